@@ -1,0 +1,18 @@
+# Script mode: writes OUT, a C++ file that registers every file of INPUTS
+# under its base name with the platform's resource table.
+set(body "#include \"platform/Resources.h\"\n#include <cstdint>\n\nnamespace {\n")
+set(regs "")
+set(i 0)
+foreach(f ${INPUTS})
+  get_filename_component(name ${f} NAME)
+  file(READ ${f} hex HEX)
+  string(LENGTH "${hex}" hexlen)
+  math(EXPR size "${hexlen} / 2")
+  string(REGEX REPLACE "([0-9a-f][0-9a-f])" "0x\\1," bytes "${hex}")
+  string(APPEND body "const unsigned char data${i}[] = {${bytes} 0};\n")
+  string(APPEND regs "const platform::ResourceRegistration reg${i}{\"${name}\", data${i}, ${size}};\n")
+  math(EXPR i "${i} + 1")
+endforeach()
+string(APPEND body "${regs}}\n")
+file(WRITE ${OUT}.tmp "${body}")
+file(COPY_FILE ${OUT}.tmp ${OUT} ONLY_IF_DIFFERENT)

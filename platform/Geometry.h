@@ -1,0 +1,42 @@
+#pragma once
+// Pixel geometry and colours shared by every layer of the platform.
+
+#include <cstdint>
+
+namespace platform {
+
+struct Point {
+    int x = 0;
+    int y = 0;
+    friend bool operator==(Point, Point) = default;
+};
+
+struct Size {
+    int width = 0;
+    int height = 0;
+    friend bool operator==(Size, Size) = default;
+};
+
+struct Rect {
+    int left = 0;
+    int top = 0;
+    int width = 0;
+    int height = 0;
+
+    int Right() const { return left + width; }    // one past the last column
+    int Bottom() const { return top + height; }   // one past the last row
+    bool Contains(Point p) const { return p.x >= left && p.x < Right() && p.y >= top && p.y < Bottom(); }
+    bool Empty() const { return width <= 0 || height <= 0; }
+    friend bool operator==(Rect, Rect) = default;
+};
+
+struct Color {
+    std::uint8_t r = 0;
+    std::uint8_t g = 0;
+    std::uint8_t b = 0;
+
+    constexpr std::uint32_t Xrgb() const { return (std::uint32_t(r) << 16) | (std::uint32_t(g) << 8) | b; }
+    friend bool operator==(Color, Color) = default;
+};
+
+}  // namespace platform

@@ -1,0 +1,90 @@
+#pragma once
+// What the application needs of a windowing system.  Two implementations in
+// platform/host/: SdlHost (real windows) and HeadlessHost (tests and tools).
+// Hosts never call into the application: they only post messages.
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/Bitmap.h"
+#include "platform/FontEngine.h"
+#include "platform/Geometry.h"
+#include "platform/Message.h"
+#include "platform/MessageQueue.h"
+#include "platform/PixelBuffer.h"
+
+namespace platform {
+
+struct ScreenInfo {
+    int width = 640;
+    int height = 480;
+    int pixelsPerInch = 96;   // a failed reading counts as 96
+};
+
+// Outer size minus client size, per side.
+struct FrameExtents {
+    int left = 0;
+    int top = 0;
+    int right = 0;
+    int bottom = 0;
+    friend bool operator==(const FrameExtents&, const FrameExtents&) = default;
+};
+
+enum class WindowRole {
+    Main,      // the one task-list entry
+    Owned,     // transient for the main window, no task-list entry
+    Dialog,    // a message box: transient, no task-list entry, not resizable
+};
+
+struct HostWindowSpec {
+    std::string title;
+    Point outerPosition;       // top-left of the frame, screen pixels
+    Size clientSize;
+    WindowRole role = WindowRole::Owned;
+    WindowHandle transientFor = kNoWindow;
+    bool resizable = false;
+    bool minimizeBox = true;
+    bool maximizeBox = true;
+};
+
+struct MessageBoxRequest {
+    WindowHandle owner = kNoWindow;   // kNoWindow: unowned, task-modal
+    std::string caption;
+    std::string text;
+};
+
+class Host {
+public:
+    virtual ~Host() = default;
+
+    virtual ScreenInfo Screen() const = 0;
+    virtual FontEngine& Fonts() = 0;
+
+    // Windows are created hidden.
+    virtual void CreateWindow(WindowHandle w, const HostWindowSpec& spec) = 0;
+    virtual void DestroyWindow(WindowHandle w) = 0;
+    virtual void SetTitle(WindowHandle w, std::string_view title) = 0;
+    virtual void SetOuterPosition(WindowHandle w, Point outerTopLeft) = 0;
+    virtual void SetClientSize(WindowHandle w, Size client) = 0;
+    virtual void SetIcon(WindowHandle w, const Bitmap& icon) = 0;
+    virtual void Show(WindowHandle w) = 0;
+    virtual void Hide(WindowHandle w) = 0;
+    // Brings to the front and gives it the keyboard focus; the host posts
+    // WM_ACTIVATE to the old and the new active window.
+    virtual void Activate(WindowHandle w) = 0;
+    virtual FrameExtents Frame(WindowHandle w) const = 0;
+    // Puts the form's pixels on screen (a no-op headless, apart from bookkeeping).
+    virtual void Present(WindowHandle w, const PixelBuffer& pixels) = 0;
+
+    // Turns pending input into messages.  With `wait`, blocks until at least
+    // one message has been posted (a headless host returns at once).
+    virtual void PumpEvents(MessageQueue& queue, bool wait) = 0;
+
+    // A headless host answers message boxes by the rule its test sets
+    // (returns true: the box was answered and must not run).  SdlHost: false.
+    virtual bool AnswerMessageBox(const MessageBoxRequest&) { return false; }
+};
+
+}  // namespace platform

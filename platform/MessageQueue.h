@@ -1,0 +1,34 @@
+#pragma once
+// The GUI thread's message queue.  Hosts only post; the application's loop takes.
+
+#include <deque>
+#include <optional>
+
+#include "platform/Message.h"
+
+namespace platform {
+
+class MessageQueue {
+public:
+    void Post(const Message& m) { queue_.push_back(m); }
+    void PostQuit(int exitCode = 0) {
+        Message m;
+        m.code = WM_QUIT;
+        m.wParam = std::uint64_t(exitCode);
+        queue_.push_back(m);
+    }
+    // Takes the next message without waiting.
+    std::optional<Message> Take() {
+        if (queue_.empty()) return std::nullopt;
+        Message m = queue_.front();
+        queue_.pop_front();
+        return m;
+    }
+    bool Empty() const { return queue_.empty(); }
+    std::size_t Size() const { return queue_.size(); }
+
+private:
+    std::deque<Message> queue_;
+};
+
+}  // namespace platform

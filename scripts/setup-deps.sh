@@ -1,0 +1,28 @@
+#!/bin/sh
+# Installs the Debian packages the build, the program and the tests need.
+# Quick when everything is already there: it only asks apt when something is missing.
+set -eu
+
+PACKAGES="cmake g++ pkg-config make
+libsdl2-dev libsdl2-ttf-dev libfontconfig-dev libtomlplusplus-dev
+fonts-dseg fonts-open-sans fonts-dejavu-core"
+
+if [ "${1:-}" = "--test" ]; then
+  PACKAGES="$PACKAGES libgtest-dev googletest libbenchmark-dev libmpfr-dev
+clang libclang-rt-14-dev
+xvfb xdotool openbox x11-utils imagemagick"
+fi
+
+missing=""
+for p in $PACKAGES; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+    missing="$missing $p"
+  fi
+done
+[ -z "$missing" ] && exit 0
+
+echo "Installing:$missing"
+if [ "$(id -u)" -eq 0 ]; then SUDO=""; else SUDO="sudo"; fi
+$SUDO apt-get update -qq
+# shellcheck disable=SC2086
+DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends $missing

@@ -27,6 +27,15 @@ DecimalForm ToDecimalForm(Extended x);
 // General format, 15 significant digits.
 std::string WriteNumber(Extended x);
 
+// The text a computed result is stored as in the ten-character display:
+// WriteNumber's text cut to ten characters, except that a text in scientific
+// notation, or one whose part before the mark (sign included) is longer than
+// ten characters, becomes the scientific form that fits (sign, first digit,
+// the mark and as many further digits as fit, cut, trailing zeros and a lone
+// mark dropped, then "E" and the exponent), so the cut never drops the
+// exponent or integer digits.
+std::string ResultDisplayText(Extended x);
+
 // Drops characters of code 32 or less from both ends.
 std::string TrimBlanks(std::string_view text);
 

@@ -70,6 +70,23 @@ enum VirtualKey : std::uint32_t {
     VK_OEM_MINUS = 0xBD,
     VK_OEM_PERIOD = 0xBE,
     VK_OEM_2 = 0xBF,             // '/' on US layouts
+    // Keys a real keyboard has beyond those the program looks at.
+    VK_CLEAR = 0x0C,             // keypad 5 with NumLock off
+    VK_PAUSE = 0x13,
+    VK_CAPITAL = 0x14,           // Caps Lock
+    VK_SNAPSHOT = 0x2C,          // Print Screen
+    VK_LWIN = 0x5B,
+    VK_RWIN = 0x5C,
+    VK_APPS = 0x5D,              // the context-menu key
+    VK_NUMLOCK = 0x90,
+    VK_SCROLL = 0x91,
+    VK_OEM_1 = 0xBA,             // ';' on US layouts
+    VK_OEM_3 = 0xC0,             // '`'
+    VK_OEM_4 = 0xDB,             // '['
+    VK_OEM_5 = 0xDC,             // backslash
+    VK_OEM_6 = 0xDD,             // ']'
+    VK_OEM_7 = 0xDE,             // apostrophe
+    VK_OEM_102 = 0xE2,           // the extra key beside left Shift on ISO keyboards
 };
 
 // Modifier keys held when the message was made.

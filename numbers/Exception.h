@@ -38,4 +38,19 @@ public:
     const char* ClassName() const noexcept override { return "EOverflow"; }
 };
 
+// The calculator tests every divisor and never holds an infinity or a NaN, so
+// these two are not reached through its keys; the arithmetic still refuses a
+// division by zero or an invalid operation instead of delivering a non-number.
+class EZeroDivide : public EMathError {
+public:
+    EZeroDivide() : EMathError("Floating point division by zero") {}
+    const char* ClassName() const noexcept override { return "EZeroDivide"; }
+};
+
+class EInvalidOp : public EMathError {
+public:
+    EInvalidOp() : EMathError("Invalid floating point operation") {}
+    const char* ClassName() const noexcept override { return "EInvalidOp"; }
+};
+
 }  // namespace numbers

@@ -1,6 +1,8 @@
 #pragma once
 // The 80-bit extended working format: every calculation is done in it.
 
+#include <bit>
+#include <compare>
 #include <cstdint>
 #include <limits>
 
@@ -9,6 +11,11 @@ namespace numbers {
 static_assert(std::numeric_limits<long double>::digits == 64 &&
                   std::numeric_limits<long double>::max_exponent == 16384,
               "long double must be the x87 80-bit extended format");
+static_assert(std::endian::native == std::endian::little,
+              "the extended layout below is the little-endian x87 one");
+#ifdef __FAST_MATH__
+#error "the conversions depend on every operation rounding to nearest; build without -ffast-math"
+#endif
 
 // Field layout of the extended format, named once.
 struct ExtendedFormat {
@@ -16,6 +23,14 @@ struct ExtendedFormat {
     static constexpr int kExponentBits = 15;
     static constexpr int kExponentBias = 16383;
     static constexpr int kMaxBiasedExponent = 32767;  // infinities and NaNs
+
+    // In memory: the significand in bytes 0..7, then a 16-bit word holding
+    // the sign in its top bit and the biased exponent below it.
+    static constexpr int kSignificandBytes = 8;
+    static constexpr int kSignExponentBytes = 2;
+    static constexpr std::uint16_t kSignBit = 0x8000;
+    static constexpr std::uint16_t kExponentMask = 0x7FFF;
+    static constexpr std::uint64_t kIntegerBit = std::uint64_t{1} << (kSignificandBits - 1);
 };
 
 // A value in the extended format.  The four operations round to nearest,

@@ -1,0 +1,114 @@
+#include "numbers/DecimalDigits.h"
+
+#include <cassert>
+
+#include "numbers/Conversions.h"
+#include "numbers/ExtendedBits.h"
+
+namespace numbers {
+
+namespace {
+
+constexpr long double kTwoTo63 = 9223372036854775808.0L;
+constexpr long double kTenTo18 = 1e18L;
+
+// Rounds 0 <= y < 2^64 to an integer, to nearest with ties to even.  Below
+// 2^63, adding 2^63 leaves a unit in the last place of exactly 1, so the
+// addition itself does the rounding; from 2^63 up every value is integral.
+long double RoundToInteger(long double y) {
+    assert(y >= 0.0L && y < 2.0L * kTwoTo63);
+    if (y >= kTwoTo63)
+        return y;
+    return (y + kTwoTo63) - kTwoTo63;
+}
+
+// floor(log10(2) * p) + 1 with log10(2) as 19728 / 65536: the number of
+// decimal places before the point for a value in [2^p, 2^(p+1)), sometimes one
+// too few (step 5 of the generation mends that) and, far below 1, one too many.
+int EstimateDecimalExponent(int biasedExponent) {
+    return (((biasedExponent - ExtendedFormat::kExponentBias) * 19728) >> 16) + 1;
+}
+
+}  // namespace
+
+DecimalDigits GenerateDigits(Extended x) {
+    DecimalDigits d;
+    const ExtendedFields f = FieldsOf(x.Value());
+    if (f.biasedExponent == 0)
+        return d;  // zero, either sign, and subnormals are written "0"
+    assert(f.biasedExponent != ExtendedFormat::kMaxBiasedExponent && "no infinity or NaN is written");
+
+    int exponent = EstimateDecimalExponent(f.biasedExponent);
+    const long double magnitude = f.negative ? -x.Value() : x.Value();
+    long double y = ScaleByPowerOfTen(Extended(magnitude), DecimalDigits::kGenerated - exponent).Value();
+    y = RoundToInteger(y);
+    if (y >= kTenTo18) {
+        y = y / 10.0L;
+        ++exponent;
+    }
+    y = RoundToInteger(y);
+    std::uint64_t integer = static_cast<std::uint64_t>(y);
+    assert(integer < 1000000000000000000ULL);
+
+    char all[DecimalDigits::kGenerated];
+    for (int i = DecimalDigits::kGenerated - 1; i >= 0; --i) {
+        all[i] = static_cast<char>('0' + integer % 10);
+        integer /= 10;
+    }
+    // Every Real6 value fills all 18 places.  Far below 1 the estimate can
+    // be one too high and leave a leading zero; shifting keeps the digit
+    // string's first digit non-zero (one place is then lost at the bottom,
+    // below the 16th digit that decides the rounding).
+    int first = 0;
+    if (all[0] == '0') {
+        first = 1;
+        --exponent;
+    }
+    const char* const digits = all + first;
+
+    int count = DecimalDigits::kKept;
+    if (digits[DecimalDigits::kKept] >= '5') {
+        // Rounding up by the 16th digit alone: a digit that becomes ten is
+        // dropped with everything after it, so no trailing zero is produced.
+        while (count > 0 && digits[count - 1] == '9')
+            --count;
+        if (count == 0) {
+            d.digits[0] = '1';
+            count = 1;
+            ++exponent;
+        } else {
+            for (int i = 0; i < count; ++i)
+                d.digits[i] = digits[i];
+            ++d.digits[count - 1];
+        }
+    } else {
+        while (count > 0 && digits[count - 1] == '0')
+            --count;
+        for (int i = 0; i < count; ++i)
+            d.digits[i] = digits[i];
+    }
+    d.count = count;
+    d.exponent = static_cast<std::int16_t>(exponent);
+    d.negative = f.negative;
+    return d;
+}
+
+char* WriteExponent(char* out, int exponent) {
+    *out++ = 'E';
+    int shown = exponent - 1;
+    if (shown < 0) {
+        *out++ = '-';
+        shown = -shown;
+    }
+    char reversed[8];
+    int n = 0;
+    do {
+        reversed[n++] = static_cast<char>('0' + shown % 10);
+        shown /= 10;
+    } while (shown != 0);
+    while (n > 0)
+        *out++ = reversed[--n];
+    return out;
+}
+
+}  // namespace numbers

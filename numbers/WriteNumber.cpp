@@ -1,0 +1,62 @@
+#include "numbers/Conversions.h"
+#include "numbers/DecimalDigits.h"
+#include "numbers/DecimalMark.h"
+
+namespace numbers {
+
+namespace {
+
+// The longest text: "-", "0", the mark, three zeros and 15 digits (21), or
+// "-", a digit, the mark, 14 digits and "E-4951" (23).
+constexpr int kMaxTextLength = 24;
+
+}  // namespace
+
+DecimalForm ToDecimalForm(Extended x) {
+    const DecimalDigits d = GenerateDigits(x);
+    DecimalForm form;
+    form.exponent = d.exponent;
+    form.negative = d.negative;
+    form.digits.assign(d.digits, static_cast<std::size_t>(d.count));
+    return form;
+}
+
+std::string WriteNumber(Extended x) {
+    const DecimalDigits d = GenerateDigits(x);
+    char text[kMaxTextLength];
+    char* out = text;
+    if (d.negative)
+        *out++ = '-';
+
+    const int k = d.count;
+    const int e = d.exponent;
+    if (k == 0) {
+        *out++ = '0';
+    } else if (UsesScientificNotation(d)) {
+        *out++ = d.digits[0];
+        if (k > 1) {
+            *out++ = DecimalMark;
+            for (int i = 1; i < k; ++i)
+                *out++ = d.digits[i];
+        }
+        out = WriteExponent(out, e);
+    } else if (e >= 1) {
+        for (int i = 0; i < e; ++i)
+            *out++ = i < k ? d.digits[i] : '0';
+        if (k > e) {
+            *out++ = DecimalMark;
+            for (int i = e; i < k; ++i)
+                *out++ = d.digits[i];
+        }
+    } else {
+        *out++ = '0';
+        *out++ = DecimalMark;
+        for (int i = 0; i < -e; ++i)
+            *out++ = '0';
+        for (int i = 0; i < k; ++i)
+            *out++ = d.digits[i];
+    }
+    return std::string(text, out);
+}
+
+}  // namespace numbers

@@ -1,0 +1,111 @@
+#include "platform/host/FontLocator.h"
+
+#include <array>
+#include <cctype>
+#include <memory>
+
+namespace platform {
+
+namespace {
+
+bool SameName(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
+            return false;
+    return true;
+}
+
+struct TableEntry {
+    std::string_view layoutFamily;
+    std::string_view family;
+    int regularWeight;
+    int boldWeight;
+};
+
+// "Arial Black" is a single very heavy face, so a bold request changes nothing.
+constexpr std::array kTable{
+    TableEntry{"Arial Black", "Open Sans", FC_WEIGHT_EXTRABOLD, FC_WEIGHT_EXTRABOLD},
+    TableEntry{"MS Sans Serif", "DejaVu Sans", FC_WEIGHT_REGULAR, FC_WEIGHT_BOLD},
+    TableEntry{"Digital", "DSEG7 Classic", FC_WEIGHT_REGULAR, FC_WEIGHT_BOLD},
+};
+
+std::string WeightName(int weight) {
+    if (weight >= FC_WEIGHT_BLACK) return " Black";
+    if (weight >= FC_WEIGHT_EXTRABOLD) return " ExtraBold";
+    if (weight >= FC_WEIGHT_BOLD) return " Bold";
+    if (weight >= FC_WEIGHT_DEMIBOLD) return " SemiBold";
+    return "";
+}
+
+struct PatternDeleter {
+    void operator()(FcPattern* p) const { FcPatternDestroy(p); }
+};
+using Pattern = std::unique_ptr<FcPattern, PatternDeleter>;
+
+const char* StringOf(FcPattern* p, const char* object, int n = 0) {
+    FcChar8* value = nullptr;
+    if (FcPatternGetString(p, object, n, &value) != FcResultMatch) return nullptr;
+    return reinterpret_cast<const char*>(value);
+}
+
+bool HasFamily(FcPattern* p, std::string_view family) {
+    for (int n = 0;; ++n) {
+        const char* name = StringOf(p, FC_FAMILY, n);
+        if (!name) return false;
+        if (SameName(name, family)) return true;
+    }
+}
+
+}  // namespace
+
+FontSubstitute SubstituteFor(const FontRequest& request) {
+    for (const TableEntry& entry : kTable) {
+        if (!SameName(entry.layoutFamily, request.family)) continue;
+        const int weight = request.bold ? entry.boldWeight : entry.regularWeight;
+        return {std::string(entry.family), weight, std::string(entry.family) + WeightName(weight)};
+    }
+    const int weight = request.bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR;
+    return {request.family, weight, request.family + WeightName(weight)};
+}
+
+FontLocation LocateFont(FcConfig* config, const FontRequest& request) {
+    const FontSubstitute substitute = SubstituteFor(request);
+    FontLocation location;
+    location.wanted = substitute.faceName;
+    if (!config) return location;
+
+    Pattern pattern(FcPatternCreate());
+    if (!pattern) return location;
+    FcPatternAddString(pattern.get(), FC_FAMILY, reinterpret_cast<const FcChar8*>(substitute.family.c_str()));
+    FcPatternAddInteger(pattern.get(), FC_WEIGHT, substitute.weight);
+    FcPatternAddInteger(pattern.get(), FC_SLANT, FC_SLANT_ROMAN);
+    FcPatternAddInteger(pattern.get(), FC_WIDTH, FC_WIDTH_NORMAL);
+    FcConfigSubstitute(config, pattern.get(), FcMatchPattern);
+    FcDefaultSubstitute(pattern.get());
+    FcResult result = FcResultNoMatch;
+    Pattern match(FcFontMatch(config, pattern.get(), &result));
+    if (!match) return location;
+
+    const char* file = StringOf(match.get(), FC_FILE);
+    if (!file) return location;
+    location.file = file;
+    int index = 0;
+    if (FcPatternGetInteger(match.get(), FC_INDEX, 0, &index) == FcResultMatch) location.index = index;
+
+    // fontconfig always answers with something; whether it is the face we
+    // asked for shows only in the family and weight it reports back.
+    int weight = substitute.weight;
+    FcPatternGetInteger(match.get(), FC_WEIGHT, 0, &weight);
+    location.exact = HasFamily(match.get(), substitute.family) && weight == substitute.weight;
+
+    if (const char* fullName = StringOf(match.get(), FC_FULLNAME)) {
+        location.found = fullName;
+    } else {
+        const char* family = StringOf(match.get(), FC_FAMILY);
+        location.found = std::string(family ? family : file) + WeightName(weight);
+    }
+    return location;
+}
+
+}  // namespace platform

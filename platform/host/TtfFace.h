@@ -1,0 +1,52 @@
+#pragma once
+// One opened font at one pixel height.  Glyphs are rendered one at a time
+// and kept as coverage masks, so measuring and drawing use the same integer
+// advances: no kerning, no ligatures, the way the classic desktop set text.
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/FontEngine.h"
+#include "platform/host/TtfLibrary.h"
+
+struct _TTF_Font;
+
+namespace platform {
+
+class TtfFace final : public FontFace {
+public:
+    // `font` may be null: the face then draws nothing and measures as a
+    // plain block of the requested height, so text layout still works.
+    TtfFace(std::shared_ptr<TtfLibrary> library, _TTF_Font* font, int pixelHeight, std::string resolvedFamily);
+    ~TtfFace() override;
+    TtfFace(const TtfFace&) = delete;
+    TtfFace& operator=(const TtfFace&) = delete;
+
+    int CellHeight() const override;
+    int Ascent() const override;
+    int TextWidth(std::string_view text) const override;
+    void DrawText(PixelBuffer& target, Rect clip, Point origin, std::string_view text, Color color) const override;
+    std::string ResolvedFamily() const override { return resolvedFamily_; }
+
+private:
+    struct Glyph {
+        bool loaded = false;
+        int advance = 0;
+        int left = 0;                   // mask column 0 relative to the pen
+        int width = 0;
+        int height = 0;
+        std::vector<std::uint8_t> coverage;   // width * height, top row first
+    };
+    const Glyph& GlyphFor(unsigned char c) const;
+
+    std::shared_ptr<TtfLibrary> library_;   // declared first: outlives font_
+    _TTF_Font* font_;
+    int pixelHeight_;
+    std::string resolvedFamily_;
+    mutable std::array<Glyph, 256> glyphs_;
+};
+
+}  // namespace platform

@@ -1,0 +1,32 @@
+#pragma once
+// The process's hold on SDL2_ttf and on a fontconfig configuration of its
+// own.  Every engine and every face keeps a shared reference, so a face that
+// outlives its engine can still close its font, and the last one out shuts
+// both libraries down and frees what they hold.
+
+#include <memory>
+
+#include <fontconfig/fontconfig.h>
+
+namespace platform {
+
+class TtfLibrary {
+public:
+    // The live instance, or a new one when none is held any more.
+    static std::shared_ptr<TtfLibrary> Acquire();
+
+    ~TtfLibrary();
+    TtfLibrary(const TtfLibrary&) = delete;
+    TtfLibrary& operator=(const TtfLibrary&) = delete;
+
+    bool TtfReady() const { return ttfReady_; }
+    FcConfig* Config() const { return config_; }   // null when fontconfig could not load
+
+private:
+    TtfLibrary();
+
+    bool ttfReady_ = false;
+    FcConfig* config_ = nullptr;
+};
+
+}  // namespace platform

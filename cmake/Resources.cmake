@@ -10,10 +10,14 @@ function(embed_resources)
     get_filename_component(abs ${f} ABSOLUTE)
     list(APPEND inputs ${abs})
   endforeach()
+  # A list in a custom command's argument would be split into several
+  # arguments; $<SEMICOLON> keeps it one -D value for the script.
+  string(REPLACE ";" "$<SEMICOLON>" input_arg "${inputs}")
   add_custom_command(
     OUTPUT ${out}
-    COMMAND ${CMAKE_COMMAND} -DOUT=${out} "-DINPUTS=${inputs}" -P ${PROJECT_SOURCE_DIR}/cmake/EmbedFiles.cmake
+    COMMAND ${CMAKE_COMMAND} -DOUT=${out} "-DINPUTS=${input_arg}" -P ${PROJECT_SOURCE_DIR}/cmake/EmbedFiles.cmake
     DEPENDS ${inputs} ${PROJECT_SOURCE_DIR}/cmake/EmbedFiles.cmake
-    COMMENT "Embedding resources for ${ER_TARGET}")
+    COMMENT "Embedding resources for ${ER_TARGET}"
+    VERBATIM)
   target_sources(${ER_TARGET} PRIVATE ${out})
 endfunction()

@@ -1,0 +1,336 @@
+#include "platform/FormLayout.h"
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "platform/PlatformErrors.h"
+#include "platform/Resources.h"
+
+namespace platform {
+namespace {
+
+const ControlLayout& Control(const FormLayout& form, std::string_view name) {
+    for (const auto& c : form.controls)
+        if (c.name == name) return c;
+    throw std::runtime_error("no control " + std::string(name));
+}
+
+std::vector<std::string> Names(const FormLayout& form) {
+    std::vector<std::string> names;
+    for (const auto& c : form.controls) names.push_back(c.name);
+    return names;
+}
+
+TEST(CalculatorLayout, FormPropertiesMatchTheDesign) {
+    const FormLayout form = LoadFormLayout("calculator.toml");
+    EXPECT_EQ(form.source, "calculator.toml");
+    EXPECT_EQ(form.name, "Calculator");
+    EXPECT_FALSE(form.caption.has_value());
+    EXPECT_EQ(form.position, (Point{288, 75}));
+    EXPECT_EQ(form.clientSize, (Size{140, 289}));
+    EXPECT_EQ(form.border, BorderStyle::Single);
+    EXPECT_TRUE(form.systemMenu && form.minimizeBox && form.maximizeBox);
+    EXPECT_EQ(form.color, (Color{0, 0, 255}));
+    EXPECT_EQ(form.font, (FontLayout{"Arial Black", 11, false, Color{0, 0, 0}}));
+    EXPECT_TRUE(form.keyPreview);
+    EXPECT_EQ(form.designPixelsPerInch, 96);
+    EXPECT_EQ(form.designTextHeight, 15);
+    EXPECT_FALSE(form.horzScrollBarVisible);
+    EXPECT_FALSE(form.autoScroll);
+    EXPECT_EQ(form.onCreate, "FormCreate");
+}
+
+TEST(CalculatorLayout, ControlsInCreationOrderWithTheirTabOrders) {
+    const FormLayout form = LoadFormLayout("calculator.toml");
+    const std::vector<std::string> order = {
+        "Button1",  "Button2",  "Button3",  "Button4",  "Button5",  "Button6",  "Button7",  "Button8",
+        "Button9",  "Button10", "Button11", "Enter",    "Button13", "RichEdit1", "Button12", "Button14",
+        "Button15", "Button16", "Button17", "Button21", "Button18", "Button19"};
+    ASSERT_EQ(Names(form), order);
+    const int tabOrders[] = {0, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 1, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21};
+    for (std::size_t i = 0; i < order.size(); ++i) EXPECT_EQ(form.controls[i].tabOrder, tabOrders[i]) << order[i];
+
+    int tabStops = 0;
+    for (const auto& c : form.controls) {
+        tabStops += c.tabStop;
+        EXPECT_GT(c.line, 0) << c.name;
+        if (c.kind != ControlKind::Button) continue;
+        EXPECT_EQ(c.onClick, c.name + "Click");
+        const bool handlesKeys = c.name != "Button17" && c.name != "Button21";
+        EXPECT_EQ(c.onKeyPress, handlesKeys ? "FormKeyPress" : "") << c.name;
+        EXPECT_TRUE(c.visible && c.enabled) << c.name;
+        EXPECT_FALSE(c.isDefault) << c.name;
+        EXPECT_EQ(c.cancel, c.name == "Button19") << c.name;
+        EXPECT_FALSE(c.font.has_value()) << c.name;
+    }
+    EXPECT_EQ(tabStops, 2);
+    EXPECT_TRUE(Control(form, "Enter").tabStop);
+    EXPECT_TRUE(Control(form, "Button19").tabStop);
+}
+
+TEST(CalculatorLayout, SpotChecksOfKeys) {
+    const FormLayout form = LoadFormLayout("calculator.toml");
+    struct Key {
+        const char* name;
+        const char* caption;
+        Rect bounds;
+    };
+    const Key keys[] = {
+        {"Button1", "1", {4, 184, 30, 30}},     {"Button10", "0", {4, 220, 30, 30}},
+        {"Button11", ".", {72, 220, 30, 30}},   {"Enter", "Enter ", {4, 256, 64, 30}},
+        {"Button12", "&Back", {4, 78, 64, 30}}, {"Button14", "C&E", {72, 78, 30, 30}},
+        {"Button13", "&C", {106, 78, 30, 30}},  {"Button21", "*", {106, 146, 30, 30}},
+        {"Button18", "&S +/-", {38, 220, 30, 30}}, {"Button19", "0N / OF&F", {72, 44, 64, 30}},
+    };
+    for (const auto& k : keys) {
+        const ControlLayout& c = Control(form, k.name);
+        EXPECT_EQ(c.kind, ControlKind::Button) << k.name;
+        EXPECT_EQ(c.caption, k.caption) << k.name;
+        EXPECT_EQ(c.bounds, k.bounds) << k.name;
+    }
+}
+
+TEST(CalculatorLayout, DisplayControl) {
+    const FormLayout form = LoadFormLayout("calculator.toml");
+    const ControlLayout& d = Control(form, "RichEdit1");
+    EXPECT_EQ(d.kind, ControlKind::Display);
+    EXPECT_EQ(d.bounds, (Rect{4, 4, 132, 30}));
+    EXPECT_EQ(d.caption, "");
+    EXPECT_EQ(d.alignment, TextAlign::Right);
+    EXPECT_EQ(d.maxLength, 10);
+    EXPECT_TRUE(d.readOnly);
+    EXPECT_FALSE(d.enabled);
+    EXPECT_FALSE(d.tabStop);
+    EXPECT_TRUE(d.onClick.empty() && d.onKeyPress.empty());
+    EXPECT_EQ(d.color, SystemColors::k3DLight);
+    EXPECT_EQ(d.font, (FontLayout{"Digital", 24, true, Color{0, 0, 0}}));
+}
+
+TEST(MainLayout, FormPropertiesMatchTheDesign) {
+    const FormLayout form = LoadFormLayout("main.toml");
+    EXPECT_EQ(form.name, "Form1");
+    EXPECT_EQ(form.caption, "Form1");
+    EXPECT_EQ(form.position, (Point{111, 152}));
+    EXPECT_EQ(form.clientSize.width, 466);
+    EXPECT_EQ(form.border, BorderStyle::Sizeable);
+    EXPECT_EQ(form.color, SystemColors::kWindow);
+    EXPECT_EQ(form.font, (FontLayout{"MS Sans Serif", 13, true, Color{0, 0, 0}}));
+    EXPECT_EQ(form.designPixelsPerInch, 96);
+    EXPECT_EQ(form.designTextHeight, 16);
+    EXPECT_TRUE(form.autoScroll);
+    EXPECT_EQ(form.onCreate, "FormCreate");
+}
+
+TEST(MainLayout, Controls) {
+    const FormLayout form = LoadFormLayout("main.toml");
+    ASSERT_EQ(Names(form), (std::vector<std::string>{"Label1", "Image1", "Button1", "Button2", "RichEdit1", "Button3",
+                                                     "Button4"}));
+
+    const ControlLayout& label = Control(form, "Label1");
+    EXPECT_EQ(label.kind, ControlKind::Label);
+    EXPECT_EQ(label.caption, "Talvo Calculator Form by QAV Software");
+    EXPECT_TRUE(label.alignTop);
+    EXPECT_EQ(label.alignment, TextAlign::Center);
+    EXPECT_EQ(label.tabOrder, -1);
+
+    const ControlLayout& image = Control(form, "Image1");
+    EXPECT_EQ(image.kind, ControlKind::Picture);
+    EXPECT_EQ(image.bounds, (Rect{324, 28, 75, 91}));
+    EXPECT_EQ(image.picture, "main-picture.bmp");
+
+    struct Button {
+        const char* name;
+        const char* caption;
+        Rect bounds;
+        int tabOrder;
+        bool visible;
+    };
+    const Button buttons[] = {
+        {"Button1", "&Demo Calculator 1", {4, 30, 137, 30}, 0, true},
+        {"Button2", "&Show Result", {4, 72, 130, 30}, 1, false},
+        {"Button3", "&Close", {330, 122, 105, 25}, 3, true},
+        {"Button4", "&Use Calculator 2", {160, 30, 131, 31}, 4, true},
+    };
+    for (const auto& b : buttons) {
+        const ControlLayout& c = Control(form, b.name);
+        EXPECT_EQ(c.kind, ControlKind::Button) << b.name;
+        EXPECT_EQ(c.caption, b.caption) << b.name;
+        EXPECT_EQ(c.bounds, b.bounds) << b.name;
+        EXPECT_EQ(c.tabOrder, b.tabOrder) << b.name;
+        EXPECT_TRUE(c.tabStop) << b.name;
+        EXPECT_EQ(c.visible, b.visible) << b.name;
+        EXPECT_EQ(c.onClick, std::string(b.name) + "Click");
+    }
+
+    const ControlLayout& display = Control(form, "RichEdit1");
+    EXPECT_EQ(display.kind, ControlKind::Display);
+    EXPECT_EQ(display.bounds, (Rect{6, 72, 262, 60}));
+    EXPECT_EQ(display.tabOrder, 2);
+    EXPECT_FALSE(display.tabStop || display.visible || display.enabled);
+    EXPECT_TRUE(display.sunkenBorder);
+    EXPECT_EQ(display.maxLength, 10);
+    EXPECT_EQ(display.alignment, TextAlign::Right);
+    EXPECT_EQ(display.color, SystemColors::k3DDkShadow);
+    EXPECT_EQ(display.font, (FontLayout{"Digital", 35, true, Color{0, 255, 0}}));
+}
+
+constexpr const char* kMinimalForm = "[form]\nname = \"F\"\nleft = 1\ntop = 2\nclient_width = 30\nclient_height = 40\n";
+
+TEST(FormLayoutParse, DefaultsOfAMinimalForm) {
+    const FormLayout form = ParseFormLayout(kMinimalForm, "min.toml");
+    EXPECT_EQ(form.name, "F");
+    EXPECT_EQ(form.position, (Point{1, 2}));
+    EXPECT_EQ(form.clientSize, (Size{30, 40}));
+    EXPECT_EQ(form.border, BorderStyle::Single);
+    EXPECT_EQ(form.color, SystemColors::kBtnFace);
+    EXPECT_EQ(form.designTextHeight, 0);
+    EXPECT_TRUE(form.controls.empty());
+}
+
+TEST(FormLayoutParse, ControlsRecordTheirLineAndOptionalFontTable) {
+    const std::string text = std::string(kMinimalForm) +
+                             "\n[[control]]\nname = \"A\"\nkind = \"label\"\nleft = 0\ntop = 0\nwidth = 1\nheight = 1\n"
+                             "\n[[control]]\nname = \"B\"\nkind = \"display\"\nleft = -3\ntop = 0\nwidth = 1\nheight = 1\n"
+                             "[control.font]\nfamily = \"X\"\nheight = 9\ncolor = \"#a0B1c2\"\n";
+    const FormLayout form = ParseFormLayout(text, "t.toml");
+    ASSERT_EQ(form.controls.size(), 2u);
+    EXPECT_EQ(form.controls[0].line, 8);
+    EXPECT_EQ(form.controls[1].line, 16);
+    EXPECT_EQ(form.controls[1].bounds.left, -3);
+    EXPECT_EQ(form.controls[1].font, (FontLayout{"X", 9, false, Color{0xA0, 0xB1, 0xC2}}));
+    EXPECT_FALSE(form.controls[0].font.has_value());
+}
+
+std::string WithControl(const std::string& body) {
+    return std::string(kMinimalForm) + "\n[[control]]\n" + body;  // the control table starts on line 8
+}
+const std::string kGeometry = "left = 0\ntop = 0\nwidth = 10\nheight = 10\n";
+
+TEST(FormLayoutParse, BrokenLayoutsNameTheLineAndTheProblem) {
+    struct Case {
+        const char* what;
+        std::string text;
+        std::vector<std::string> fragments;
+    };
+    const Case cases[] = {
+        {"malformed TOML", "[form\nname = 1", {"Error reading bad.toml line 1 column", ":"}},
+        {"unterminated string", std::string(kMinimalForm) + "caption = \"abc\n",
+         {"Error reading bad.toml line 7 column"}},
+        {"duplicate TOML key", std::string(kMinimalForm) + "left = 5\n", {"Error reading bad.toml line 7"}},
+        {"no form table", "# nothing here\n", {"line 1: no [form] table"}},
+        {"unknown top-level table", std::string(kMinimalForm) + "[forms]\n", {"line 7", "unknown table or key 'forms'"}},
+        {"form is not a table", "form = 3\n", {"line 1", "'form' must be a table"}},
+        {"control is not an array of tables", "control = 3\n" + std::string(kMinimalForm), {"line 1", "[[control]]"}},
+        {"unknown form key", std::string(kMinimalForm) + "colour = \"window\"\n",
+         {"Error reading bad.toml line 7: unknown property 'colour' in the form"}},
+        {"missing form geometry", "[form]\nname = \"F\"\nleft = 1\ntop = 2\nclient_width = 3\n",
+         {"line 1", "the form lacks the required property 'client_height'"}},
+        {"form name not an identifier", "[form]\nname = \"a b\"\n", {"line 2", "'a b' is not an identifier"}},
+        {"wrong type in the form", std::string(kMinimalForm) + "key_preview = \"yes\"\n",
+         {"line 7", "property 'key_preview' of the form must be true or false, not a string"}},
+        {"unknown border", std::string(kMinimalForm) + "border = \"thick\"\n",
+         {"line 7", "property 'border' of the form has the unknown value 'thick'", "\"sizeable\""}},
+        {"bad colour", std::string(kMinimalForm) + "color = \"#12345\"\n", {"line 7", "property 'color' of the form"}},
+        {"unknown system colour", std::string(kMinimalForm) + "color = \"clBlue\"\n", {"'clBlue'"}},
+        {"zero design density", std::string(kMinimalForm) + "design_ppi = 0\n",
+         {"line 7", "property 'design_ppi' of the form is 0, outside 1..10000"}},
+        {"font without height", std::string(kMinimalForm) + "font = { family = \"X\" }\n",
+         {"line 7", "font of the form lacks the required property 'height'"}},
+        {"unknown font key", std::string(kMinimalForm) + "font = { family = \"X\", height = 9, italic = true }\n",
+         {"unknown property 'italic' in font of the form"}},
+        {"unknown control kind", WithControl("name = \"A\"\nkind = \"slider\"\n" + kGeometry),
+         {"line 10", "property 'kind' of control A has the unknown value 'slider'", "\"display\""}},
+        {"unknown control key", WithControl("name = \"A\"\nkind = \"button\"\n" + kGeometry + "on_dblclick = \"X\"\n"),
+         {"line 15", "unknown property 'on_dblclick' in control A"}},
+        {"missing control name", WithControl("kind = \"button\"\n" + kGeometry),
+         {"line 8", "control at line 8 lacks the required property 'name'"}},
+        {"missing control kind", WithControl("name = \"A\"\n" + kGeometry),
+         {"line 8", "control A lacks the required property 'kind'"}},
+        {"missing control height", WithControl("name = \"A\"\nkind = \"button\"\nleft = 0\ntop = 0\nwidth = 1\n"),
+         {"line 8", "control A lacks the required property 'height'"}},
+        {"wrong type of geometry", WithControl("name = \"A\"\nkind = \"button\"\nleft = 1.5\ntop = 0\nwidth = 1\nheight = 1\n"),
+         {"line 11", "property 'left' of control A must be an integer, not a number with a fraction"}},
+        {"negative width", WithControl("name = \"A\"\nkind = \"button\"\nleft = 0\ntop = 0\nwidth = -1\nheight = 1\n"),
+         {"line 13", "property 'width' of control A is -1"}},
+        {"coordinate too large", WithControl("name = \"A\"\nkind = \"button\"\nleft = 9999999999\ntop = 0\nwidth = 1\nheight = 1\n"),
+         {"line 11", "property 'left' of control A is 9999999999, outside"}},
+        {"name of the wrong type", WithControl("name = 7\nkind = \"button\"\n" + kGeometry),
+         {"line 9", "property 'name' of control at line 8 must be a string, not an integer"}},
+        {"handler not a name", WithControl("name = \"A\"\nkind = \"button\"\n" + kGeometry + "on_click = \"\"\n"),
+         {"line 15", "property 'on_click' of control A is '', which is not a handler name"}},
+        {"unknown alignment", WithControl("name = \"A\"\nkind = \"label\"\n" + kGeometry + "alignment = \"middle\"\n"),
+         {"line 15", "'alignment' of control A has the unknown value 'middle'"}},
+        {"unknown control border", WithControl("name = \"A\"\nkind = \"display\"\n" + kGeometry + "border = \"raised\"\n"),
+         {"line 15", "'border' of control A"}},
+        {"control font not a table", WithControl("name = \"A\"\nkind = \"display\"\n" + kGeometry + "font = \"Arial\"\n"),
+         {"line 15", "property 'font' of control A must be a table, not a string"}},
+        {"duplicate control name, other case",
+         WithControl("name = \"Button1\"\nkind = \"button\"\n" + kGeometry + "\n[[control]]\nname = \"BUTTON1\"\nkind = \"button\"\n" +
+                     kGeometry),
+         {"line 16", "duplicate control name 'BUTTON1' (first used at line 8)"}},
+    };
+    for (const auto& c : cases) {
+        try {
+            ParseFormLayout(c.text, "bad.toml");
+            ADD_FAILURE() << c.what << ": no error";
+        } catch (const EReadError& e) {
+            for (const auto& fragment : c.fragments)
+                EXPECT_NE(e.Message().find(fragment), std::string::npos) << c.what << ": " << e.Message();
+            EXPECT_EQ(e.Message().rfind("Error reading bad.toml line ", 0), 0u) << c.what << ": " << e.Message();
+        }
+    }
+}
+
+TEST(FormLayoutLoad, MissingResourceIsAResourceError) {
+    try {
+        LoadFormLayout("nowhere.toml");
+        FAIL() << "no error";
+    } catch (const EResourceError& e) {
+        EXPECT_EQ(e.Message(), "Resource nowhere.toml not found");
+    }
+}
+
+TEST(FormLayoutLoad, ReadsRegisteredResources) {
+    static const std::string text = std::string(kMinimalForm);
+    RegisterResource("registered.toml", std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+    EXPECT_EQ(LoadFormLayout("registered.toml").source, "registered.toml");
+}
+
+// Whatever the bytes, the reader either returns a layout or raises a reading
+// error; the sanitizer build turns any memory fault here into a failure.
+TEST(FormLayoutParse, GarbageNeverCrashes) {
+    std::mt19937 random(12345);
+    const std::string valid = WithControl("name = \"A\"\nkind = \"display\"\n" + kGeometry +
+                                          "font = { family = \"X\", height = 9 }\ncolor = \"#010203\"\n");
+    const std::string pieces[] = {"[", "]", "[[", "=", "\"", "'", "{", "}", ",", "\n", "#", "\\u", "\xff", "\xc3",
+                                  std::string(1, '\0'), "1e999", "99999999999999999999", "control", "form", "font",
+                                  "[[control]]", "name", "= [[[[[[[[[[[[[[[[[[[[", "true", "-", "0x", "\t", " "};
+    int parsed = 0;
+    for (int round = 0; round < 3000; ++round) {
+        std::string text;
+        if (round % 2 == 0) {
+            // Damage a valid layout in a few places.
+            text = valid;
+            for (int edits = 1 + static_cast<int>(random() % 4); edits > 0; --edits) {
+                const std::size_t at = random() % (text.size() + 1);
+                if (random() % 2) text.insert(at, pieces[random() % std::size(pieces)]);
+                else text.erase(at, 1 + random() % 8);
+            }
+        } else {
+            for (int n = static_cast<int>(random() % 40); n > 0; --n) text += pieces[random() % std::size(pieces)];
+        }
+        try {
+            ParseFormLayout(text, "garbage.toml");
+            ++parsed;
+        } catch (const EReadError& e) {
+            EXPECT_EQ(e.Message().rfind("Error reading garbage.toml line ", 0), 0u) << e.Message();
+        }
+    }
+    EXPECT_GT(parsed, 0);  // some damage leaves a valid layout, so both paths ran
+}
+
+}  // namespace
+}  // namespace platform

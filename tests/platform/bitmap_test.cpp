@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/PlatformErrors.h"
+#include "platform/Resources.h"
 
 namespace platform {
 namespace {
@@ -171,6 +172,22 @@ TEST(DecodeBitmap, EveryTruncationIsRefused) {
     const Bytes file = MakeBmp({5, 3, 4, [](int x, int) { return static_cast<std::uint32_t>(x % 4); }, {0, 1, 2, 3}, 4});
     for (std::size_t length = 0; length < file.size(); ++length)
         EXPECT_THROW(DecodeBitmap(std::span(file.data(), length)), EResourceError) << length;
+}
+
+TEST(EmbeddedPictures, DecodeAtTheirDesignedSizeAndDepth) {
+    struct Picture {
+        const char* name;
+        int width, height, bits;
+    };
+    for (const Picture& p : {Picture{"main-picture.bmp", 72, 84, 8}, Picture{"program-icon.bmp", 32, 32, 4}}) {
+        const auto bytes = FindResource(p.name);
+        ASSERT_TRUE(bytes.has_value()) << p.name;
+        ASSERT_GT(bytes->size(), 29u);
+        EXPECT_EQ((*bytes)[28], p.bits) << p.name;
+        const Bitmap bmp = DecodeBitmap(*bytes);
+        EXPECT_EQ(bmp.width, p.width) << p.name;
+        EXPECT_EQ(bmp.height, p.height) << p.name;
+    }
 }
 
 }  // namespace

@@ -1,0 +1,136 @@
+#include "platform/host/X11WindowHints.h"
+
+#include <SDL.h>
+
+#ifdef CALC_HAVE_X11
+#include <SDL_syswm.h>
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#endif
+
+namespace platform::x11 {
+
+#ifdef CALC_HAVE_X11
+namespace {
+
+struct XWindow {
+    Display* display;
+    Window window;
+    Atom Intern(const char* name) const { return XInternAtom(display, name, False); }
+};
+
+std::optional<XWindow> XWindowOf(SDL_Window* window) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!window || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return std::nullopt;
+    return XWindow{info.info.x11.display, info.info.x11.window};
+}
+
+// Reads a 32-bit property of `count` items; false when it is absent or shorter.
+bool ReadLongs(const XWindow& x, Window w, Atom property, Atom type, long* out, unsigned long count) {
+    Atom actualType = 0;
+    int actualFormat = 0;
+    unsigned long items = 0;
+    unsigned long after = 0;
+    unsigned char* data = nullptr;
+    const int status = XGetWindowProperty(x.display, w, property, 0, long(count), False, type, &actualType,
+                                          &actualFormat, &items, &after, &data);
+    const bool ok = status == Success && data && actualType == type && actualFormat == 32 && items >= count;
+    if (ok) {
+        // Format-32 data comes back as longs whatever the size of long.
+        const long* values = reinterpret_cast<const long*>(data);
+        for (unsigned long i = 0; i < count; ++i) out[i] = values[i];
+    }
+    if (data) XFree(data);
+    return ok;
+}
+
+// Motif window-manager hints: which fields are set, and the function bits.
+constexpr long kMwmHintsFunctions = 1L << 0;
+constexpr long kMwmHintsDecorations = 1L << 1;
+constexpr long kMwmFuncResize = 1L << 1;
+constexpr long kMwmFuncMove = 1L << 2;
+constexpr long kMwmFuncMinimize = 1L << 3;
+constexpr long kMwmFuncMaximize = 1L << 4;
+constexpr long kMwmFuncClose = 1L << 5;
+constexpr long kMwmDecorAll = 1L << 0;
+
+}  // namespace
+
+bool WindowManagerRunning(SDL_Window* window) {
+    const auto x = XWindowOf(window);
+    if (!x) return false;
+    long check = 0;
+    return ReadLongs(*x, DefaultRootWindow(x->display), x->Intern("_NET_SUPPORTING_WM_CHECK"), XA_WINDOW, &check, 1) &&
+           check != 0;
+}
+
+void MarkSkipTaskbar(SDL_Window* window) {
+    const auto x = XWindowOf(window);
+    if (!x) return;
+    const Atom states[] = {x->Intern("_NET_WM_STATE_SKIP_TASKBAR"), x->Intern("_NET_WM_STATE_SKIP_PAGER")};
+    XChangeProperty(x->display, x->window, x->Intern("_NET_WM_STATE"), XA_ATOM, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(states), 2);
+    XFlush(x->display);
+}
+
+void MarkDialog(SDL_Window* window) {
+    const auto x = XWindowOf(window);
+    if (!x) return;
+    const Atom type = x->Intern("_NET_WM_WINDOW_TYPE_DIALOG");
+    XChangeProperty(x->display, x->window, x->Intern("_NET_WM_WINDOW_TYPE"), XA_ATOM, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(&type), 1);
+    XFlush(x->display);
+}
+
+void SetAllowedActions(SDL_Window* window, bool resizable, bool minimize, bool maximize) {
+    const auto x = XWindowOf(window);
+    if (!x) return;
+    long functions = kMwmFuncMove | kMwmFuncClose;
+    if (resizable) functions |= kMwmFuncResize;
+    if (minimize) functions |= kMwmFuncMinimize;
+    if (maximize && resizable) functions |= kMwmFuncMaximize;
+    // SDL writes these hints for the border; keep its full decoration.
+    const long hints[5] = {kMwmHintsFunctions | kMwmHintsDecorations, functions, kMwmDecorAll, 0, 0};
+    const Atom motif = x->Intern("_MOTIF_WM_HINTS");
+    XChangeProperty(x->display, x->window, motif, motif, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(hints), 5);
+    XFlush(x->display);
+}
+
+std::optional<FrameExtents> FrameExtentsOf(SDL_Window* window, bool mapped) {
+    const auto x = XWindowOf(window);
+    if (!x) return std::nullopt;
+    const Atom extents = x->Intern("_NET_FRAME_EXTENTS");
+    long v[4] = {};   // left, right, top, bottom
+    bool found = ReadLongs(*x, x->window, extents, XA_CARDINAL, v, 4);
+    if (!found && !mapped) {
+        XEvent request{};
+        request.xclient.type = ClientMessage;
+        request.xclient.window = x->window;
+        request.xclient.message_type = x->Intern("_NET_REQUEST_FRAME_EXTENTS");
+        request.xclient.format = 32;
+        XSendEvent(x->display, DefaultRootWindow(x->display), False,
+                   SubstructureRedirectMask | SubstructureNotifyMask, &request);
+        // The window manager answers by setting the property; it is local and quick.
+        for (int i = 0; i < 50 && !found; ++i) {
+            XSync(x->display, False);
+            found = ReadLongs(*x, x->window, extents, XA_CARDINAL, v, 4);
+            if (!found) SDL_Delay(2);
+        }
+    }
+    if (!found) return std::nullopt;
+    return FrameExtents{int(v[0]), int(v[2]), int(v[1]), int(v[3])};
+}
+
+#else
+
+bool WindowManagerRunning(SDL_Window*) { return false; }
+void MarkSkipTaskbar(SDL_Window*) {}
+void MarkDialog(SDL_Window*) {}
+void SetAllowedActions(SDL_Window*, bool, bool, bool) {}
+std::optional<FrameExtents> FrameExtentsOf(SDL_Window*, bool) { return std::nullopt; }
+
+#endif
+
+}  // namespace platform::x11

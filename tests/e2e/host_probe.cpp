@@ -1,0 +1,136 @@
+// Drives SdlHost with no application on top: one main window and one owned
+// window, and every message the host posts written to standard output, one
+// line each, so a script can press real keys and read what arrived.
+//
+//   screen <width> <height> <ppi>      at start
+//   ready                              after the main window's first present
+//   keydown|keyup|syskeydown|syskeyup vk=<hex> char=<n> mods=<n> repeat=<0|1>
+//   char|syschar <n>                   a character with no key of its own
+//   lbuttondown|lbuttonup <x> <y> flags=<n>
+//   activate <window> <0|1>, close <window>, endsession
+//   frame <left> <top> <right> <bottom>   after F3 (the main window's frame)
+//   owned shown|hidden                 after F2, which toggles the owned window
+//
+// Closing the main window or the end of the session ends the program (code 0).
+
+#include <cstdio>
+#include <string>
+
+#include "platform/Host.h"
+#include "platform/host/SdlHost.h"
+
+using namespace platform;
+
+namespace {
+
+constexpr WindowHandle kMain = 1;
+constexpr WindowHandle kOwned = 2;
+
+const char* KeyName(std::uint32_t code) {
+    switch (code) {
+    case WM_KEYDOWN: return "keydown";
+    case WM_KEYUP: return "keyup";
+    case WM_SYSKEYDOWN: return "syskeydown";
+    case WM_SYSKEYUP: return "syskeyup";
+    default: return nullptr;
+    }
+}
+
+// Returns false when the program should end.
+bool Handle(Host& host, const Message& m, bool& ownedShown, const PixelBuffer& face) {
+    if (const char* name = KeyName(m.code)) {
+        std::printf("%s vk=0x%02x char=%d mods=%d repeat=%d\n", name, unsigned(m.wParam), m.character, m.modifiers,
+                    m.repeat ? 1 : 0);
+        if (m.code == WM_KEYDOWN && m.wParam == VK_F1 + 1) {
+            ownedShown = !ownedShown;
+            if (ownedShown) {
+                host.Show(kOwned);
+                host.Present(kOwned, face);
+            } else {
+                host.Hide(kOwned);
+            }
+            std::printf("owned %s\n", ownedShown ? "shown" : "hidden");
+        } else if (m.code == WM_KEYDOWN && m.wParam == VK_F1 + 2) {
+            const FrameExtents f = host.Frame(kMain);
+            std::printf("frame %d %d %d %d\n", f.left, f.top, f.right, f.bottom);
+        }
+        return true;
+    }
+    switch (m.code) {
+    case WM_CHAR:
+    case WM_SYSCHAR:
+        std::printf("%s %u\n", m.code == WM_CHAR ? "char" : "syschar", unsigned(m.wParam));
+        return true;
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONUP: {
+        const Point p = PointFromParam(m.lParam);
+        std::printf("%s %d %d flags=%u\n", m.code == WM_LBUTTONDOWN ? "lbuttondown" : "lbuttonup", p.x, p.y,
+                    unsigned(m.wParam));
+        return true;
+    }
+    case WM_ACTIVATE:
+        std::printf("activate %u %u\n", m.target, unsigned(m.wParam));
+        return true;
+    case WM_PAINT:
+        host.Present(m.target, face);
+        return true;
+    case WM_CLOSE:
+        std::printf("close %u\n", m.target);
+        if (m.target == kOwned) {
+            host.Hide(kOwned);
+            ownedShown = false;
+        }
+        return m.target != kMain;
+    case WM_ENDSESSION:
+        std::printf("endsession\n");
+        return false;
+    default:
+        return true;
+    }
+}
+
+}  // namespace
+
+int main() {
+    std::string error;
+    auto host = SdlHost::Create("host-probe", error);
+    if (!host) {
+        std::fprintf(stderr, "host_probe: %s\n", error.c_str());
+        return 1;
+    }
+    const ScreenInfo screen = host->Screen();
+    std::printf("screen %d %d %d\n", screen.width, screen.height, screen.pixelsPerInch);
+
+    HostWindowSpec main;
+    main.title = "probe-main";
+    main.outerPosition = {40, 40};
+    main.clientSize = {200, 120};
+    main.role = WindowRole::Main;
+    host->CreateWindow(kMain, main);
+    HostWindowSpec owned;
+    owned.title = "probe-owned";
+    owned.outerPosition = {300, 40};
+    owned.clientSize = {120, 80};
+    owned.role = WindowRole::Owned;
+    host->CreateWindow(kOwned, owned);
+
+    const PixelBuffer face(200, 120, Color{192, 192, 192});
+    host->Show(kMain);
+    host->Present(kMain, face);
+    host->Activate(kMain);
+    std::printf("ready\n");
+    std::fflush(stdout);
+
+    MessageQueue queue;
+    bool ownedShown = false;
+    for (;;) {
+        host->PumpEvents(queue, true);
+        while (auto m = queue.Take()) {
+            if (!Handle(*host, *m, ownedShown, face)) {
+                std::fflush(stdout);
+                return 0;
+            }
+        }
+        std::fflush(stdout);
+    }
+}

@@ -1,0 +1,47 @@
+#include "numbers/DisplayText.h"
+
+#include <gtest/gtest.h>
+
+#include "numbers/Conversions.h"
+
+namespace numbers {
+namespace {
+
+TEST(DisplayText, StoringKeepsTheFirstTenCharacters) {
+    EXPECT_EQ(DisplayText("0.000999999999999446"), "0.00099999");
+    EXPECT_EQ(DisplayText("-9.99999998899572E18"), "-9.9999999");
+    EXPECT_EQ(DisplayText("1234567890"), "1234567890");
+    EXPECT_EQ(DisplayText("").Length(), 0u);
+
+    DisplayText d;
+    d = "12345678901";
+    EXPECT_EQ(d, "1234567890");
+    EXPECT_EQ(d.Length(), 10u);
+}
+
+TEST(DisplayText, ComparesTheWholeText) {
+    EXPECT_TRUE(DisplayText("0") == "0");
+    EXPECT_FALSE(DisplayText("0.") == "0");
+    EXPECT_FALSE(DisplayText("") == "0");
+    EXPECT_FALSE(DisplayText("00") == "0");
+}
+
+TEST(TrimBlanks, DropsCodesUpToSpaceAtBothEnds) {
+    const struct {
+        std::string text;
+        std::string trimmed;
+    } cases[] = {
+        {"  12 ", "12"},
+        {"   ", ""},
+        {"", ""},
+        {"\t\r\n12\x01", "12"},
+        {"1 2", "1 2"},                       // inner blanks stay
+        {std::string("\0x\0", 3), "x"},
+        {"\xA0" "5\xA0", "\xA0" "5\xA0"},   // bytes above 127 are characters, not blanks
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(TrimBlanks(c.text), c.trimmed) << '"' << c.text << '"';
+}
+
+}  // namespace
+}  // namespace numbers

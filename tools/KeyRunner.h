@@ -1,0 +1,17 @@
+#pragma once
+// Presses keys on a KeyTarget one after another and prints what it shows.
+
+#include <iosfwd>
+#include <span>
+
+#include "tools/KeyTarget.h"
+
+namespace tools {
+
+// One line per key: the shown text, or with trace the shown text, Display,
+// PendingOperator, PointEntered and Accumulator (12 hexadecimal digits, byte 0
+// first), tab-separated.  A key whose operation raised an error is followed
+// by "error: " and the text of its error box, and the run goes on.
+void RunKeys(KeyTarget& target, std::span<const Key> keys, bool trace, std::ostream& out);
+
+}  // namespace tools

@@ -48,14 +48,14 @@
 
 #include "platform/FormLayout.h"
 
+#include <toml++/toml.h>
+
 #include <cstdint>
-#include <functional>
 #include <initializer_list>
 #include <map>
+#include <span>
 #include <string>
 #include <utility>
-
-#include <toml++/toml.h>
 
 #include "platform/PlatformErrors.h"
 #include "platform/Resources.h"
@@ -79,16 +79,24 @@ int LineOf(const toml::node& node) { return static_cast<int>(node.source().begin
 
 const char* TypeName(const toml::node& node) {
     switch (node.type()) {
-        case toml::node_type::table: return "a table";
-        case toml::node_type::array: return "an array";
-        case toml::node_type::string: return "a string";
-        case toml::node_type::integer: return "an integer";
-        case toml::node_type::floating_point: return "a number with a fraction";
-        case toml::node_type::boolean: return "a boolean";
+        case toml::node_type::table:
+            return "a table";
+        case toml::node_type::array:
+            return "an array";
+        case toml::node_type::string:
+            return "a string";
+        case toml::node_type::integer:
+            return "an integer";
+        case toml::node_type::floating_point:
+            return "a number with a fraction";
+        case toml::node_type::boolean:
+            return "a boolean";
         case toml::node_type::date:
         case toml::node_type::time:
-        case toml::node_type::date_time: return "a date or time";
-        case toml::node_type::none: break;
+        case toml::node_type::date_time:
+            return "a date or time";
+        case toml::node_type::none:
+            break;
     }
     return "nothing";
 }
@@ -141,6 +149,11 @@ public:
         return static_cast<int>(value);
     }
 
+    int Coordinate(std::string_view key, const toml::node& node) const {
+        return Int(key, node, -kCoordinateLimit, kCoordinateLimit);
+    }
+    int Extent(std::string_view key, const toml::node& node) const { return Int(key, node, 0, kCoordinateLimit); }
+
     bool Bool(std::string_view key, const toml::node& node) const {
         const auto* v = node.as_boolean();
         if (!v) WrongType(key, node, "true or false");
@@ -187,10 +200,14 @@ private:
                 int value = 0;
                 for (char c : text.substr(1 + 2 * i, 2)) {
                     int digit;
-                    if (c >= '0' && c <= '9') digit = c - '0';
-                    else if (c >= 'a' && c <= 'f') digit = c - 'a' + 10;
-                    else if (c >= 'A' && c <= 'F') digit = c - 'A' + 10;
-                    else return std::nullopt;
+                    if (c >= '0' && c <= '9')
+                        digit = c - '0';
+                    else if (c >= 'a' && c <= 'f')
+                        digit = c - 'a' + 10;
+                    else if (c >= 'A' && c <= 'F')
+                        digit = c - 'A' + 10;
+                    else
+                        return std::nullopt;
                     value = value * 16 + digit;
                 }
                 channel[i] = static_cast<std::uint8_t>(value);
@@ -213,86 +230,141 @@ private:
     std::string owner_;
 };
 
-// One property: its key and what to do with its value.
+using Key = std::string_view;
+using Node = toml::node;
+
+// One property of a table: its key and how its value lands in the target.
+// The tables are static and hold plain functions: a layout is read every
+// time a window is created, and building closures per control was a third
+// of the reading time.
+template <typename Target>
 struct Property {
-    std::string_view key;
-    std::function<void(const toml::node&)> read;
+    Key key;
+    void (*read)(const ValueReader&, Key, const Node&, Target&);
 };
 
 // Reads every key of `table` through `properties`, refusing the keys they do
 // not name, then checks that each of `required` was there.
-void ReadTable(const ValueReader& reader, const toml::table& table, const std::vector<Property>& properties,
-               std::initializer_list<std::string_view> required) {
+template <typename Target>
+void ReadTable(const ValueReader& reader, const toml::table& table, std::span<const Property<Target>> properties,
+               std::initializer_list<Key> required, Target& target) {
     for (const auto& [key, node] : table) {
-        const Property* match = nullptr;
-        for (const Property& p : properties)
+        const Property<Target>* match = nullptr;
+        for (const auto& p : properties)
             if (p.key == key.str()) match = &p;
         if (!match) reader.Fail(node, "unknown property '" + std::string(key.str()) + "' in " + reader.Owner());
-        match->read(node);
+        match->read(reader, match->key, node, target);
     }
-    for (std::string_view key : required)
-        if (!table.contains(key)) reader.Fail(table, reader.Owner() + " lacks the required property '" + std::string(key) + "'");
+    for (Key key : required)
+        if (!table.contains(key))
+            reader.Fail(table, reader.Owner() + " lacks the required property '" + std::string(key) + "'");
 }
 
-FontLayout ValueReader::Font(std::string_view key, const toml::node& node) const {
+constexpr Property<FontLayout> kFontProperties[] = {
+    {"family", [](const ValueReader& r, Key k, const Node& n, FontLayout& f) { f.family = r.String(k, n); }},
+    {"height",
+     [](const ValueReader& r, Key k, const Node& n, FontLayout& f) { f.pixelHeight = r.Int(k, n, 1, kFontHeightLimit); }},
+    {"bold", [](const ValueReader& r, Key k, const Node& n, FontLayout& f) { f.bold = r.Bool(k, n); }},
+    {"color", [](const ValueReader& r, Key k, const Node& n, FontLayout& f) { f.color = r.ColorValue(k, n); }},
+};
+
+FontLayout ValueReader::Font(Key key, const Node& node) const {
     const auto* table = node.as_table();
     if (!table) WrongType(key, node, "a table");
-    ValueReader inner(source_, std::string(key) + " of " + owner_);
+    const ValueReader inner(source_, std::string(key) + " of " + owner_);
     FontLayout font;
-    ReadTable(inner, *table,
-              {
-                  {"family", [&](const toml::node& n) { font.family = inner.String("family", n); }},
-                  {"height", [&](const toml::node& n) { font.pixelHeight = inner.Int("height", n, 1, kFontHeightLimit); }},
-                  {"bold", [&](const toml::node& n) { font.bold = inner.Bool("bold", n); }},
-                  {"color", [&](const toml::node& n) { font.color = inner.ColorValue("color", n); }},
-              },
-              {"family", "height"});
+    ReadTable<FontLayout>(inner, *table, kFontProperties, {"family", "height"}, font);
     return font;
 }
 
+constexpr Property<FormLayout> kFormProperties[] = {
+    {"name",
+     [](const ValueReader& r, Key k, const Node& n, FormLayout& f) {
+         f.name = r.String(k, n);
+         if (!IsIdentifier(f.name)) r.Fail(n, "the form's name '" + f.name + "' is not an identifier");
+     }},
+    {"caption", [](const ValueReader& r, Key k, const Node& n, FormLayout& f) { f.caption = r.String(k, n); }},
+    {"left", [](const ValueReader& r, Key k, const Node& n, FormLayout& f) { f.position.x = r.Coordinate(k, n); }},
+    {"top", [](const ValueReader& r, Key k, const Node& n, FormLayout& f) { f.position.y = r.Coordinate(k, n); }},
+    {"client_width",
+     [](const ValueReader& r, Key k, const Node& n, FormLayout& f) { f.clientSize.width = r.Extent(k, n); }},
+    {"client_height",
+     [](const ValueReader& r, Key k, const Node& n, FormLayout& f) { f.clientSize.height = r.Extent(k, n); }},
+    {"border",
+     [](const ValueReader& r, Key k, const Node& n, FormLayout& f) {
+         f.border = r.Enum<BorderStyle>(k, n, {{"single", BorderStyle::Single}, {"sizeable", BorderStyle::Sizeable}});
+     }},
+    {"system_menu", [](const ValueReader& r, Key k, const Node& n, FormLayout& f) { f.systemMenu = r.Bool(k, n); }},
+    {"minimize_box", [](const ValueReader& r, Key k, const Node& n, FormLayout& f) { f.minimizeBox = r.Bool(k, n); }},
+    {"maximize_box", [](const ValueReader& r, Key k, const Node& n, FormLayout& f) { f.maximizeBox = r.Bool(k, n); }},
+    {"color", [](const ValueReader& r, Key k, const Node& n, FormLayout& f) { f.color = r.ColorValue(k, n); }},
+    {"font", [](const ValueReader& r, Key k, const Node& n, FormLayout& f) { f.font = r.Font(k, n); }},
+    {"key_preview", [](const ValueReader& r, Key k, const Node& n, FormLayout& f) { f.keyPreview = r.Bool(k, n); }},
+    {"design_ppi", [](const ValueReader& r, Key k, const Node& n,
+                      FormLayout& f) { f.designPixelsPerInch = r.Int(k, n, 1, kDensityLimit); }},
+    {"design_text_height", [](const ValueReader& r, Key k, const Node& n,
+                              FormLayout& f) { f.designTextHeight = r.Int(k, n, 1, kFontHeightLimit); }},
+    {"horz_scrollbar",
+     [](const ValueReader& r, Key k, const Node& n, FormLayout& f) { f.horzScrollBarVisible = r.Bool(k, n); }},
+    {"auto_scroll", [](const ValueReader& r, Key k, const Node& n, FormLayout& f) { f.autoScroll = r.Bool(k, n); }},
+    {"on_create", [](const ValueReader& r, Key k, const Node& n, FormLayout& f) { f.onCreate = r.Handler(k, n); }},
+};
+
 void ReadForm(std::string_view source, const toml::table& table, FormLayout& form) {
-    ValueReader r(source, "the form");
-    auto coordinate = [&](std::string_view key, int& out) {
-        return Property{key, [&r, key, &out](const toml::node& n) { out = r.Int(key, n, -kCoordinateLimit, kCoordinateLimit); }};
-    };
-    auto extent = [&](std::string_view key, int& out) {
-        return Property{key, [&r, key, &out](const toml::node& n) { out = r.Int(key, n, 0, kCoordinateLimit); }};
-    };
-    auto flag = [&](std::string_view key, bool& out) {
-        return Property{key, [&r, key, &out](const toml::node& n) { out = r.Bool(key, n); }};
-    };
-    ReadTable(r, table,
-              {
-                  {"name",
-                   [&](const toml::node& n) {
-                       form.name = r.String("name", n);
-                       if (!IsIdentifier(form.name)) r.Fail(n, "the form's name '" + form.name + "' is not an identifier");
-                   }},
-                  {"caption", [&](const toml::node& n) { form.caption = r.String("caption", n); }},
-                  coordinate("left", form.position.x),
-                  coordinate("top", form.position.y),
-                  extent("client_width", form.clientSize.width),
-                  extent("client_height", form.clientSize.height),
-                  {"border",
-                   [&](const toml::node& n) {
-                       form.border = r.Enum<BorderStyle>("border", n,
-                                                         {{"single", BorderStyle::Single}, {"sizeable", BorderStyle::Sizeable}});
-                   }},
-                  flag("system_menu", form.systemMenu),
-                  flag("minimize_box", form.minimizeBox),
-                  flag("maximize_box", form.maximizeBox),
-                  {"color", [&](const toml::node& n) { form.color = r.ColorValue("color", n); }},
-                  {"font", [&](const toml::node& n) { form.font = r.Font("font", n); }},
-                  flag("key_preview", form.keyPreview),
-                  {"design_ppi", [&](const toml::node& n) { form.designPixelsPerInch = r.Int("design_ppi", n, 1, kDensityLimit); }},
-                  {"design_text_height",
-                   [&](const toml::node& n) { form.designTextHeight = r.Int("design_text_height", n, 1, kFontHeightLimit); }},
-                  flag("horz_scrollbar", form.horzScrollBarVisible),
-                  flag("auto_scroll", form.autoScroll),
-                  {"on_create", [&](const toml::node& n) { form.onCreate = r.Handler("on_create", n); }},
-              },
-              {"name", "left", "top", "client_width", "client_height"});
+    const ValueReader r(source, "the form");
+    ReadTable<FormLayout>(r, table, kFormProperties, {"name", "left", "top", "client_width", "client_height"}, form);
 }
+
+constexpr Property<ControlLayout> kControlProperties[] = {
+    {"name", [](const ValueReader&, Key, const Node&, ControlLayout&) {}},  // read first, by ReadControl
+    {"kind",
+     [](const ValueReader& r, Key k, const Node& n, ControlLayout& c) {
+         c.kind = r.Enum<ControlKind>(k, n,
+                                      {{"button", ControlKind::Button},
+                                       {"label", ControlKind::Label},
+                                       {"picture", ControlKind::Picture},
+                                       {"display", ControlKind::Display}});
+     }},
+    {"left", [](const ValueReader& r, Key k, const Node& n, ControlLayout& c) { c.bounds.left = r.Coordinate(k, n); }},
+    {"top", [](const ValueReader& r, Key k, const Node& n, ControlLayout& c) { c.bounds.top = r.Coordinate(k, n); }},
+    {"width", [](const ValueReader& r, Key k, const Node& n, ControlLayout& c) { c.bounds.width = r.Extent(k, n); }},
+    {"height", [](const ValueReader& r, Key k, const Node& n, ControlLayout& c) { c.bounds.height = r.Extent(k, n); }},
+    {"caption", [](const ValueReader& r, Key k, const Node& n, ControlLayout& c) { c.caption = r.String(k, n); }},
+    {"tab_order", [](const ValueReader& r, Key k, const Node& n,
+                     ControlLayout& c) { c.tabOrder = r.Int(k, n, -1, kCoordinateLimit); }},
+    {"tab_stop", [](const ValueReader& r, Key k, const Node& n, ControlLayout& c) { c.tabStop = r.Bool(k, n); }},
+    {"visible", [](const ValueReader& r, Key k, const Node& n, ControlLayout& c) { c.visible = r.Bool(k, n); }},
+    {"enabled", [](const ValueReader& r, Key k, const Node& n, ControlLayout& c) { c.enabled = r.Bool(k, n); }},
+    {"cancel", [](const ValueReader& r, Key k, const Node& n, ControlLayout& c) { c.cancel = r.Bool(k, n); }},
+    {"default", [](const ValueReader& r, Key k, const Node& n, ControlLayout& c) { c.isDefault = r.Bool(k, n); }},
+    {"on_click", [](const ValueReader& r, Key k, const Node& n, ControlLayout& c) { c.onClick = r.Handler(k, n); }},
+    {"on_key_press",
+     [](const ValueReader& r, Key k, const Node& n, ControlLayout& c) { c.onKeyPress = r.Handler(k, n); }},
+    {"font", [](const ValueReader& r, Key k, const Node& n, ControlLayout& c) { c.font = r.Font(k, n); }},
+    {"color", [](const ValueReader& r, Key k, const Node& n, ControlLayout& c) { c.color = r.ColorValue(k, n); }},
+    {"alignment",
+     [](const ValueReader& r, Key k, const Node& n, ControlLayout& c) {
+         c.alignment = r.Enum<TextAlign>(
+             k, n, {{"left", TextAlign::Left}, {"center", TextAlign::Center}, {"right", TextAlign::Right}});
+     }},
+    {"max_length", [](const ValueReader& r, Key k, const Node& n,
+                      ControlLayout& c) { c.maxLength = r.Int(k, n, 0, kCoordinateLimit); }},
+    {"read_only", [](const ValueReader& r, Key k, const Node& n, ControlLayout& c) { c.readOnly = r.Bool(k, n); }},
+    {"align",
+     [](const ValueReader& r, Key k, const Node& n, ControlLayout& c) {
+         c.alignTop = r.Enum<bool>(k, n, {{"top", true}, {"none", false}});
+     }},
+    {"transparent", [](const ValueReader& r, Key k, const Node& n, ControlLayout& c) { c.transparent = r.Bool(k, n); }},
+    {"border",
+     [](const ValueReader& r, Key k, const Node& n, ControlLayout& c) {
+         c.sunkenBorder = r.Enum<bool>(k, n, {{"sunken", true}, {"none", false}});
+     }},
+    {"picture",
+     [](const ValueReader& r, Key k, const Node& n, ControlLayout& c) {
+         c.picture = r.String(k, n);
+         if (c.picture.empty()) r.Fail(n, r.Prop(k) + " is empty; it names a bitmap resource");
+     }},
+};
 
 ControlLayout ReadControl(std::string_view source, const toml::table& table) {
     ControlLayout c;
@@ -300,72 +372,14 @@ ControlLayout ReadControl(std::string_view source, const toml::table& table) {
 
     // The name comes first so that every later message can say which control it means.
     std::string owner = "control at line " + std::to_string(c.line);
-    if (const toml::node* name = table.get("name")) {
-        ValueReader named(source, owner);
+    if (const Node* name = table.get("name")) {
+        const ValueReader named(source, owner);
         c.name = named.String("name", *name);
         if (!IsIdentifier(c.name)) named.Fail(*name, "the control name '" + c.name + "' is not an identifier");
         owner = "control " + c.name;
     }
-    ValueReader r(source, owner);
-
-    auto coordinate = [&](std::string_view key, int& out) {
-        return Property{key, [&r, key, &out](const toml::node& n) { out = r.Int(key, n, -kCoordinateLimit, kCoordinateLimit); }};
-    };
-    auto extent = [&](std::string_view key, int& out) {
-        return Property{key, [&r, key, &out](const toml::node& n) { out = r.Int(key, n, 0, kCoordinateLimit); }};
-    };
-    auto flag = [&](std::string_view key, bool& out) {
-        return Property{key, [&r, key, &out](const toml::node& n) { out = r.Bool(key, n); }};
-    };
-    auto handler = [&](std::string_view key, std::string& out) {
-        return Property{key, [&r, key, &out](const toml::node& n) { out = r.Handler(key, n); }};
-    };
-    ReadTable(r, table,
-              {
-                  {"name", [](const toml::node&) {}},
-                  {"kind",
-                   [&](const toml::node& n) {
-                       c.kind = r.Enum<ControlKind>("kind", n,
-                                                    {{"button", ControlKind::Button},
-                                                     {"label", ControlKind::Label},
-                                                     {"picture", ControlKind::Picture},
-                                                     {"display", ControlKind::Display}});
-                   }},
-                  coordinate("left", c.bounds.left),
-                  coordinate("top", c.bounds.top),
-                  extent("width", c.bounds.width),
-                  extent("height", c.bounds.height),
-                  {"caption", [&](const toml::node& n) { c.caption = r.String("caption", n); }},
-                  {"tab_order", [&](const toml::node& n) { c.tabOrder = r.Int("tab_order", n, -1, kCoordinateLimit); }},
-                  flag("tab_stop", c.tabStop),
-                  flag("visible", c.visible),
-                  flag("enabled", c.enabled),
-                  flag("cancel", c.cancel),
-                  flag("default", c.isDefault),
-                  handler("on_click", c.onClick),
-                  handler("on_key_press", c.onKeyPress),
-                  {"font", [&](const toml::node& n) { c.font = r.Font("font", n); }},
-                  {"color", [&](const toml::node& n) { c.color = r.ColorValue("color", n); }},
-                  {"alignment",
-                   [&](const toml::node& n) {
-                       c.alignment = r.Enum<TextAlign>("alignment", n,
-                                                       {{"left", TextAlign::Left},
-                                                        {"center", TextAlign::Center},
-                                                        {"right", TextAlign::Right}});
-                   }},
-                  {"max_length", [&](const toml::node& n) { c.maxLength = r.Int("max_length", n, 0, kCoordinateLimit); }},
-                  flag("read_only", c.readOnly),
-                  {"align", [&](const toml::node& n) { c.alignTop = r.Enum<bool>("align", n, {{"top", true}, {"none", false}}); }},
-                  flag("transparent", c.transparent),
-                  {"border",
-                   [&](const toml::node& n) { c.sunkenBorder = r.Enum<bool>("border", n, {{"sunken", true}, {"none", false}}); }},
-                  {"picture",
-                   [&](const toml::node& n) {
-                       c.picture = r.String("picture", n);
-                       if (c.picture.empty()) r.Fail(n, r.Prop("picture") + " is empty; it names a bitmap resource");
-                   }},
-              },
-              {"name", "kind", "left", "top", "width", "height"});
+    const ValueReader r(source, owner);
+    ReadTable<ControlLayout>(r, table, kControlProperties, {"name", "kind", "left", "top", "width", "height"}, c);
     return c;
 }
 
@@ -392,8 +406,8 @@ FormLayout ParseFormLayout(std::string_view tomlText, std::string_view sourceNam
         document = toml::parse(tomlText, sourceName);
     } catch (const toml::parse_error& e) {
         const auto& where = e.source().begin;
-        throw EReadError("Error reading " + std::string(sourceName) + " line " + std::to_string(where.line) + " column " +
-                         std::to_string(where.column) + ": " + std::string(e.description()));
+        throw EReadError("Error reading " + std::string(sourceName) + " line " + std::to_string(where.line) +
+                         " column " + std::to_string(where.column) + ": " + std::string(e.description()));
     }
 
     FormLayout form;
@@ -406,7 +420,8 @@ FormLayout ParseFormLayout(std::string_view tomlText, std::string_view sourceNam
         } else if (key.str() == "control") {
             ReadControls(sourceName, node, form);
         } else {
-            Fail(sourceName, LineOf(node), "unknown table or key '" + std::string(key.str()) + "' (expected [form] and [[control]])");
+            Fail(sourceName, LineOf(node),
+                 "unknown table or key '" + std::string(key.str()) + "' (expected [form] and [[control]])");
         }
     }
     if (!document.contains("form")) Fail(sourceName, 1, "no [form] table");

@@ -19,9 +19,7 @@ __int128 RoundedQuotient(__int128 num, __int128 den) {
     return negative ? -static_cast<__int128>(q) : static_cast<__int128>(q);
 }
 
-bool FitsInt(__int128 v) {
-    return v >= std::numeric_limits<int>::min() && v <= std::numeric_limits<int>::max();
-}
+bool FitsInt(__int128 v) { return v >= std::numeric_limits<int>::min() && v <= std::numeric_limits<int>::max(); }
 
 int ClampToInt(__int128 v) {
     if (v < std::numeric_limits<int>::min()) return std::numeric_limits<int>::min();

@@ -77,7 +77,9 @@ Bytes MakeBmp(const BmpSpec& s) {
     return b;
 }
 
-std::uint32_t Gradient(int x, int y) { return 0x100000u * static_cast<std::uint32_t>(x + 1) + 0x000300u * static_cast<std::uint32_t>(y) + 7; }
+std::uint32_t Gradient(int x, int y) {
+    return 0x100000u * static_cast<std::uint32_t>(x + 1) + 0x000300u * static_cast<std::uint32_t>(y) + 7;
+}
 
 void ExpectPixels(const Bitmap& bmp, int width, int height, const std::function<std::uint32_t(int, int)>& expected) {
     ASSERT_EQ(bmp.width, width);
@@ -113,13 +115,15 @@ TEST(DecodeBitmap, FullPaletteWhenColoursUsedIsZero) {
     for (std::uint32_t i = 0; i < 256; ++i) palette[i] = i * 0x010101u;
     auto index = [](int x, int y) { return static_cast<std::uint32_t>(x * 16 + y); };
     const Bytes file = MakeBmp({16, 16, 8, index, palette, 0});
-    ExpectPixels(DecodeBitmap(file), 16, 16, [](int x, int y) { return static_cast<std::uint32_t>(x * 16 + y) * 0x010101u; });
+    ExpectPixels(DecodeBitmap(file), 16, 16,
+                 [](int x, int y) { return static_cast<std::uint32_t>(x * 16 + y) * 0x010101u; });
 }
 
 TEST(DecodeBitmap, LongerInfoHeadersPlaceThePaletteAfterThem) {
     const std::vector<std::uint32_t> palette = {0xABCDEF, 0x010203};
     auto index = [](int x, int) { return static_cast<std::uint32_t>(x); };
-    ExpectPixels(DecodeBitmap(MakeBmp({2, 2, 8, index, palette, 2, 124})), 2, 2, [&](int x, int) { return palette[x]; });
+    ExpectPixels(DecodeBitmap(MakeBmp({2, 2, 8, index, palette, 2, 124})), 2, 2,
+                 [&](int x, int) { return palette[x]; });
 }
 
 TEST(DecodeBitmap, RefusesWhatItCannotDecode) {
@@ -169,7 +173,8 @@ TEST(DecodeBitmap, RefusesWhatItCannotDecode) {
 }
 
 TEST(DecodeBitmap, EveryTruncationIsRefused) {
-    const Bytes file = MakeBmp({5, 3, 4, [](int x, int) { return static_cast<std::uint32_t>(x % 4); }, {0, 1, 2, 3}, 4});
+    const Bytes file =
+        MakeBmp({5, 3, 4, [](int x, int) { return static_cast<std::uint32_t>(x % 4); }, {0, 1, 2, 3}, 4});
     for (std::size_t length = 0; length < file.size(); ++length)
         EXPECT_THROW(DecodeBitmap(std::span(file.data(), length)), EResourceError) << length;
 }

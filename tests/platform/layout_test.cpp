@@ -45,10 +45,10 @@ TEST(CalculatorLayout, FormPropertiesMatchTheDesign) {
 
 TEST(CalculatorLayout, ControlsInCreationOrderWithTheirTabOrders) {
     const FormLayout form = LoadFormLayout("calculator.toml");
-    const std::vector<std::string> order = {
-        "Button1",  "Button2",  "Button3",  "Button4",  "Button5",  "Button6",  "Button7",  "Button8",
-        "Button9",  "Button10", "Button11", "Enter",    "Button13", "RichEdit1", "Button12", "Button14",
-        "Button15", "Button16", "Button17", "Button21", "Button18", "Button19"};
+    const std::vector<std::string> order = {"Button1",  "Button2",   "Button3",  "Button4",  "Button5",  "Button6",
+                                            "Button7",  "Button8",   "Button9",  "Button10", "Button11", "Enter",
+                                            "Button13", "RichEdit1", "Button12", "Button14", "Button15", "Button16",
+                                            "Button17", "Button21",  "Button18", "Button19"};
     ASSERT_EQ(Names(form), order);
     const int tabOrders[] = {0, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 1, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21};
     for (std::size_t i = 0; i < order.size(); ++i) EXPECT_EQ(form.controls[i].tabOrder, tabOrders[i]) << order[i];
@@ -79,10 +79,10 @@ TEST(CalculatorLayout, SpotChecksOfKeys) {
         Rect bounds;
     };
     const Key keys[] = {
-        {"Button1", "1", {4, 184, 30, 30}},     {"Button10", "0", {4, 220, 30, 30}},
-        {"Button11", ".", {72, 220, 30, 30}},   {"Enter", "Enter ", {4, 256, 64, 30}},
-        {"Button12", "&Back", {4, 78, 64, 30}}, {"Button14", "C&E", {72, 78, 30, 30}},
-        {"Button13", "&C", {106, 78, 30, 30}},  {"Button21", "*", {106, 146, 30, 30}},
+        {"Button1", "1", {4, 184, 30, 30}},        {"Button10", "0", {4, 220, 30, 30}},
+        {"Button11", ".", {72, 220, 30, 30}},      {"Enter", "Enter ", {4, 256, 64, 30}},
+        {"Button12", "&Back", {4, 78, 64, 30}},    {"Button14", "C&E", {72, 78, 30, 30}},
+        {"Button13", "&C", {106, 78, 30, 30}},     {"Button21", "*", {106, 146, 30, 30}},
         {"Button18", "&S +/-", {38, 220, 30, 30}}, {"Button19", "0N / OF&F", {72, 44, 64, 30}},
     };
     for (const auto& k : keys) {
@@ -126,8 +126,8 @@ TEST(MainLayout, FormPropertiesMatchTheDesign) {
 
 TEST(MainLayout, Controls) {
     const FormLayout form = LoadFormLayout("main.toml");
-    ASSERT_EQ(Names(form), (std::vector<std::string>{"Label1", "Image1", "Button1", "Button2", "RichEdit1", "Button3",
-                                                     "Button4"}));
+    ASSERT_EQ(Names(form),
+              (std::vector<std::string>{"Label1", "Image1", "Button1", "Button2", "RichEdit1", "Button3", "Button4"}));
 
     const ControlLayout& label = Control(form, "Label1");
     EXPECT_EQ(label.kind, ControlKind::Label);
@@ -191,10 +191,11 @@ TEST(FormLayoutParse, DefaultsOfAMinimalForm) {
 }
 
 TEST(FormLayoutParse, ControlsRecordTheirLineAndOptionalFontTable) {
-    const std::string text = std::string(kMinimalForm) +
-                             "\n[[control]]\nname = \"A\"\nkind = \"label\"\nleft = 0\ntop = 0\nwidth = 1\nheight = 1\n"
-                             "\n[[control]]\nname = \"B\"\nkind = \"display\"\nleft = -3\ntop = 0\nwidth = 1\nheight = 1\n"
-                             "[control.font]\nfamily = \"X\"\nheight = 9\ncolor = \"#a0B1c2\"\n";
+    const std::string text =
+        std::string(kMinimalForm) +
+        "\n[[control]]\nname = \"A\"\nkind = \"label\"\nleft = 0\ntop = 0\nwidth = 1\nheight = 1\n"
+        "\n[[control]]\nname = \"B\"\nkind = \"display\"\nleft = -3\ntop = 0\nwidth = 1\nheight = 1\n"
+        "[control.font]\nfamily = \"X\"\nheight = 9\ncolor = \"#a0B1c2\"\n";
     const FormLayout form = ParseFormLayout(text, "t.toml");
     ASSERT_EQ(form.controls.size(), 2u);
     EXPECT_EQ(form.controls[0].line, 8);
@@ -217,59 +218,82 @@ TEST(FormLayoutParse, BrokenLayoutsNameTheLineAndTheProblem) {
     };
     const Case cases[] = {
         {"malformed TOML", "[form\nname = 1", {"Error reading bad.toml line 1 column", ":"}},
-        {"unterminated string", std::string(kMinimalForm) + "caption = \"abc\n",
+        {"unterminated string",
+         std::string(kMinimalForm) + "caption = \"abc\n",
          {"Error reading bad.toml line 7 column"}},
         {"duplicate TOML key", std::string(kMinimalForm) + "left = 5\n", {"Error reading bad.toml line 7"}},
         {"no form table", "# nothing here\n", {"line 1: no [form] table"}},
-        {"unknown top-level table", std::string(kMinimalForm) + "[forms]\n", {"line 7", "unknown table or key 'forms'"}},
+        {"unknown top-level table",
+         std::string(kMinimalForm) + "[forms]\n",
+         {"line 7", "unknown table or key 'forms'"}},
         {"form is not a table", "form = 3\n", {"line 1", "'form' must be a table"}},
         {"control is not an array of tables", "control = 3\n" + std::string(kMinimalForm), {"line 1", "[[control]]"}},
-        {"unknown form key", std::string(kMinimalForm) + "colour = \"window\"\n",
+        {"unknown form key",
+         std::string(kMinimalForm) + "colour = \"window\"\n",
          {"Error reading bad.toml line 7: unknown property 'colour' in the form"}},
-        {"missing form geometry", "[form]\nname = \"F\"\nleft = 1\ntop = 2\nclient_width = 3\n",
+        {"missing form geometry",
+         "[form]\nname = \"F\"\nleft = 1\ntop = 2\nclient_width = 3\n",
          {"line 1", "the form lacks the required property 'client_height'"}},
         {"form name not an identifier", "[form]\nname = \"a b\"\n", {"line 2", "'a b' is not an identifier"}},
-        {"wrong type in the form", std::string(kMinimalForm) + "key_preview = \"yes\"\n",
+        {"wrong type in the form",
+         std::string(kMinimalForm) + "key_preview = \"yes\"\n",
          {"line 7", "property 'key_preview' of the form must be true or false, not a string"}},
-        {"unknown border", std::string(kMinimalForm) + "border = \"thick\"\n",
+        {"unknown border",
+         std::string(kMinimalForm) + "border = \"thick\"\n",
          {"line 7", "property 'border' of the form has the unknown value 'thick'", "\"sizeable\""}},
         {"bad colour", std::string(kMinimalForm) + "color = \"#12345\"\n", {"line 7", "property 'color' of the form"}},
         {"unknown system colour", std::string(kMinimalForm) + "color = \"clBlue\"\n", {"'clBlue'"}},
-        {"zero design density", std::string(kMinimalForm) + "design_ppi = 0\n",
+        {"zero design density",
+         std::string(kMinimalForm) + "design_ppi = 0\n",
          {"line 7", "property 'design_ppi' of the form is 0, outside 1..10000"}},
-        {"font without height", std::string(kMinimalForm) + "font = { family = \"X\" }\n",
+        {"font without height",
+         std::string(kMinimalForm) + "font = { family = \"X\" }\n",
          {"line 7", "font of the form lacks the required property 'height'"}},
-        {"unknown font key", std::string(kMinimalForm) + "font = { family = \"X\", height = 9, italic = true }\n",
+        {"unknown font key",
+         std::string(kMinimalForm) + "font = { family = \"X\", height = 9, italic = true }\n",
          {"unknown property 'italic' in font of the form"}},
-        {"unknown control kind", WithControl("name = \"A\"\nkind = \"slider\"\n" + kGeometry),
+        {"unknown control kind",
+         WithControl("name = \"A\"\nkind = \"slider\"\n" + kGeometry),
          {"line 10", "property 'kind' of control A has the unknown value 'slider'", "\"display\""}},
-        {"unknown control key", WithControl("name = \"A\"\nkind = \"button\"\n" + kGeometry + "on_dblclick = \"X\"\n"),
+        {"unknown control key",
+         WithControl("name = \"A\"\nkind = \"button\"\n" + kGeometry + "on_dblclick = \"X\"\n"),
          {"line 15", "unknown property 'on_dblclick' in control A"}},
-        {"missing control name", WithControl("kind = \"button\"\n" + kGeometry),
+        {"missing control name",
+         WithControl("kind = \"button\"\n" + kGeometry),
          {"line 8", "control at line 8 lacks the required property 'name'"}},
-        {"missing control kind", WithControl("name = \"A\"\n" + kGeometry),
+        {"missing control kind",
+         WithControl("name = \"A\"\n" + kGeometry),
          {"line 8", "control A lacks the required property 'kind'"}},
-        {"missing control height", WithControl("name = \"A\"\nkind = \"button\"\nleft = 0\ntop = 0\nwidth = 1\n"),
+        {"missing control height",
+         WithControl("name = \"A\"\nkind = \"button\"\nleft = 0\ntop = 0\nwidth = 1\n"),
          {"line 8", "control A lacks the required property 'height'"}},
-        {"wrong type of geometry", WithControl("name = \"A\"\nkind = \"button\"\nleft = 1.5\ntop = 0\nwidth = 1\nheight = 1\n"),
+        {"wrong type of geometry",
+         WithControl("name = \"A\"\nkind = \"button\"\nleft = 1.5\ntop = 0\nwidth = 1\nheight = 1\n"),
          {"line 11", "property 'left' of control A must be an integer, not a number with a fraction"}},
-        {"negative width", WithControl("name = \"A\"\nkind = \"button\"\nleft = 0\ntop = 0\nwidth = -1\nheight = 1\n"),
+        {"negative width",
+         WithControl("name = \"A\"\nkind = \"button\"\nleft = 0\ntop = 0\nwidth = -1\nheight = 1\n"),
          {"line 13", "property 'width' of control A is -1"}},
-        {"coordinate too large", WithControl("name = \"A\"\nkind = \"button\"\nleft = 9999999999\ntop = 0\nwidth = 1\nheight = 1\n"),
+        {"coordinate too large",
+         WithControl("name = \"A\"\nkind = \"button\"\nleft = 9999999999\ntop = 0\nwidth = 1\nheight = 1\n"),
          {"line 11", "property 'left' of control A is 9999999999, outside"}},
-        {"name of the wrong type", WithControl("name = 7\nkind = \"button\"\n" + kGeometry),
+        {"name of the wrong type",
+         WithControl("name = 7\nkind = \"button\"\n" + kGeometry),
          {"line 9", "property 'name' of control at line 8 must be a string, not an integer"}},
-        {"handler not a name", WithControl("name = \"A\"\nkind = \"button\"\n" + kGeometry + "on_click = \"\"\n"),
+        {"handler not a name",
+         WithControl("name = \"A\"\nkind = \"button\"\n" + kGeometry + "on_click = \"\"\n"),
          {"line 15", "property 'on_click' of control A is '', which is not a handler name"}},
-        {"unknown alignment", WithControl("name = \"A\"\nkind = \"label\"\n" + kGeometry + "alignment = \"middle\"\n"),
+        {"unknown alignment",
+         WithControl("name = \"A\"\nkind = \"label\"\n" + kGeometry + "alignment = \"middle\"\n"),
          {"line 15", "'alignment' of control A has the unknown value 'middle'"}},
-        {"unknown control border", WithControl("name = \"A\"\nkind = \"display\"\n" + kGeometry + "border = \"raised\"\n"),
+        {"unknown control border",
+         WithControl("name = \"A\"\nkind = \"display\"\n" + kGeometry + "border = \"raised\"\n"),
          {"line 15", "'border' of control A"}},
-        {"control font not a table", WithControl("name = \"A\"\nkind = \"display\"\n" + kGeometry + "font = \"Arial\"\n"),
+        {"control font not a table",
+         WithControl("name = \"A\"\nkind = \"display\"\n" + kGeometry + "font = \"Arial\"\n"),
          {"line 15", "property 'font' of control A must be a table, not a string"}},
         {"duplicate control name, other case",
-         WithControl("name = \"Button1\"\nkind = \"button\"\n" + kGeometry + "\n[[control]]\nname = \"BUTTON1\"\nkind = \"button\"\n" +
-                     kGeometry),
+         WithControl("name = \"Button1\"\nkind = \"button\"\n" + kGeometry +
+                     "\n[[control]]\nname = \"BUTTON1\"\nkind = \"button\"\n" + kGeometry),
          {"line 16", "duplicate control name 'BUTTON1' (first used at line 8)"}},
     };
     for (const auto& c : cases) {
@@ -305,9 +329,34 @@ TEST(FormLayoutParse, GarbageNeverCrashes) {
     std::mt19937 random(12345);
     const std::string valid = WithControl("name = \"A\"\nkind = \"display\"\n" + kGeometry +
                                           "font = { family = \"X\", height = 9 }\ncolor = \"#010203\"\n");
-    const std::string pieces[] = {"[", "]", "[[", "=", "\"", "'", "{", "}", ",", "\n", "#", "\\u", "\xff", "\xc3",
-                                  std::string(1, '\0'), "1e999", "99999999999999999999", "control", "form", "font",
-                                  "[[control]]", "name", "= [[[[[[[[[[[[[[[[[[[[", "true", "-", "0x", "\t", " "};
+    const std::string pieces[] = {"[",
+                                  "]",
+                                  "[[",
+                                  "=",
+                                  "\"",
+                                  "'",
+                                  "{",
+                                  "}",
+                                  ",",
+                                  "\n",
+                                  "#",
+                                  "\\u",
+                                  "\xff",
+                                  "\xc3",
+                                  std::string(1, '\0'),
+                                  "1e999",
+                                  "99999999999999999999",
+                                  "control",
+                                  "form",
+                                  "font",
+                                  "[[control]]",
+                                  "name",
+                                  "= [[[[[[[[[[[[[[[[[[[[",
+                                  "true",
+                                  "-",
+                                  "0x",
+                                  "\t",
+                                  " "};
     int parsed = 0;
     for (int round = 0; round < 3000; ++round) {
         std::string text;
@@ -316,8 +365,10 @@ TEST(FormLayoutParse, GarbageNeverCrashes) {
             text = valid;
             for (int edits = 1 + static_cast<int>(random() % 4); edits > 0; --edits) {
                 const std::size_t at = random() % (text.size() + 1);
-                if (random() % 2) text.insert(at, pieces[random() % std::size(pieces)]);
-                else text.erase(at, 1 + random() % 8);
+                if (random() % 2)
+                    text.insert(at, pieces[random() % std::size(pieces)]);
+                else
+                    text.erase(at, 1 + random() % 8);
             }
         } else {
             for (int n = static_cast<int>(random() % 40); n > 0; --n) text += pieces[random() % std::size(pieces)];

@@ -81,6 +81,9 @@ public:
     // Turns pending input into messages.  With `wait`, blocks until at least
     // one message has been posted (a headless host returns at once).
     virtual void PumpEvents(MessageQueue& queue, bool wait) = 0;
+    // False for a host whose input is all posted in advance (headless): a
+    // loop that finds nothing to do there has nothing more to wait for.
+    virtual bool CanWait() const { return true; }
 
     // A headless host answers message boxes by the rule its test sets
     // (returns true: the box was answered and must not run).  SdlHost: false.

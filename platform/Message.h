@@ -15,6 +15,7 @@ inline constexpr WindowHandle kNoWindow = 0;
 enum MessageCode : std::uint32_t {
     WM_NULL = 0x0000,
     WM_DESTROY = 0x0002,
+    WM_SIZE = 0x0005,            // the client area was resized; lParam: width | height << 16
     WM_ACTIVATE = 0x0006,        // wParam: 1 activated, 0 deactivated
     WM_SETFOCUS = 0x0007,
     WM_KILLFOCUS = 0x0008,

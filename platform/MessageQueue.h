@@ -11,6 +11,9 @@ namespace platform {
 class MessageQueue {
 public:
     void Post(const Message& m) { queue_.push_back(m); }
+    // Ahead of everything queued: the character a key-down translates into
+    // is taken right after that key-down, before later input.
+    void PostNext(const Message& m) { queue_.push_front(m); }
     void PostQuit(int exitCode = 0) {
         Message m;
         m.code = WM_QUIT;

@@ -1,0 +1,348 @@
+#include "platform/Application.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "numbers/DecimalMark.h"
+#include "platform/Control.h"
+#include "platform/DialogKeys.h"
+#include "platform/ErrorReport.h"
+#include "platform/Form.h"
+#include "platform/KeyTranslation.h"
+#include "platform/MessageBoxForm.h"
+
+namespace platform {
+
+namespace {
+
+// The hidden application window takes the first handle; forms the ones after.
+constexpr WindowHandle kApplicationWindow = 1;
+
+bool IsKeyboard(std::uint32_t code) { return code >= WM_KEYDOWN && code <= WM_SYSCHAR; }
+bool IsMouse(std::uint32_t code) { return code >= WM_MOUSEMOVE && code <= WM_LBUTTONUP; }
+
+bool SameNameNoCase(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+           });
+}
+
+}  // namespace
+
+Application::Application(Host& host)
+    : Component(nullptr), host_(&host), screen_(host), handle_(kApplicationWindow), nextHandle_(kApplicationWindow + 1) {}
+
+Application::~Application() { Shutdown(); }
+
+// --- the hidden window ----------------------------------------------------------
+
+void Application::SetTitle(std::string_view title) { title_ = std::string(title); }
+
+std::string Application::Title() const { return title_.substr(0, kMaxTitleLength); }
+
+void Application::SetIcon(Bitmap icon) {
+    icon_ = std::move(icon);
+    for (Form* f : forms_) host_->SetIcon(f->Handle(), icon_);
+}
+
+Form* Application::MainForm() const { return FindForm(mainForm_); }
+
+// --- forms ----------------------------------------------------------------------
+
+WindowHandle Application::RegisterForm(Form& f) {
+    const WindowHandle h = nextHandle_++;
+    forms_.push_back(&f);
+    if (mainForm_ == kNoWindow && f.Owner() == this && f.Role() != WindowRole::Dialog) mainForm_ = h;
+    return h;
+}
+
+void Application::UnregisterForm(Form& f) {
+    const WindowHandle h = f.Handle();
+    forms_.erase(std::remove(forms_.begin(), forms_.end(), &f), forms_.end());
+    activation_.erase(std::remove(activation_.begin(), activation_.end(), h), activation_.end());
+    if (activeForm_ == h) activeForm_ = kNoWindow;
+    if (hookWindow_ == h) ClearMessageHook();
+    if (mainForm_ == h) mainForm_ = kNoWindow;
+    if (capture_ && &capture_->ParentForm() == &f) capture_ = nullptr;
+}
+
+Form* Application::FindForm(WindowHandle w) const {
+    if (w == kNoWindow) return nullptr;
+    for (Form* f : forms_)
+        if (f->Handle() == w) return f;
+    return nullptr;
+}
+
+std::string Application::UniqueFormName(std::string_view base) const {
+    if (base.empty()) return {};
+    auto taken = [&](std::string_view name) {
+        return std::any_of(forms_.begin(), forms_.end(), [&](const Form* f) { return SameNameNoCase(f->Name(), name); });
+    };
+    if (!taken(base)) return std::string(base);
+    for (int n = 1;; ++n) {
+        std::string candidate = std::string(base) + "_" + std::to_string(n);
+        if (!taken(candidate)) return candidate;
+    }
+}
+
+void Application::FormActivated(Form& f) {
+    if (!f.Visible() || !f.Enabled()) return;
+    if (activeForm_ == f.Handle() && f.Active()) return;
+    if (Form* old = ActiveForm(); old && old != &f) old->Deactivated();
+    activeForm_ = f.Handle();
+    activation_.erase(std::remove(activation_.begin(), activation_.end(), f.Handle()), activation_.end());
+    activation_.push_back(f.Handle());
+    f.Activated();
+}
+
+void Application::FormDeactivated(Form& f) {
+    if (activeForm_ != f.Handle()) return;
+    activeForm_ = kNoWindow;
+    f.Deactivated();
+}
+
+void Application::FormShown(Form&) {}
+
+// Hiding the active window hands the activation to the one active before it,
+// as a window manager does.
+void Application::FormHidden(Form& f) {
+    const bool wasActive = activeForm_ == f.Handle();
+    FormDeactivated(f);
+    if (!wasActive || shutDown_) return;
+    for (auto it = activation_.rbegin(); it != activation_.rend(); ++it) {
+        Form* other = FindForm(*it);
+        if (other && other != &f && other->Visible() && other->Enabled()) {
+            host_->Activate(other->Handle());
+            FormActivated(*other);
+            return;
+        }
+    }
+}
+
+// --- the hook -------------------------------------------------------------------
+
+void Application::SetMessageHook(Form& window, MessageHook handler) {
+    hookWindow_ = window.Handle();
+    hook_ = std::move(handler);
+}
+
+void Application::ClearMessageHook() {
+    hookWindow_ = kNoWindow;
+    hook_ = nullptr;
+}
+
+bool Application::CallHook(const Message& m) {
+    Form* window = FindForm(hookWindow_);
+    if (!window) {
+        ClearMessageHook();
+        return false;
+    }
+    // A copy: the handler may replace the slot while it runs.
+    MessageHook hook = hook_;
+    bool handled = false;
+    if (!Guarded([&] { hook(*window, m, handled); })) handled = true;
+    return handled;
+}
+
+// --- the loop -------------------------------------------------------------------
+
+bool Application::Guarded(const std::function<void()>& fn) {
+    try {
+        fn();
+        return true;
+    } catch (const numbers::Exception& e) {
+        ShowException(e);
+        return false;
+    }
+}
+
+void Application::Terminate(int exitCode) { queue_.PostQuit(exitCode); }
+
+bool Application::HandleMessage() {
+    std::optional<Message> m = queue_.Take();
+    if (!m) {
+        Idle();
+        return false;
+    }
+    ProcessMessage(*m);
+    return true;
+}
+
+void Application::Run() {
+    if (Form* main = MainForm()) main->Show();
+    while (!terminated_) {
+        if (HandleMessage() || terminated_) continue;
+        host_->PumpEvents(queue_, true);
+        if (queue_.Empty() && !host_->CanWait()) break;
+    }
+}
+
+bool Application::ProcessMessages(int maxTurns) {
+    host_->PumpEvents(queue_, false);
+    for (int turns = 0; !terminated_;) {
+        if (queue_.Empty()) host_->PumpEvents(queue_, false);
+        if (queue_.Empty()) break;
+        if (++turns > maxTurns) return false;
+        HandleMessage();
+    }
+    Idle();
+    return true;
+}
+
+void Application::ProcessMessage(Message m) {
+    if (m.code == WM_QUIT) {
+        terminated_ = true;
+        exitCode_ = int(m.wParam);
+        return;
+    }
+    ++messageDepth_;
+    bool handled = false;
+    // A nested modal loop does not consult the hook.
+    if (modalDepth_ == 0 && hook_) handled = CallHook(m);
+    if (!handled) {
+        Form* target = RouteTarget(m);
+        const bool input = IsKeyboard(m.code) || IsMouse(m.code);
+        if (input && (!target || !target->Enabled() || !target->Visible())) {
+            handled = true;
+        } else if (target && IsKeyboard(m.code) && !capture_) {
+            bool taken = false;
+            if (!Guarded([&] { taken = ProcessDialogKey(*target, m) || ProcessDialogChar(*target, m); })) taken = true;
+            handled = taken;
+        }
+    }
+    if (!handled) {
+        if (std::optional<Message> ch = TranslateKey(m)) queue_.PostNext(*ch);
+        Dispatch(m);
+    }
+    --messageDepth_;
+    if (messageDepth_ == 0) FlushDeferred();
+}
+
+// Keys go to the modal box while one is up, otherwise to the window they were
+// typed in, or to the active window when that one is gone or hidden; the
+// mouse goes to the control holding the capture.
+Form* Application::RouteTarget(const Message& m) const {
+    if (IsKeyboard(m.code)) {
+        if (!modalForms_.empty()) return FindForm(modalForms_.back());
+        Form* f = FindForm(m.target);
+        return f && f->Visible() ? f : ActiveForm();
+    }
+    if (IsMouse(m.code) && capture_) return &capture_->ParentForm();
+    return FindForm(m.target);
+}
+
+void Application::Dispatch(const Message& m) {
+    switch (m.code) {
+        case WM_SETTINGCHANGE:
+            numbers::ReadDecimalMarkFromSettings();
+            return;
+        case WM_ENDSESSION:
+            terminated_ = true;
+            exitCode_ = 0;
+            return;
+        default:
+            break;
+    }
+    if (Form* target = RouteTarget(m)) Guarded([&] { target->HandleMessage(m); });
+}
+
+void Application::Idle() {
+    const std::vector<Form*> forms = forms_;
+    for (Form* f : forms)
+        if (FindForm(f->Handle()) == f) f->PaintPending();
+}
+
+// --- destruction ----------------------------------------------------------------
+
+void Application::DeferDelete(std::unique_ptr<Component> c) { deferred_.push_back(std::move(c)); }
+
+void Application::FlushDeferred() {
+    while (!deferred_.empty()) {
+        std::unique_ptr<Component> last = std::move(deferred_.back());
+        deferred_.pop_back();
+        last.reset();
+    }
+}
+
+void Application::Shutdown() {
+    if (shutDown_) return;
+    shutDown_ = true;
+    const std::vector<Form*> forms = forms_;
+    for (Form* f : forms)
+        if (FindForm(f->Handle()) == f) f->Hide();
+    ClearMessageHook();
+    DestroyComponents();
+    FlushDeferred();
+}
+
+// --- error reports --------------------------------------------------------------
+
+void Application::ShowException(const numbers::Exception& e) {
+    if (capture_) {
+        Form& holder = capture_->ParentForm();
+        Message cancel;
+        cancel.target = holder.Handle();
+        cancel.code = WM_CANCELMODE;
+        holder.HandleMessage(cancel);
+        capture_ = nullptr;
+    }
+    Form* main = MainForm();
+    ShowBox({handle_, Title(), ExceptionBoxText(e.Message())}, main ? main->Handle() : kNoWindow);
+}
+
+void Application::ShowApplicationError(const numbers::Exception& e, std::string_view modulePath, std::uintptr_t address) {
+    ShowBox({kNoWindow, std::string(kApplicationErrorCaption),
+             ApplicationErrorText(e.ClassName(), modulePath, address, e.Message())},
+            kNoWindow);
+}
+
+void Application::ShowBox(const MessageBoxRequest& request, WindowHandle transientFor) {
+    const WindowHandle previouslyActive = activeForm_;
+    std::vector<WindowHandle> disabled;
+    for (Form* f : forms_) {
+        if (f->Visible() && f->Enabled()) {
+            f->SetEnabled(false);
+            disabled.push_back(f->Handle());
+        }
+    }
+    if (!host_->AnswerMessageBox(request)) {
+        auto& box = Create<MessageBoxForm>(request.caption, request.text, transientFor);
+        const WindowHandle h = box.Handle();
+        RunModal(box);
+        if (Form* alive = FindForm(h)) alive->Destroy();
+    }
+    for (WindowHandle h : disabled)
+        if (Form* f = FindForm(h)) f->SetEnabled(true);
+    if (Form* f = FindForm(previouslyActive); f && f->Visible()) {
+        host_->Activate(f->Handle());
+        FormActivated(*f);
+    }
+}
+
+int Application::RunModal(Form& form) {
+    const WindowHandle h = form.Handle();
+    form.ModalBegin();
+    modalForms_.push_back(h);
+    ++modalDepth_;
+    form.Show();
+    auto running = [&] {
+        Form* f = FindForm(h);
+        return f && f->ModalResult() == 0 && !terminated_;
+    };
+    while (running()) {
+        if (HandleMessage()) continue;
+        host_->PumpEvents(queue_, true);
+        // Nothing will ever answer a box on a host whose input is all posted already.
+        if (queue_.Empty() && !host_->CanWait()) break;
+    }
+    --modalDepth_;
+    modalForms_.erase(std::remove(modalForms_.begin(), modalForms_.end(), h), modalForms_.end());
+    Form* f = FindForm(h);
+    if (!f) return 0;
+    const int result = f->ModalResult();
+    f->ModalEnd();
+    f->Hide();
+    return result;
+}
+
+}  // namespace platform

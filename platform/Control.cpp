@@ -1,0 +1,53 @@
+#include "platform/Control.h"
+
+#include "platform/Form.h"
+
+namespace platform {
+
+Control::Control(Form& form) : Component(&form), form_(&form) {}
+
+Control::~Control() { Control::PrepareDestroy(); }
+
+void Control::PrepareDestroy() {
+    if (Destroying()) return;
+    Component::PrepareDestroy();
+    form_->ControlRetired(*this);
+}
+
+void Control::SetBounds(Rect r) {
+    if (r == bounds_) return;
+    Invalidate();
+    bounds_ = r;
+    Invalidate();
+}
+
+void Control::SetVisible(bool visible) {
+    if (visible == visible_) return;
+    visible_ = visible;
+    form_->InvalidateRect(bounds_);
+    if (!visible_) form_->ControlLostAbility(*this);
+}
+
+void Control::SetEnabled(bool enabled) {
+    if (enabled == enabled_) return;
+    enabled_ = enabled;
+    Invalidate();
+    if (!enabled_) form_->ControlLostAbility(*this);
+}
+
+const Font& Control::EffectiveFont() const { return font_ ? *font_ : form_->GetFont(); }
+
+void Control::SetFont(const Font& font) {
+    font_ = font;
+    Invalidate();
+}
+
+bool Control::CanFocus() const { return false; }
+
+bool Control::Focused() const { return form_->ActiveControl() == this; }
+
+void Control::Invalidate() {
+    if (visible_) form_->InvalidateRect(bounds_);
+}
+
+}  // namespace platform

@@ -1,0 +1,49 @@
+#include "platform/DisplayControl.h"
+
+#include "platform/Application.h"
+#include "platform/Form.h"
+
+namespace platform {
+
+DisplayControl::DisplayControl(Form& form) : Control(form) {}
+
+void DisplayControl::SetText(std::string text) {
+    if (text == text_) return;
+    text_ = std::move(text);
+    Invalidate();
+}
+
+void DisplayControl::SetAlignment(TextAlign a) {
+    alignment_ = a;
+    Invalidate();
+}
+
+void DisplayControl::SetBackgroundColor(Color c) {
+    color_ = c;
+    Invalidate();
+}
+
+void DisplayControl::SetSunkenBorder(bool s) {
+    sunken_ = s;
+    Invalidate();
+}
+
+void DisplayControl::Paint(Painter& p) {
+    const Rect area{0, 0, Bounds().width, Bounds().height};
+    p.FillRect(area, color_);
+    const int edge = sunken_ ? 2 : 0;
+    if (sunken_) p.SunkenEdge(area);
+    const Rect inner{edge + kMargin, edge + kMargin, area.width - 2 * (edge + kMargin),
+                     area.height - 2 * (edge + kMargin)};
+    if (inner.Empty() || text_.empty()) return;
+    auto face = ParentForm().App()->Fonts().Open(EffectiveFont().Request());
+    // One line from the top, like an edit control, not centred vertically.
+    Painter text = p.Sub(inner);
+    const int width = text.TextWidth(*face, text_);
+    int x = 0;
+    if (alignment_ == TextAlign::Right) x = inner.width - width;
+    else if (alignment_ == TextAlign::Center) x = (inner.width - width) / 2;
+    text.Text(*face, {x, 0}, text_, EffectiveFont().color);
+}
+
+}  // namespace platform

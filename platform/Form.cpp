@@ -1,0 +1,607 @@
+#include "platform/Form.h"
+
+#include <algorithm>
+#include <cassert>
+
+#include "platform/Application.h"
+#include "platform/Button.h"
+#include "platform/DisplayControl.h"
+#include "platform/Label.h"
+#include "platform/Picture.h"
+#include "platform/PlatformErrors.h"
+#include "platform/Resources.h"
+#include "platform/Scaling.h"
+
+namespace platform {
+
+namespace {
+
+Rect Union(Rect a, Rect b) {
+    if (a.Empty()) return b;
+    if (b.Empty()) return a;
+    const int left = std::min(a.left, b.left);
+    const int top = std::min(a.top, b.top);
+    return {left, top, std::max(a.Right(), b.Right()) - left, std::max(a.Bottom(), b.Bottom()) - top};
+}
+
+Rect Intersect(Rect a, Rect b) {
+    const int left = std::max(a.left, b.left);
+    const int top = std::max(a.top, b.top);
+    const int right = std::min(a.Right(), b.Right());
+    const int bottom = std::min(a.Bottom(), b.Bottom());
+    if (right <= left || bottom <= top) return {};
+    return {left, top, right - left, bottom - top};
+}
+
+bool SameNameNoCase(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+           });
+}
+
+constexpr int kScrollBarSize = 16;
+
+}  // namespace
+
+Form::Form(Component& owner) : Component(&owner) {
+    assert(owner.App() && "a form belongs to an application");
+}
+
+Form::~Form() {
+    Form::PrepareDestroy();
+    DestroyComponents();
+}
+
+void Form::PrepareDestroy() {
+    if (Destroying()) return;
+    Component::PrepareDestroy();
+    Retire();
+}
+
+// Takes the form out of the application: hidden, its handle dead, its name free.
+void Form::Retire() {
+    if (retired_) return;
+    retired_ = true;
+    Application* app = App();
+    if (visible_) Hide();
+    if (handle_ != kNoWindow) {
+        if (hostWindow_) app->GetHost().DestroyWindow(handle_);
+        app->UnregisterForm(*this);
+    }
+}
+
+// --- building ------------------------------------------------------------
+
+void Form::RegisterHandler(const std::string& name, NotifyEvent handler) { handlers_[name] = std::move(handler); }
+
+void Form::RegisterHandler(const std::string& name, KeyPressEvent handler) { handlers_[name] = std::move(handler); }
+
+void Form::ReadError(int line, const std::string& what) const {
+    std::string where = "Error reading " + source_;
+    if (line > 0) where += " line " + std::to_string(line);
+    throw EReadError(where + ": " + what);
+}
+
+NotifyEvent Form::FindNotify(const std::string& name, const ControlLayout* where) const {
+    if (name.empty()) return {};
+    auto it = handlers_.find(name);
+    const std::string owner = where ? where->name : Name();
+    if (it == handlers_.end())
+        ReadError(where ? where->line : 0, "unknown handler '" + name + "' for '" + owner + "'");
+    if (auto* h = std::get_if<NotifyEvent>(&it->second)) return *h;
+    ReadError(where ? where->line : 0, "handler '" + name + "' for '" + owner + "' is a key-press handler");
+}
+
+KeyPressEvent Form::FindKeyPress(const std::string& name, const ControlLayout* where) const {
+    if (name.empty()) return {};
+    auto it = handlers_.find(name);
+    const std::string owner = where ? where->name : Name();
+    if (it == handlers_.end())
+        ReadError(where ? where->line : 0, "unknown handler '" + name + "' for '" + owner + "'");
+    if (auto* h = std::get_if<KeyPressEvent>(&it->second)) return *h;
+    ReadError(where ? where->line : 0, "handler '" + name + "' for '" + owner + "' is not a key-press handler");
+}
+
+void Form::LoadFromResource(std::string_view resourceName) { Load(LoadFormLayout(resourceName)); }
+
+void Form::Load(const FormLayout& layout) {
+    assert(handle_ == kNoWindow && "a form is built once");
+    Application& app = *App();
+    source_ = layout.source;
+    const int ppi = app.Screen().PixelsPerInch();
+
+    // Name and title.  Dialog boxes take no part in the naming.
+    if (role_ != WindowRole::Dialog) SetName(app.UniqueFormName(layout.name));
+    handle_ = app.RegisterForm(*this);
+    title_ = layout.caption.value_or(Name());
+
+    // Properties.
+    position_ = layout.position;
+    client_ = layout.clientSize;
+    border_ = layout.border;
+    minimizeBox_ = layout.minimizeBox;
+    maximizeBox_ = layout.maximizeBox;
+    horzScrollBar_ = layout.horzScrollBarVisible;
+    color_ = layout.color;
+    font_ = Font::FromLayout(layout.font, ppi);
+    keyPreview_ = layout.keyPreview;
+    if (role_ != WindowRole::Dialog && app.MainForm() == this) role_ = WindowRole::Main;
+
+    for (const ControlLayout& c : layout.controls) BuildControl(c);
+    for (const FieldBinding& f : fields_) {
+        Control* c = FindControl(f.name);
+        if (!c) ReadError(0, "no control '" + f.name + "'");
+        if (!f.assign(c)) ReadError(0, "control '" + f.name + "' is not of the kind the form expects");
+    }
+    const NotifyEvent onCreate = FindNotify(layout.onCreate, nullptr);
+
+    ApplyDensityScaling(layout);
+    RealignLabels();
+    pixels_.Resize(client_.width, client_.height, color_);
+    dirty_ = pixels_.Bounds();
+
+    HostWindowSpec spec;
+    spec.title = title_;
+    spec.outerPosition = position_;
+    spec.clientSize = client_;
+    spec.role = role_;
+    Form* main = app.MainForm();
+    spec.transientFor = transientFor_.value_or((main && main != this) ? main->Handle() : kNoWindow);
+    spec.resizable = border_ == BorderStyle::Sizeable;
+    spec.minimizeBox = minimizeBox_;
+    spec.maximizeBox = maximizeBox_;
+    app.GetHost().CreateWindow(handle_, spec);
+    hostWindow_ = true;
+    if (!app.Icon().Empty()) app.GetHost().SetIcon(handle_, app.Icon());
+
+    if (onCreate) app.Guarded([&] { onCreate(this); });
+}
+
+void Form::BuildControl(const ControlLayout& l) {
+    Control* control = nullptr;
+    const int ppi = App()->Screen().PixelsPerInch();
+    switch (l.kind) {
+        case ControlKind::Button: {
+            auto b = std::make_unique<Button>(*this);
+            b->SetCaption(l.caption);
+            b->SetCancel(l.cancel);
+            b->SetDefault(l.isDefault);
+            b->OnClick = FindNotify(l.onClick, &l);
+            b->OnKeyPress = FindKeyPress(l.onKeyPress, &l);
+            control = b.get();
+            Adopt(std::move(b));
+            break;
+        }
+        case ControlKind::Label: {
+            auto lab = std::make_unique<Label>(*this);
+            lab->SetCaption(l.caption);
+            lab->SetAlignment(l.alignment);
+            lab->SetTransparent(l.transparent);
+            lab->SetBackgroundColor(l.color);
+            control = lab.get();
+            Adopt(std::move(lab));
+            break;
+        }
+        case ControlKind::Picture: {
+            auto pic = std::make_unique<Picture>(*this);
+            if (!l.picture.empty()) {
+                auto bytes = FindResource(l.picture);
+                if (!bytes)
+                    throw EResourceError("Resource " + l.picture + " not found (picture of '" + l.name + "' in " +
+                                         source_ + ")");
+                pic->SetBitmap(DecodeBitmap(*bytes));
+            }
+            control = pic.get();
+            Adopt(std::move(pic));
+            break;
+        }
+        case ControlKind::Display: {
+            auto d = std::make_unique<DisplayControl>(*this);
+            d->SetText(l.caption);
+            d->SetAlignment(l.alignment);
+            d->SetMaxLength(l.maxLength);
+            d->SetReadOnly(l.readOnly);
+            d->SetSunkenBorder(l.sunkenBorder);
+            if (l.color) d->SetBackgroundColor(*l.color);
+            control = d.get();
+            Adopt(std::move(d));
+            break;
+        }
+    }
+    if (!l.onClick.empty() && l.kind != ControlKind::Button)
+        ReadError(l.line, "'" + l.name + "' takes no click handler");
+    if (!l.onKeyPress.empty() && l.kind != ControlKind::Button)
+        ReadError(l.line, "'" + l.name + "' takes no key-press handler");
+    control->SetName(l.name);
+    control->SetBounds(l.bounds);
+    control->SetTabOrder(l.tabOrder);
+    control->SetTabStop(l.tabStop);
+    control->SetVisible(l.visible);
+    control->SetEnabled(l.enabled);
+    if (l.font) control->SetFont(Font::FromLayout(*l.font, ppi));
+    controls_.push_back(control);
+    if (l.alignTop) {
+        if (auto* lab = dynamic_cast<Label*>(control)) lab->SetDockedTop(true);
+    }
+}
+
+// The density scaling at load: the form font follows the screen density
+// first; then, if "0" in that font is not as high as it was at design time,
+// everything but the form font scales by the measured / design height.
+void Form::ApplyDensityScaling(const FormLayout& l) {
+    const int d = App()->Screen().PixelsPerInch();
+    if (l.designPixelsPerInch > 0 && d != l.designPixelsPerInch)
+        font_.height = MulDiv(font_.height, d, l.designPixelsPerInch);
+    if (l.designTextHeight <= 0) return;
+    const int t = App()->Fonts().Open(font_.Request())->CellHeight();
+    if (t != l.designTextHeight) ScaleControlsAndClient(t, l.designTextHeight);
+}
+
+void Form::ScaleControlsAndClient(int m, int d) {
+    for (Control* c : controls_) {
+        c->SetBounds(ScaleRect(c->Bounds(), m, d));
+        if (c->HasOwnFont()) {
+            Font f = c->EffectiveFont();
+            f.SetPoints(MulDiv(f.Points(), m, d));
+            c->SetFont(f);
+        }
+    }
+    // The height is taken before the width changes.
+    const Size before = client_;
+    Size after = before;
+    after.width = MulDiv(before.width, m, d);
+    after.height = MulDiv(before.height, m, d);
+    ResizeClient(after, true);
+}
+
+void Form::ScaleBy(int m, int d) {
+    ScaleControlsAndClient(m, d);
+    Font f = font_;
+    f.SetPoints(MulDiv(f.Points(), m, d));
+    SetFont(f);
+}
+
+// --- identity and geometry ---------------------------------------------------
+
+void Form::SetTitle(std::string title) {
+    title_ = std::move(title);
+    if (hostWindow_) App()->GetHost().SetTitle(handle_, title_);
+}
+
+void Form::SetPosition(Point outerTopLeft) {
+    position_ = outerTopLeft;
+    if (hostWindow_) App()->GetHost().SetOuterPosition(handle_, position_);
+}
+
+void Form::SetClientSize(Size client) { ResizeClient(client, true); }
+
+void Form::ResizeClient(Size client, bool tellHost) {
+    client.width = std::max(client.width, 0);
+    client.height = std::max(client.height, 0);
+    if (client == client_ && pixels_.Width() == client.width && pixels_.Height() == client.height) return;
+    client_ = client;
+    if (handle_ != kNoWindow) {
+        pixels_.Resize(client_.width, client_.height, color_);
+        RealignLabels();
+        Invalidate();
+    }
+    if (tellHost && hostWindow_) App()->GetHost().SetClientSize(handle_, client_);
+}
+
+FrameExtents Form::Frame() const {
+    if (!hostWindow_) return {};
+    return const_cast<Form*>(this)->App()->GetHost().Frame(handle_);
+}
+
+int Form::OuterWidth() const {
+    const FrameExtents f = Frame();
+    return client_.width + f.left + f.right;
+}
+
+int Form::OuterHeight() const {
+    const FrameExtents f = Frame();
+    return client_.height + f.top + f.bottom;
+}
+
+void Form::SetOuterWidth(int width) {
+    const FrameExtents f = Frame();
+    SetClientSize({width - f.left - f.right, client_.height});
+}
+
+void Form::SetOuterHeight(int height) {
+    const FrameExtents f = Frame();
+    SetClientSize({client_.width, height - f.top - f.bottom});
+}
+
+Size Form::ContentExtent() const {
+    Size s;
+    for (const Control* c : controls_) {
+        if (!c->Visible()) continue;
+        s.width = std::max(s.width, c->Bounds().Right());
+        s.height = std::max(s.height, c->Bounds().Bottom());
+    }
+    return s;
+}
+
+bool Form::HorzScrollBarShown() const {
+    return border_ == BorderStyle::Sizeable && horzScrollBar_ && ContentExtent().width > client_.width;
+}
+
+bool Form::VertScrollBarShown() const {
+    return border_ == BorderStyle::Sizeable && ContentExtent().height > client_.height;
+}
+
+void Form::RealignLabels() {
+    for (Control* c : controls_)
+        if (auto* lab = dynamic_cast<Label*>(c)) lab->Realign();
+}
+
+// --- appearance ----------------------------------------------------------
+
+void Form::SetColor(Color c) {
+    color_ = c;
+    Invalidate();
+}
+
+void Form::SetFont(const Font& f) {
+    font_ = f;
+    RealignLabels();
+    Invalidate();
+}
+
+// --- state ---------------------------------------------------------------------
+
+void Form::Show() {
+    if (handle_ == kNoWindow || Destroying()) return;
+    Application& app = *App();
+    if (!visible_) {
+        visible_ = true;
+        app.GetHost().Show(handle_);
+        Invalidate();
+        app.FormShown(*this);
+    }
+    app.GetHost().Activate(handle_);
+    app.FormActivated(*this);
+}
+
+void Form::Hide() {
+    if (!visible_) return;
+    visible_ = false;
+    Application& app = *App();
+    if (Control* c = app.Capture(); c && &c->ParentForm() == this) c->CancelMode();
+    app.GetHost().Hide(handle_);
+    app.FormHidden(*this);
+}
+
+void Form::Close() {
+    if (modal_) {
+        if (modalResult_ == 0) modalResult_ = 2;
+        return;
+    }
+    Application& app = *App();
+    if (app.MainForm() == this) {
+        app.Terminate();
+        return;
+    }
+    Hide();
+}
+
+void Form::SetEnabled(bool enabled) {
+    if (enabled == enabled_) return;
+    enabled_ = enabled;
+    if (!enabled_) {
+        if (Control* c = App()->Capture(); c && &c->ParentForm() == this) c->CancelMode();
+    }
+}
+
+void Form::Activated() {
+    active_ = true;
+    if (!everActivated_ || !activeControl_) {
+        everActivated_ = true;
+        if (Control* first = NextInFocusOrder(nullptr, true, true)) FocusControl(first);
+    }
+    if (activeControl_) activeControl_->Invalidate();
+}
+
+void Form::Deactivated() {
+    active_ = false;
+    if (activeControl_) activeControl_->Invalidate();
+}
+
+// --- controls and focus ----------------------------------------------------
+
+Control* Form::FindControl(std::string_view name) const {
+    for (Control* c : controls_)
+        if (SameNameNoCase(c->Name(), name)) return c;
+    return nullptr;
+}
+
+bool Form::FocusControl(Control* c) {
+    if (c == activeControl_) return c != nullptr;
+    if (c && !c->CanFocus()) return false;
+    Button* emphasisBefore = EmphasisButton();
+    Control* old = activeControl_;
+    activeControl_ = c;
+    if (old) old->FocusChanged(false);
+    if (c) c->FocusChanged(true);
+    if (emphasisBefore) emphasisBefore->Invalidate();
+    if (Button* now = EmphasisButton()) now->Invalidate();
+    return true;
+}
+
+std::vector<Control*> Form::FocusOrder() const {
+    std::vector<Control*> order;
+    for (Control* c : controls_)
+        if (c->TabOrder() >= 0) order.push_back(c);
+    std::stable_sort(order.begin(), order.end(),
+                     [](const Control* a, const Control* b) { return a->TabOrder() < b->TabOrder(); });
+    return order;
+}
+
+Control* Form::NextInFocusOrder(Control* from, bool forward, bool tabStopsOnly) const {
+    const std::vector<Control*> order = FocusOrder();
+    const int n = int(order.size());
+    if (n == 0) return nullptr;
+    auto it = std::find(order.begin(), order.end(), from);
+    int start = it == order.end() ? (forward ? -1 : n) : int(it - order.begin());
+    for (int step = 1; step <= n; ++step) {
+        const int i = ((start + (forward ? step : -step)) % n + n) % n;
+        Control* c = order[std::size_t(i)];
+        if (c->CanFocus() && (!tabStopsOnly || c->TabStop())) return c;
+    }
+    return nullptr;
+}
+
+Button* Form::EmphasisButton() const {
+    if (auto* b = dynamic_cast<Button*>(activeControl_)) return b;
+    for (Control* c : controls_)
+        if (auto* b = dynamic_cast<Button*>(c); b && b->Default() && b->CanFocus()) return b;
+    return nullptr;
+}
+
+Button* Form::CancelButton() const {
+    for (Control* c : controls_)
+        if (auto* b = dynamic_cast<Button*>(c); b && b->Cancel() && b->Visible() && b->Enabled()) return b;
+    return nullptr;
+}
+
+void Form::ControlRetired(Control& c) {
+    if (activeControl_ == &c) activeControl_ = nullptr;
+    Application* app = App();
+    if (app && app->Capture() == &c) app->ReleaseCapture();
+    controls_.erase(std::remove(controls_.begin(), controls_.end(), &c), controls_.end());
+    InvalidateRect(c.Bounds());
+}
+
+// A focused control that is hidden or disabled passes the focus on.
+void Form::ControlLostAbility(Control& c) {
+    Application* app = App();
+    if (app && app->Capture() == &c) c.CancelMode();
+    if (activeControl_ != &c) return;
+    Control* next = NextInFocusOrder(&c, true, false);
+    FocusControl(next == &c ? nullptr : next);
+    if (activeControl_ == &c) {
+        activeControl_ = nullptr;
+        c.FocusChanged(false);
+    }
+}
+
+// --- painting --------------------------------------------------------------
+
+void Form::InvalidateRect(Rect r) {
+    if (handle_ == kNoWindow) return;
+    dirty_ = Union(dirty_, Intersect(r, pixels_.Bounds()));
+}
+
+void Form::Invalidate() { InvalidateRect(pixels_.Bounds()); }
+
+void Form::PaintPending() {
+    if (!visible_ || dirty_.Empty() || Destroying()) return;
+    const Rect area = Intersect(dirty_, pixels_.Bounds());
+    dirty_ = {};
+    if (area.Empty()) return;
+    Painter p(pixels_, area);
+    p.FillRect(pixels_.Bounds(), color_);
+    PaintClient(p);
+    // Labels and pictures live on the form's surface, behind every windowed control.
+    for (bool graphic : {true, false}) {
+        for (Control* c : controls_) {
+            if (!c->Visible() || c->IsGraphic() != graphic) continue;
+            Painter sub = p.Sub(c->Bounds());
+            if (!sub.Clip().Empty()) c->Paint(sub);
+        }
+    }
+    const bool horz = HorzScrollBarShown();
+    const bool vert = VertScrollBarShown();
+    if (horz) {
+        const Rect bar{0, client_.height - kScrollBarSize, client_.width - (vert ? kScrollBarSize : 0), kScrollBarSize};
+        p.FillRect(bar, SystemColors::k3DLight);
+        p.RaisedEdge({bar.left, bar.top, kScrollBarSize, kScrollBarSize});
+        p.RaisedEdge({bar.Right() - kScrollBarSize, bar.top, kScrollBarSize, kScrollBarSize});
+    }
+    if (vert) {
+        const Rect bar{client_.width - kScrollBarSize, 0, kScrollBarSize, client_.height - (horz ? kScrollBarSize : 0)};
+        p.FillRect(bar, SystemColors::k3DLight);
+        p.RaisedEdge({bar.left, bar.top, kScrollBarSize, kScrollBarSize});
+        p.RaisedEdge({bar.left, bar.Bottom() - kScrollBarSize, kScrollBarSize, kScrollBarSize});
+    }
+    if (horz && vert)
+        p.FillRect({client_.width - kScrollBarSize, client_.height - kScrollBarSize, kScrollBarSize, kScrollBarSize},
+                   SystemColors::kBtnFace);
+    App()->GetHost().Present(handle_, pixels_);
+}
+
+// --- messages --------------------------------------------------------------
+
+Control* Form::ControlAt(Point p) const {
+    for (bool graphic : {false, true}) {
+        for (auto it = controls_.rbegin(); it != controls_.rend(); ++it) {
+            Control* c = *it;
+            if (c->Visible() && c->IsGraphic() == graphic && c->Bounds().Contains(p)) return c;
+        }
+    }
+    return nullptr;
+}
+
+void Form::MouseMessage(const Message& m) {
+    const Point p = PointFromParam(m.lParam);
+    Application& app = *App();
+    if (Control* captured = app.Capture()) {
+        if (&captured->ParentForm() != this) return;
+        if (m.code == WM_MOUSEMOVE) captured->MouseMove(p);
+        else if (m.code == WM_LBUTTONUP) captured->MouseUp(p);
+        return;
+    }
+    if (m.code != WM_LBUTTONDOWN) return;
+    Control* hit = ControlAt(p);
+    if (hit && hit->Enabled()) hit->MouseDown(p);
+}
+
+void Form::HandleMessage(const Message& m) {
+    switch (m.code) {
+        case WM_ACTIVATE:
+            if (m.wParam != 0) App()->FormActivated(*this);
+            else App()->FormDeactivated(*this);
+            break;
+        case WM_CLOSE:
+            Close();
+            break;
+        case WM_PAINT:
+            Invalidate();
+            break;
+        case WM_SIZE: {
+            const Point s = PointFromParam(m.lParam);
+            ResizeClient({s.x, s.y}, false);
+            break;
+        }
+        case WM_CANCELMODE:
+            if (Control* c = App()->Capture(); c && &c->ParentForm() == this) c->CancelMode();
+            break;
+        case WM_KEYDOWN:
+        case WM_SYSKEYDOWN:
+            if (activeControl_) activeControl_->KeyDown(std::uint32_t(m.wParam), m.modifiers, m.repeat);
+            break;
+        case WM_KEYUP:
+        case WM_SYSKEYUP:
+            if (activeControl_) activeControl_->KeyUp(std::uint32_t(m.wParam), m.modifiers);
+            break;
+        case WM_CHAR: {
+            char key = char(m.wParam);
+            if ((keyPreview_ || !activeControl_) && OnKeyPress) {
+                KeyPressEvent preview = OnKeyPress;
+                preview(this, key);
+            }
+            if (key != 0 && activeControl_) activeControl_->KeyPress(key);
+            break;
+        }
+        case WM_MOUSEMOVE:
+        case WM_LBUTTONDOWN:
+        case WM_LBUTTONUP:
+            MouseMessage(m);
+            break;
+        default:
+            break;
+    }
+}
+
+}  // namespace platform

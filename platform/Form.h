@@ -1,0 +1,222 @@
+#pragma once
+// A top-level window built from a layout resource.  A form class registers
+// its handlers (and, if it likes, its control fields) by name, then calls
+// Load(); the layout's names are looked up while the form is built, so a
+// layout naming a handler the class lacks is a reading error, not a crash.
+//
+//   class TTest : public platform::Form {
+//   public:
+//       explicit TTest(platform::Component& owner) : Form(owner) {
+//           RegisterHandler("OkClick", &TTest::OkClick);
+//           BindField("Ok", Ok);
+//           LoadFromResource("test.toml");
+//       }
+//       platform::Button* Ok = nullptr;
+//       void OkClick(platform::Component* sender);
+//   };
+
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "platform/Component.h"
+#include "platform/Control.h"
+#include "platform/Font.h"
+#include "platform/FormLayout.h"
+#include "platform/Host.h"
+#include "platform/Message.h"
+#include "platform/PixelBuffer.h"
+
+namespace platform {
+
+class Button;
+
+class Form : public Component {
+public:
+    explicit Form(Component& owner);
+    ~Form() override;
+
+    // --- building -------------------------------------------------------
+    void RegisterHandler(const std::string& name, NotifyEvent handler);
+    void RegisterHandler(const std::string& name, KeyPressEvent handler);
+    template <class T>
+    void RegisterHandler(const std::string& name, void (T::*method)(Component*)) {
+        T* self = static_cast<T*>(this);
+        RegisterHandler(name, NotifyEvent([self, method](Component* s) { (self->*method)(s); }));
+    }
+    template <class T>
+    void RegisterHandler(const std::string& name, void (T::*method)(Component*, char&)) {
+        T* self = static_cast<T*>(this);
+        RegisterHandler(name, KeyPressEvent([self, method](Component* s, char& k) { (self->*method)(s, k); }));
+    }
+    // Sets `field` to the control of that name (and kind) when the form is built.
+    template <class T>
+    void BindField(const std::string& name, T*& field) {
+        fields_.push_back({name, [&field](Control* c) {
+                               T* typed = dynamic_cast<T*>(c);
+                               if (typed) field = typed;
+                               return typed != nullptr;
+                           }});
+    }
+
+    // Builds the form, hidden: name and title, properties, controls, handlers,
+    // the density scaling, the host window; then the creation handler runs,
+    // inside a guard of its own (an error is reported and creation goes on).
+    void Load(const FormLayout& layout);
+    void LoadFromResource(std::string_view resourceName);
+
+    // --- identity -------------------------------------------------------
+    WindowHandle Handle() const { return handle_; }
+    WindowRole Role() const { return role_; }
+    const std::string& Title() const { return title_; }
+    void SetTitle(std::string title);
+    const std::string& Source() const { return source_; }
+
+    // --- geometry -------------------------------------------------------
+    Point Position() const { return position_; }     // outer top-left, screen pixels
+    void SetPosition(Point outerTopLeft);
+    Size ClientSize() const { return client_; }
+    void SetClientSize(Size client);
+    FrameExtents Frame() const;
+    int OuterWidth() const;
+    int OuterHeight() const;
+    void SetOuterWidth(int width);
+    void SetOuterHeight(int height);
+    BorderStyle Border() const { return border_; }
+    // The extent the controls need: the right and bottom edges of the visible ones.
+    Size ContentExtent() const;
+    // Sizeable forms show scroll bars where the client is smaller than the controls.
+    bool HorzScrollBarShown() const;
+    bool VertScrollBarShown() const;
+
+    // The scale-by operation: controls (own fonts included) and client area
+    // by M/D, then the form font; the position stays.
+    void ScaleBy(int m, int d);
+
+    // --- appearance -----------------------------------------------------
+    Color GetColor() const { return color_; }
+    void SetColor(Color c);
+    const Font& GetFont() const { return font_; }
+    void SetFont(const Font& f);
+
+    // --- state ----------------------------------------------------------
+    bool Visible() const { return visible_; }
+    void Show();    // visible, in front, active
+    void Hide();
+    // The close request: a modal form ends its loop, the main form posts the
+    // quit message, any other form hides.
+    void Close();
+    bool Enabled() const { return enabled_; }
+    void SetEnabled(bool enabled);
+    bool Active() const { return active_; }
+    bool KeyPreview() const { return keyPreview_; }
+    void SetKeyPreview(bool p) { keyPreview_ = p; }
+
+    // --- controls and focus ---------------------------------------------
+    const std::vector<Control*>& Controls() const { return controls_; }
+    Control* FindControl(std::string_view name) const;    // names compared without case
+    Control* ActiveControl() const { return activeControl_; }
+    // Moves the focus; false when the control cannot take it.
+    bool FocusControl(Control* c);
+    // Controls with a tab order, ascending (creation order among equals).
+    std::vector<Control*> FocusOrder() const;
+    // The next control after `from` that can take the focus (the first when
+    // `from` is not in the order), wrapping; null when there is none.
+    Control* NextInFocusOrder(Control* from, bool forward, bool tabStopsOnly) const;
+    // The button Enter clicks and the default-button emphasis marks: the
+    // focused button, or while no button has the focus the Default one.
+    Button* EmphasisButton() const;
+    Button* CancelButton() const;
+
+    // The form's own key-press handler; sees characters first when KeyPreview is on.
+    KeyPressEvent OnKeyPress;
+
+    // --- modal ----------------------------------------------------------
+    int ModalResult() const { return modalResult_; }
+    void SetModalResult(int r) { modalResult_ = r; }
+    bool Modal() const { return modal_; }
+
+    // --- painting -------------------------------------------------------
+    void InvalidateRect(Rect r);
+    void Invalidate();
+    // Paints what changed since the last time, in one pass, and presents it.
+    void PaintPending();
+    const PixelBuffer& Pixels() const { return pixels_; }
+
+    // One dispatch switch for everything the application delivers here.
+    virtual void HandleMessage(const Message& m);
+
+    // The application's side of activation (not for form classes to call).
+    void Activated();
+    void Deactivated();
+    void ModalBegin() { modal_ = true; modalResult_ = 0; }
+    void ModalEnd() { modal_ = false; }
+
+protected:
+    // Drawn over the background, behind the controls.
+    virtual void PaintClient(Painter&) {}
+    void SetWindowRole(WindowRole role) { role_ = role; }
+    // The window a dialog stays in front of (default: the main form).
+    void SetTransientFor(WindowHandle w) { transientFor_ = w; }
+    void PrepareDestroy() override;
+
+private:
+    friend class Control;
+    void ControlRetired(Control& c);
+    void ControlLostAbility(Control& c);
+
+    using Handler = std::variant<NotifyEvent, KeyPressEvent>;
+    struct FieldBinding {
+        std::string name;
+        std::function<bool(Control*)> assign;
+    };
+
+    void BuildControl(const ControlLayout& l);
+    NotifyEvent FindNotify(const std::string& name, const ControlLayout* where) const;
+    KeyPressEvent FindKeyPress(const std::string& name, const ControlLayout* where) const;
+    [[noreturn]] void ReadError(int line, const std::string& what) const;
+    void ApplyDensityScaling(const FormLayout& l);
+    void ScaleControlsAndClient(int m, int d);
+    void ResizeClient(Size client, bool tellHost);
+    void RealignLabels();
+    void MouseMessage(const Message& m);
+    Control* ControlAt(Point p) const;
+    void Retire();
+
+    WindowHandle handle_ = kNoWindow;
+    WindowRole role_ = WindowRole::Owned;
+    std::optional<WindowHandle> transientFor_;
+    std::string source_;
+    std::string title_;
+    Point position_;
+    Size client_;
+    BorderStyle border_ = BorderStyle::Single;
+    bool minimizeBox_ = true;
+    bool maximizeBox_ = true;
+    bool horzScrollBar_ = true;
+    Color color_ = SystemColors::kBtnFace;
+    Font font_;
+    bool keyPreview_ = false;
+    bool visible_ = false;
+    bool enabled_ = true;
+    bool active_ = false;
+    bool everActivated_ = false;
+    bool modal_ = false;
+    int modalResult_ = 0;
+    bool hostWindow_ = false;
+    bool retired_ = false;
+
+    std::vector<Control*> controls_;         // creation order; owned through the component list
+    Control* activeControl_ = nullptr;
+    std::map<std::string, Handler> handlers_;
+    std::vector<FieldBinding> fields_;
+
+    PixelBuffer pixels_;
+    Rect dirty_;
+};
+
+}  // namespace platform

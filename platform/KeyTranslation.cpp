@@ -1,0 +1,42 @@
+#include "platform/KeyTranslation.h"
+
+namespace platform {
+
+namespace {
+
+std::uint8_t ControlCharacter(const Message& m) {
+    switch (m.wParam) {
+        case VK_BACK: return 8;
+        case VK_TAB: return 9;
+        case VK_RETURN: return 13;
+        case VK_ESCAPE: return 27;
+        default: break;
+    }
+    const bool ctrl = (m.modifiers & kModCtrl) != 0;
+    if (ctrl && m.wParam >= VK_A && m.wParam <= VK_A + 25) return std::uint8_t(m.wParam & 0x1F);
+    return 0;
+}
+
+}  // namespace
+
+std::optional<Message> TranslateKey(const Message& keyDown) {
+    if (keyDown.code != WM_KEYDOWN && keyDown.code != WM_SYSKEYDOWN) return std::nullopt;
+    const std::uint8_t ch = keyDown.character != 0 ? keyDown.character : ControlCharacter(keyDown);
+    if (ch == 0) return std::nullopt;
+    Message m = keyDown;
+    const bool alt = keyDown.code == WM_SYSKEYDOWN || (keyDown.modifiers & kModAlt) != 0;
+    m.code = alt ? WM_SYSCHAR : WM_CHAR;
+    m.wParam = ch;
+    m.character = ch;
+    return m;
+}
+
+char ToUpperLatin1(char c) {
+    const unsigned char u = static_cast<unsigned char>(c);
+    if (u >= 'a' && u <= 'z') return char(u - 0x20);
+    // Latin-1 small letters à..þ map 0x20 down, except the division sign.
+    if (u >= 0xE0 && u <= 0xFE && u != 0xF7) return char(u - 0x20);
+    return c;
+}
+
+}  // namespace platform

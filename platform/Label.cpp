@@ -1,0 +1,48 @@
+#include "platform/Label.h"
+
+#include "platform/Application.h"
+#include "platform/Form.h"
+
+namespace platform {
+
+Label::Label(Form& form) : Control(form) {}
+
+void Label::SetCaption(std::string caption) {
+    caption_ = std::move(caption);
+    Invalidate();
+}
+
+void Label::SetAlignment(TextAlign a) {
+    alignment_ = a;
+    Invalidate();
+}
+
+void Label::SetTransparent(bool t) {
+    transparent_ = t;
+    Invalidate();
+}
+
+void Label::SetBackgroundColor(std::optional<Color> c) {
+    color_ = c;
+    Invalidate();
+}
+
+void Label::SetDockedTop(bool dock) {
+    dockTop_ = dock;
+    Realign();
+}
+
+void Label::Realign() {
+    if (!dockTop_) return;
+    auto face = ParentForm().App()->Fonts().Open(EffectiveFont().Request());
+    SetBounds({0, 0, ParentForm().ClientSize().width, face->CellHeight()});
+}
+
+void Label::Paint(Painter& p) {
+    const Rect area{0, 0, Bounds().width, Bounds().height};
+    if (!transparent_) p.FillRect(area, color_.value_or(ParentForm().GetColor()));
+    auto face = ParentForm().App()->Fonts().Open(EffectiveFont().Request());
+    p.AlignedText(*face, area, caption_, EffectiveFont().color, alignment_);
+}
+
+}  // namespace platform

@@ -1,0 +1,90 @@
+#include "platform/MessageBoxForm.h"
+
+#include <algorithm>
+
+#include "platform/Application.h"
+
+namespace platform {
+
+namespace {
+
+constexpr int kMargin = 12;
+constexpr int kIconSize = 32;
+constexpr int kButtonWidth = 75;
+constexpr int kButtonHeight = 23;
+constexpr int kMinClientWidth = 120;
+const FontLayout kBoxFont{"MS Sans Serif", 11, false, {0, 0, 0}};
+
+std::vector<std::string> SplitLines(std::string_view text) {
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (true) {
+        const std::size_t nl = text.find('\n', start);
+        lines.emplace_back(text.substr(start, nl == std::string_view::npos ? std::string_view::npos : nl - start));
+        if (nl == std::string_view::npos) break;
+        start = nl + 1;
+    }
+    return lines;
+}
+
+}  // namespace
+
+MessageBoxForm::MessageBoxForm(Component& owner, std::string_view caption, std::string_view text,
+                               WindowHandle transientFor)
+    : Form(owner), lines_(SplitLines(text)) {
+    SetWindowRole(WindowRole::Dialog);
+    SetTransientFor(transientFor);
+    RegisterHandler("OkClick", &MessageBoxForm::OkClick);
+
+    Application& app = *App();
+    auto face = app.Fonts().Open(Font::FromLayout(kBoxFont, app.Screen().PixelsPerInch()).Request());
+    lineHeight_ = face->CellHeight();
+    int textWidth = 0;
+    for (const std::string& line : lines_) textWidth = std::max(textWidth, face->TextWidth(line));
+    const int textHeight = lineHeight_ * int(lines_.size());
+    const int textLeft = kMargin + kIconSize + kMargin;
+    const int textTop = kMargin + std::max(0, (kIconSize - textHeight) / 2);
+    textOrigin_ = {textLeft, textTop};
+    const int contentBottom = std::max(kMargin + kIconSize, textTop + textHeight);
+    const int buttonTop = contentBottom + kMargin;
+
+    FormLayout layout;
+    layout.source = "message box";
+    layout.caption = std::string(caption);
+    layout.clientSize = {std::max({textLeft + textWidth + kMargin, kButtonWidth + 2 * kMargin, kMinClientWidth}),
+                         buttonTop + kButtonHeight + kMargin};
+    layout.border = BorderStyle::Single;
+    layout.minimizeBox = false;
+    layout.maximizeBox = false;
+    layout.color = SystemColors::kBtnFace;
+    layout.font = kBoxFont;
+    layout.horzScrollBarVisible = false;
+
+    ControlLayout ok;
+    ok.name = "OK";
+    ok.kind = ControlKind::Button;
+    ok.caption = "OK";
+    ok.bounds = {(layout.clientSize.width - kButtonWidth) / 2, buttonTop, kButtonWidth, kButtonHeight};
+    ok.tabOrder = 0;
+    ok.tabStop = true;
+    ok.isDefault = true;
+    ok.cancel = true;
+    ok.onClick = "OkClick";
+    layout.controls.push_back(ok);
+
+    const ScreenInfo screen = app.GetHost().Screen();
+    layout.position = {(screen.width - layout.clientSize.width) / 2, (screen.height - layout.clientSize.height) / 2};
+    Load(layout);
+    SetPosition({(screen.width - OuterWidth()) / 2, (screen.height - OuterHeight()) / 2});
+}
+
+void MessageBoxForm::OkClick(Component*) { SetModalResult(kResultOk); }
+
+void MessageBoxForm::PaintClient(Painter& p) {
+    p.StopIcon({kMargin, kMargin});
+    auto face = App()->Fonts().Open(GetFont().Request());
+    for (std::size_t i = 0; i < lines_.size(); ++i)
+        p.Text(*face, {textOrigin_.x, textOrigin_.y + int(i) * lineHeight_}, lines_[i], GetFont().color);
+}
+
+}  // namespace platform

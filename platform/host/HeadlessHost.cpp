@@ -1,0 +1,207 @@
+#include "platform/host/HeadlessHost.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+
+#include "platform/host/TtfFontEngine.h"
+
+namespace platform {
+
+HeadlessHost::HeadlessHost(std::unique_ptr<FontEngine> fonts)
+    : fonts_(fonts ? std::move(fonts) : CreateTtfFontEngine()) {}
+
+HeadlessHost::~HeadlessHost() = default;
+
+void HeadlessHost::CreateWindow(WindowHandle w, const HostWindowSpec& spec) {
+    WindowState state;
+    state.spec = spec;
+    windows_[w] = std::move(state);
+}
+
+void HeadlessHost::DestroyWindow(WindowHandle w) {
+    Hide(w);
+    windows_.erase(w);
+}
+
+void HeadlessHost::SetTitle(WindowHandle w, std::string_view title) {
+    if (auto it = windows_.find(w); it != windows_.end()) it->second.spec.title = std::string(title);
+}
+
+void HeadlessHost::SetOuterPosition(WindowHandle w, Point p) {
+    if (auto it = windows_.find(w); it != windows_.end()) it->second.spec.outerPosition = p;
+}
+
+void HeadlessHost::SetClientSize(WindowHandle w, Size client) {
+    if (auto it = windows_.find(w); it != windows_.end()) it->second.spec.clientSize = client;
+}
+
+void HeadlessHost::SetIcon(WindowHandle w, const Bitmap& icon) {
+    if (auto it = windows_.find(w); it != windows_.end()) it->second.hasIcon = !icon.Empty();
+}
+
+void HeadlessHost::Show(WindowHandle w) {
+    auto it = windows_.find(w);
+    if (it == windows_.end() || it->second.visible) return;
+    it->second.visible = true;
+    stacking_.insert(stacking_.begin(), w);
+}
+
+void HeadlessHost::Hide(WindowHandle w) {
+    auto it = windows_.find(w);
+    if (it == windows_.end() || !it->second.visible) return;
+    it->second.visible = false;
+    stacking_.erase(std::remove(stacking_.begin(), stacking_.end(), w), stacking_.end());
+    if (active_ == w) {
+        active_ = kNoWindow;
+        Message m;
+        m.target = w;
+        m.code = WM_ACTIVATE;
+        m.wParam = 0;
+        pending_.push_back(m);
+    }
+}
+
+void HeadlessHost::Activate(WindowHandle w) {
+    auto it = windows_.find(w);
+    if (it == windows_.end() || !it->second.visible) return;
+    stacking_.erase(std::remove(stacking_.begin(), stacking_.end(), w), stacking_.end());
+    stacking_.insert(stacking_.begin(), w);
+    if (active_ == w) return;
+    Message m;
+    m.code = WM_ACTIVATE;
+    if (active_ != kNoWindow) {
+        m.target = active_;
+        m.wParam = 0;
+        pending_.push_back(m);
+    }
+    active_ = w;
+    m.target = w;
+    m.wParam = 1;
+    pending_.push_back(m);
+}
+
+FrameExtents HeadlessHost::Frame(WindowHandle w) const { return windows_.count(w) ? frame_ : FrameExtents{}; }
+
+void HeadlessHost::Present(WindowHandle w, const PixelBuffer& pixels) {
+    auto it = windows_.find(w);
+    if (it == windows_.end()) return;
+    it->second.presented = pixels;
+    ++it->second.presentCount;
+}
+
+void HeadlessHost::PumpEvents(MessageQueue& queue, bool) {
+    while (!pending_.empty()) {
+        queue.Post(pending_.front());
+        pending_.pop_front();
+    }
+}
+
+bool HeadlessHost::AnswerMessageBox(const MessageBoxRequest& request) {
+    boxes_.push_back(request);
+    return rule_ ? rule_(request) : true;
+}
+
+const HeadlessHost::WindowState* HeadlessHost::Window(WindowHandle w) const {
+    auto it = windows_.find(w);
+    return it == windows_.end() ? nullptr : &it->second;
+}
+
+bool HeadlessHost::IsVisible(WindowHandle w) const {
+    const WindowState* s = Window(w);
+    return s && s->visible;
+}
+
+std::vector<WindowHandle> HeadlessHost::ZOrder() const { return stacking_; }
+
+WindowHandle HeadlessHost::FindWindowByTitle(std::string_view title) const {
+    for (const auto& [w, s] : windows_)
+        if (s.spec.title == title) return w;
+    return kNoWindow;
+}
+
+// --- input --------------------------------------------------------------------
+
+void HeadlessHost::Post(const Message& m) {
+    Message copy = m;
+    if (copy.time == 0) copy.time = ++clock_;
+    pending_.push_back(copy);
+}
+
+void HeadlessHost::KeyDown(std::uint32_t vk, std::uint8_t character, std::uint8_t modifiers, bool repeat,
+                           WindowHandle target) {
+    Message m;
+    m.target = KeyTarget(target);
+    m.code = (modifiers & kModAlt) ? WM_SYSKEYDOWN : WM_KEYDOWN;
+    m.wParam = vk;
+    m.character = character;
+    m.modifiers = modifiers;
+    m.repeat = repeat;
+    Post(m);
+}
+
+void HeadlessHost::KeyUp(std::uint32_t vk, std::uint8_t modifiers, WindowHandle target) {
+    Message m;
+    m.target = KeyTarget(target);
+    m.code = (modifiers & kModAlt) ? WM_SYSKEYUP : WM_KEYUP;
+    m.wParam = vk;
+    m.modifiers = modifiers;
+    Post(m);
+}
+
+void HeadlessHost::PressKey(std::uint32_t vk, std::uint8_t character, std::uint8_t modifiers, WindowHandle target) {
+    KeyDown(vk, character, modifiers, false, target);
+    KeyUp(vk, modifiers, target);
+}
+
+void HeadlessHost::TypeChar(char c, std::uint8_t extraModifiers, WindowHandle target) {
+    const unsigned char u = static_cast<unsigned char>(c);
+    std::uint32_t vk = 0;
+    std::uint8_t shift = 0;
+    if (u >= 'a' && u <= 'z') vk = VK_A + (u - 'a');
+    else if (u >= 'A' && u <= 'Z') vk = VK_A + (u - 'A'), shift = kModShift;
+    else if (u >= '0' && u <= '9') vk = VK_0 + (u - '0');
+    else {
+        struct Key { char c; std::uint32_t vk; bool shift; };
+        static constexpr Key kKeys[] = {
+            {' ', VK_SPACE, false},     {'.', VK_OEM_PERIOD, false}, {',', VK_OEM_COMMA, false},
+            {'-', VK_OEM_MINUS, false}, {'=', VK_OEM_PLUS, false},   {'+', VK_OEM_PLUS, true},
+            {'/', VK_OEM_2, false},     {'*', VK_0 + 8, true},       {'&', VK_0 + 7, true},
+            {'\b', VK_BACK, false},     {'\t', VK_TAB, false},       {'\r', VK_RETURN, false},
+            {'\x1b', VK_ESCAPE, false},
+        };
+        for (const Key& k : kKeys)
+            if (k.c == c) vk = k.vk, shift = k.shift ? kModShift : 0;
+    }
+    const std::uint8_t mods = shift | extraModifiers;
+    // Control characters come from the translation step, as with a real keyboard.
+    const bool printable = u >= 32;
+    const bool ctrlLetter = (mods & kModCtrl) && std::isalpha(u);
+    PressKey(vk, printable && !ctrlLetter ? std::uint8_t(u) : 0, mods, target);
+}
+
+Message HeadlessHost::MouseMessage(WindowHandle w, std::uint32_t code, Point client, std::uint64_t flags) const {
+    Message m;
+    m.target = w;
+    m.code = code;
+    m.wParam = flags;
+    m.lParam = MakePointParam(client.x, client.y);
+    if (const WindowState* s = Window(w))
+        m.cursor = {s->spec.outerPosition.x + frame_.left + client.x, s->spec.outerPosition.y + frame_.top + client.y};
+    return m;
+}
+
+void HeadlessHost::MouseMove(WindowHandle w, Point client, bool leftHeld) {
+    Post(MouseMessage(w, WM_MOUSEMOVE, client, leftHeld ? std::uint64_t(MK_LBUTTON) : 0));
+}
+
+void HeadlessHost::MouseDown(WindowHandle w, Point client) { Post(MouseMessage(w, WM_LBUTTONDOWN, client, MK_LBUTTON)); }
+
+void HeadlessHost::MouseUp(WindowHandle w, Point client) { Post(MouseMessage(w, WM_LBUTTONUP, client, 0)); }
+
+void HeadlessHost::Click(WindowHandle w, Point client) {
+    MouseDown(w, client);
+    MouseUp(w, client);
+}
+
+}  // namespace platform

@@ -1,0 +1,107 @@
+#pragma once
+// A host with no display, for tests and tools.  The test sets the screen,
+// its density and the frame every window gets; windows are only bookkept
+// (visible, position, size, title, stacking, the active one) so that tests
+// can look at them, and Present keeps the last buffer of each window.  Input
+// is posted exactly as a keyboard or mouse would post it, and arrives in the
+// queue at the next PumpEvents.  Message boxes are answered by a rule the
+// test sets; by default each is recorded and answered OK.
+
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "platform/Host.h"
+
+namespace platform {
+
+class HeadlessHost final : public Host {
+public:
+    // Without an engine: the real fonts (CreateTtfFontEngine), so headless
+    // pixels are the pixels a real window shows.
+    explicit HeadlessHost(std::unique_ptr<FontEngine> fonts = nullptr);
+    ~HeadlessHost() override;
+
+    // --- set-up --------------------------------------------------------------
+    void SetScreen(const ScreenInfo& screen) { screen_ = screen; }
+    // The frame of every window, existing and new.
+    void SetFrame(const FrameExtents& frame) { frame_ = frame; }
+
+    // --- Host ----------------------------------------------------------------
+    ScreenInfo Screen() const override { return screen_; }
+    FontEngine& Fonts() override { return *fonts_; }
+    void CreateWindow(WindowHandle w, const HostWindowSpec& spec) override;
+    void DestroyWindow(WindowHandle w) override;
+    void SetTitle(WindowHandle w, std::string_view title) override;
+    void SetOuterPosition(WindowHandle w, Point outerTopLeft) override;
+    void SetClientSize(WindowHandle w, Size client) override;
+    void SetIcon(WindowHandle w, const Bitmap& icon) override;
+    void Show(WindowHandle w) override;
+    void Hide(WindowHandle w) override;
+    void Activate(WindowHandle w) override;
+    FrameExtents Frame(WindowHandle w) const override;
+    void Present(WindowHandle w, const PixelBuffer& pixels) override;
+    void PumpEvents(MessageQueue& queue, bool wait) override;
+    bool CanWait() const override { return false; }
+    bool AnswerMessageBox(const MessageBoxRequest& request) override;
+
+    // --- what a test looks at ------------------------------------------------
+    struct WindowState {
+        HostWindowSpec spec;           // title, position and client size kept current
+        bool visible = false;
+        bool hasIcon = false;
+        int presentCount = 0;
+        std::optional<PixelBuffer> presented;   // the last buffer presented
+    };
+    const WindowState* Window(WindowHandle w) const;   // null: no such window (or destroyed)
+    bool IsVisible(WindowHandle w) const;
+    WindowHandle ActiveWindow() const { return active_; }
+    // Visible windows, front first.
+    std::vector<WindowHandle> ZOrder() const;
+    // The first live window with that title, kNoWindow if none.
+    WindowHandle FindWindowByTitle(std::string_view title) const;
+    std::size_t WindowCount() const { return windows_.size(); }
+
+    // --- input, as a keyboard or mouse sends it --------------------------------
+    // kNoWindow as target: the window that has the keyboard focus when posted.
+    // With Alt among the modifiers a key arrives as a system key.
+    void KeyDown(std::uint32_t vk, std::uint8_t character = 0, std::uint8_t modifiers = 0, bool repeat = false,
+                 WindowHandle target = kNoWindow);
+    void KeyUp(std::uint32_t vk, std::uint8_t modifiers = 0, WindowHandle target = kNoWindow);
+    void PressKey(std::uint32_t vk, std::uint8_t character = 0, std::uint8_t modifiers = 0,
+                  WindowHandle target = kNoWindow);
+    // The key a US keyboard types c with (Shift where it needs it), pressed and released.
+    void TypeChar(char c, std::uint8_t extraModifiers = 0, WindowHandle target = kNoWindow);
+    void MouseMove(WindowHandle w, Point client, bool leftHeld = false);
+    void MouseDown(WindowHandle w, Point client);
+    void MouseUp(WindowHandle w, Point client);
+    void Click(WindowHandle w, Point client);
+    // Anything else (WM_CLOSE, WM_SETTINGCHANGE, ...).
+    void Post(const Message& m);
+
+    // --- message boxes ----------------------------------------------------------
+    // Returns true when the box counts as answered; false lets the real box run.
+    using MessageBoxRule = std::function<bool(const MessageBoxRequest&)>;
+    void SetMessageBoxRule(MessageBoxRule rule) { rule_ = std::move(rule); }
+    const std::vector<MessageBoxRequest>& MessageBoxes() const { return boxes_; }
+
+private:
+    Message MouseMessage(WindowHandle w, std::uint32_t code, Point client, std::uint64_t flags) const;
+    WindowHandle KeyTarget(WindowHandle target) const { return target != kNoWindow ? target : active_; }
+
+    std::unique_ptr<FontEngine> fonts_;
+    ScreenInfo screen_;
+    FrameExtents frame_;
+    std::map<WindowHandle, WindowState> windows_;
+    std::vector<WindowHandle> stacking_;      // front first
+    WindowHandle active_ = kNoWindow;
+    std::deque<Message> pending_;             // input not yet pumped
+    std::uint32_t clock_ = 0;
+    MessageBoxRule rule_;
+    std::vector<MessageBoxRequest> boxes_;
+};
+
+}  // namespace platform

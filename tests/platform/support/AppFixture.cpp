@@ -1,0 +1,110 @@
+#include "AppFixture.h"
+
+#include <map>
+
+#include "platform/Scaling.h"
+
+namespace testsupport {
+
+using namespace platform;
+
+namespace {
+
+class FixedFace final : public FontFace {
+public:
+    FixedFace(int cell, int advance) : cell_(cell), advance_(advance) {}
+    int CellHeight() const override { return cell_; }
+    int Ascent() const override { return cell_ * 4 / 5; }
+    int TextWidth(std::string_view text) const override { return int(text.size()) * advance_; }
+    void DrawText(PixelBuffer& target, Rect clip, Point origin, std::string_view text, Color color) const override {
+        // A solid bar per glyph: enough to tell where text went.
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            if (text[i] == ' ') continue;
+            for (int y = origin.y + 2; y < origin.y + cell_ - 2; ++y)
+                for (int x = origin.x + int(i) * advance_ + 1; x < origin.x + int(i + 1) * advance_ - 1; ++x)
+                    if (clip.Contains({x, y}) && target.Bounds().Contains({x, y})) target.Set(x, y, color.Xrgb());
+        }
+    }
+    std::string ResolvedFamily() const override { return "fixed"; }
+
+private:
+    int cell_;
+    int advance_;
+};
+
+class FixedFontEngine final : public FontEngine {
+public:
+    FixedFontEngine(int num, int den, int advance) : num_(num), den_(den), advance_(advance) {}
+    std::shared_ptr<const FontFace> Open(const FontRequest& r) override {
+        auto& face = faces_[r.pixelHeight];
+        if (!face) face = std::make_shared<FixedFace>(MulDiv(r.pixelHeight, num_, den_), advance_);
+        return face;
+    }
+
+private:
+    int num_, den_, advance_;
+    std::map<int, std::shared_ptr<const FontFace>> faces_;
+};
+
+}  // namespace
+
+std::unique_ptr<FontEngine> MakeFixedFontEngine(int cellNumerator, int cellDenominator, int advance) {
+    return std::make_unique<FixedFontEngine>(cellNumerator, cellDenominator, advance);
+}
+
+ControlLayout ButtonLayout(std::string name, std::string caption, Rect bounds, int tabOrder, bool tabStop) {
+    ControlLayout c;
+    c.name = std::move(name);
+    c.kind = ControlKind::Button;
+    c.caption = std::move(caption);
+    c.bounds = bounds;
+    c.tabOrder = tabOrder;
+    c.tabStop = tabStop;
+    c.onClick = "Click";
+    c.onKeyPress = "KeyPress";
+    return c;
+}
+
+FormLayout FourButtonLayout(std::string name) {
+    FormLayout l;
+    l.source = "test.toml";
+    l.name = std::move(name);
+    l.position = {100, 50};
+    l.clientSize = {200, 120};
+    l.font = {"Arial Black", 11, false, {0, 0, 0}};
+    l.designTextHeight = 0;
+    l.controls.push_back(ButtonLayout("Alpha", "&Alpha", {10, 10, 80, 25}, 0, true));
+    l.controls.push_back(ButtonLayout("Beta", "&Beta", {100, 10, 80, 25}, 1, false));
+    ControlLayout display;
+    display.name = "Display";
+    display.kind = ControlKind::Display;
+    display.bounds = {10, 40, 170, 25};
+    display.tabOrder = 2;
+    display.enabled = false;
+    l.controls.push_back(display);
+    ControlLayout gamma = ButtonLayout("Gamma", "Gamma", {10, 80, 80, 25}, 3, true);
+    gamma.cancel = true;
+    l.controls.push_back(gamma);
+    l.controls.push_back(ButtonLayout("Delta", "Delta", {100, 80, 80, 25}, 4, false));
+    return l;
+}
+
+LoggingForm::LoggingForm(Component& owner, const FormLayout& layout, std::vector<std::string>& log)
+    : Form(owner), log_(&log) {
+    RegisterHandler("Click", NotifyEvent([this](Component* sender) {
+                        log_->push_back("click " + (sender ? sender->Name() : std::string("-")));
+                    }));
+    RegisterHandler("KeyPress", KeyPressEvent([this](Component* sender, char& key) {
+                        log_->push_back("key " + sender->Name() + " " + std::to_string(int(key)));
+                        if (!passKeys) key = 0;
+                    }));
+    Load(layout);
+}
+
+AppFixture::AppFixture()
+    : host(*new HeadlessHost(MakeFixedFontEngine())), hostOwner(&host), app(host) {
+    host.SetScreen({640, 480, 96});
+    host.SetFrame({3, 22, 3, 3});
+}
+
+}  // namespace testsupport

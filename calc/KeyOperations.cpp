@@ -1,5 +1,6 @@
 #include "calc/KeyOperations.h"
 
+#include <cassert>
 #include <optional>
 #include <string>
 
@@ -68,7 +69,10 @@ void AppendToDisplay(DisplaySink& sink, std::string_view text) {
     sink.Show(State.Display.View());
 }
 
-void DigitKey(DisplaySink& sink, char digit) { AppendToDisplay(sink, std::string_view(&digit, 1)); }
+void DigitKey(DisplaySink& sink, char digit) {
+    assert(digit >= '0' && digit <= '9' && "only the ten digit keys append a digit");
+    AppendToDisplay(sink, std::string_view(&digit, 1));
+}
 
 // Appends the regional decimal mark, the one ReadNumber expects; a fixed "."
 // would make every typed fraction unreadable under a comma locale.

@@ -21,13 +21,18 @@ struct TableEntry {
     std::string_view family;
     int regularWeight;
     int boldWeight;
+    int widthPercent;
 };
 
 // "Arial Black" is a single very heavy face, so a bold request changes nothing.
+// DSEG7's digits are 0.83 em wide, where the displays were laid out for ten
+// characters of a narrow face (132 pixels for 24-pixel text): at full width
+// only six digits would show, so its glyphs are drawn at 64 % of their width,
+// which leaves the cell height, and so the layouts' scaling, as it is.
 constexpr std::array kTable{
-    TableEntry{"Arial Black", "Open Sans", FC_WEIGHT_EXTRABOLD, FC_WEIGHT_EXTRABOLD},
-    TableEntry{"MS Sans Serif", "DejaVu Sans", FC_WEIGHT_REGULAR, FC_WEIGHT_BOLD},
-    TableEntry{"Digital", "DSEG7 Classic", FC_WEIGHT_REGULAR, FC_WEIGHT_BOLD},
+    TableEntry{"Arial Black", "Open Sans", FC_WEIGHT_EXTRABOLD, FC_WEIGHT_EXTRABOLD, 100},
+    TableEntry{"MS Sans Serif", "DejaVu Sans", FC_WEIGHT_REGULAR, FC_WEIGHT_BOLD, 100},
+    TableEntry{"Digital", "DSEG7 Classic", FC_WEIGHT_REGULAR, FC_WEIGHT_BOLD, 64},
 };
 
 std::string WeightName(int weight) {
@@ -63,16 +68,17 @@ FontSubstitute SubstituteFor(const FontRequest& request) {
     for (const TableEntry& entry : kTable) {
         if (!SameName(entry.layoutFamily, request.family)) continue;
         const int weight = request.bold ? entry.boldWeight : entry.regularWeight;
-        return {std::string(entry.family), weight, std::string(entry.family) + WeightName(weight)};
+        return {std::string(entry.family), weight, std::string(entry.family) + WeightName(weight), entry.widthPercent};
     }
     const int weight = request.bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR;
-    return {request.family, weight, request.family + WeightName(weight)};
+    return {request.family, weight, request.family + WeightName(weight), 100};
 }
 
 FontLocation LocateFont(FcConfig* config, const FontRequest& request) {
     const FontSubstitute substitute = SubstituteFor(request);
     FontLocation location;
     location.wanted = substitute.faceName;
+    location.widthPercent = substitute.widthPercent;
     if (!config) return location;
 
     Pattern pattern(FcPatternCreate());

@@ -17,6 +17,7 @@ struct FontSubstitute {
     std::string family;   // fontconfig family name
     int weight = FC_WEIGHT_REGULAR;
     std::string faceName; // family and weight as a person would name the face
+    int widthPercent = 100;   // glyphs drawn condensed to this share of their design width
 };
 
 // Our table first ("Arial Black", "MS Sans Serif", "Digital", compared
@@ -29,6 +30,7 @@ struct FontLocation {
     std::string wanted;     // the substitute's face name
     std::string found;      // the face fontconfig gave
     bool exact = false;     // found is the wanted family in the wanted weight
+    int widthPercent = 100; // from the substitute
 };
 
 // Never fails for lack of the wanted face: fontconfig's closest match is

@@ -44,8 +44,14 @@ private:
     std::shared_ptr<const FontFace> Load(const FontRequest& request) {
         const FontLocation location = LocateFont(library_->Config(), request);
         TTF_Font* font = nullptr;
-        if (library_->TtfReady() && !location.file.empty())
-            font = TTF_OpenFontIndex(location.file.c_str(), std::max(1, request.pixelHeight), location.index);
+        if (library_->TtfReady() && !location.file.empty()) {
+            // At 72 dots per inch a point is a pixel, so the size is the em in
+            // pixels; a narrower horizontal density condenses the glyphs.
+            constexpr int kPixelDpi = 72;
+            const unsigned horizontalDpi = unsigned((kPixelDpi * location.widthPercent + 50) / 100);
+            font = TTF_OpenFontIndexDPI(location.file.c_str(), std::max(1, request.pixelHeight), location.index,
+                                        std::max(1u, horizontalDpi), kPixelDpi);
+        }
         if (!location.exact || !font) {
             FontLocation reported = location;
             if (!font) reported.file.clear();

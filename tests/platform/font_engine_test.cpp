@@ -120,6 +120,14 @@ TEST(FontEngine, SevenSegmentPointHasNoAdvanceAndLightsTheDigitBeforeIt) {
     EXPECT_LE(last, 22);
 }
 
+// Ten characters are the longest display text; the displays are 132 pixels
+// (24-pixel text) and 262 pixels (35-pixel text) wide, less their edges.
+TEST(FontEngine, DisplayFaceFitsTenDigitsIntoTheDesignedDisplays) {
+    auto engine = CreateTtfFontEngine();
+    EXPECT_LE(engine->Open({"Digital", 24, true})->TextWidth("1234567890"), 132 - 4);
+    EXPECT_LE(engine->Open({"Digital", 35, true})->TextWidth("1234567890"), 262 - 6);
+}
+
 TEST(FontEngine, TextIsLatin1) {
     auto engine = CreateTtfFontEngine();
     const auto face = engine->Open({"MS Sans Serif", 13, false});

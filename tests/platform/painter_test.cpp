@@ -428,7 +428,7 @@ TEST_F(PainterTextTest, GoldenDisplays) {
     // The calculator's display: black on the light 3-D colour, inside a sunken edge.
     p.SunkenEdge({4, 4, 132, 30});
     p.FillRect({6, 6, 128, 26}, SystemColors::k3DLight);
-    p.Sub({6, 6, 128, 26}).AlignedText(*digital24, {0, 0, 126, 26}, "-123.45", SystemColors::kWindowText,
+    p.Sub({6, 6, 128, 26}).AlignedText(*digital24, {0, 0, 126, 26}, "-0.3000000", SystemColors::kWindowText,
                                        TextAlign::Right);
     p.SunkenEdge({4, 40, 132, 30});
     p.FillRect({6, 42, 128, 26}, SystemColors::k3DLight);

@@ -240,6 +240,13 @@ void Application::Dispatch(const Message& m) {
             terminated_ = true;
             exitCode_ = 0;
             return;
+        case WM_CLOSE:
+            // The task list's Close reaches the hidden window, which passes it on.
+            if (m.target == handle_) {
+                if (Form* main = MainForm()) Guarded([&] { main->Close(); });
+                return;
+            }
+            break;
         default:
             break;
     }

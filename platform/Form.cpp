@@ -394,10 +394,11 @@ void Form::SetEnabled(bool enabled) {
     }
 }
 
+// The first activation focuses the first tab stop; later ones find the
+// control that had the focus last still holding it.
 void Form::Activated() {
     active_ = true;
-    if (!everActivated_ || !activeControl_) {
-        everActivated_ = true;
+    if (!activeControl_ || !activeControl_->CanFocus()) {
         if (Control* first = NextInFocusOrder(nullptr, true, true)) FocusControl(first);
     }
     if (activeControl_) activeControl_->Invalidate();
@@ -553,6 +554,11 @@ void Form::MouseMessage(const Message& m) {
         return;
     }
     if (m.code != WM_LBUTTONDOWN) return;
+    // A press in an inactive window activates it first, as a window manager does.
+    if (!active_) {
+        app.GetHost().Activate(handle_);
+        app.FormActivated(*this);
+    }
     Control* hit = ControlAt(p);
     if (hit && hit->Enabled()) hit->MouseDown(p);
 }

@@ -204,7 +204,6 @@ private:
     bool visible_ = false;
     bool enabled_ = true;
     bool active_ = false;
-    bool everActivated_ = false;
     bool modal_ = false;
     int modalResult_ = 0;
     bool hostWindow_ = false;

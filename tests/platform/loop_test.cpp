@@ -1,27 +1,316 @@
 // The message loop, turn for turn: the hook first, then the dialog keys,
 // then translation into characters, then dispatch; a message taken by a
-// stage goes no further.
+// stage goes no further.  Errors that escape a handler become the error box.
+
+#include <cstdlib>
 
 #include <gtest/gtest.h>
 
 #include "support/AppFixture.h"
 
-#include "platform/DisplayControl.h"
+#include "numbers/DecimalMark.h"
 #include "platform/KeyTranslation.h"
 
 using namespace platform;
 using testsupport::AppFixture;
+using testsupport::LoggingForm;
 
 namespace {
 
-using Loop = AppFixture;
+struct Loop : AppFixture {
+    LoggingForm* form = nullptr;
+    Loop() {
+        form = &MakeForm(testsupport::FourButtonLayout());
+        form->Show();
+    }
+    // A hook on `window` that logs the codes it sees and takes the ones `take` says.
+    void LoggingHook(Form& window, std::function<bool(const Message&)> take = {}) {
+        app.SetMessageHook(window, [this, take](Form& w, const Message& m, bool& handled) {
+            if (m.code == WM_KEYDOWN || m.code == WM_CHAR || m.code == WM_SYSCHAR || m.code == WM_LBUTTONDOWN)
+                log.push_back("hook " + w.Name() + " " + std::to_string(m.code));
+            if (take && take(m)) handled = true;
+        });
+    }
+    Button& ButtonNamed(const char* name) { return *static_cast<Button*>(form->FindControl(name)); }
+};
 
-TEST_F(Loop, ClickOnButtonRunsItsHandler) {
-    auto& form = MakeForm(testsupport::FourButtonLayout());
-    form.Show();
-    host.Click(form.Handle(), {20, 20});
+TEST_F(Loop, HookSeesTheKeyDownThenItsCharacterWhichReachesTheFocusedButton) {
+    LoggingHook(*form);
+    host.TypeChar('x');
+    Run();
+    EXPECT_EQ(TakeLog(), (std::vector<std::string>{"hook TestForm 256", "hook TestForm 258", "key Alpha 120"}));
+}
+
+TEST_F(Loop, DialogKeyTakesEnterSoNoCharacterIsMade) {
+    LoggingHook(*form);
+    host.PressKey(VK_RETURN);
+    Run();
+    EXPECT_EQ(TakeLog(), (std::vector<std::string>{"hook TestForm 256", "click Alpha"}));
+}
+
+TEST_F(Loop, AcceleratorIsTakenBeforeTheKeyPressHandler) {
+    LoggingHook(*form);
+    host.TypeChar('b');
+    Run();
+    EXPECT_EQ(TakeLog(), (std::vector<std::string>{"hook TestForm 256", "hook TestForm 258", "click Beta"}));
+}
+
+TEST_F(Loop, MessageTheHookHandlesGoesNoFurther) {
+    LoggingHook(*form, [](const Message& m) { return m.code == WM_KEYDOWN || m.code == WM_LBUTTONDOWN; });
+    host.PressKey(VK_RETURN);
+    host.TypeChar('x');
+    host.Click(form->Handle(), {20, 20});
+    Run();
+    EXPECT_EQ(TakeLog(), (std::vector<std::string>{"hook TestForm 256", "hook TestForm 256", "hook TestForm 513"}));
+    EXPECT_EQ(app.Capture(), nullptr);
+}
+
+TEST_F(Loop, HookIsCalledOnItsOwnWindowWhicheverWindowHasTheKey) {
+    auto& other = MakeForm(testsupport::FourButtonLayout("Other"));
+    LoggingHook(other, [](const Message& m) { return m.code == WM_KEYDOWN && m.wParam == VK_RETURN; });
+    host.PressKey(VK_RETURN, 0, 0, form->Handle());
+    Run();
+    EXPECT_EQ(TakeLog(), std::vector<std::string>{"hook Other 256"});
+}
+
+TEST_F(Loop, DestroyingTheHookWindowEmptiesTheSlot) {
+    auto& other = MakeForm(testsupport::FourButtonLayout("Other"));
+    LoggingHook(other, [](const Message&) { return true; });
+    other.Destroy();
+    EXPECT_EQ(app.MessageHookWindow(), kNoWindow);
+    host.PressKey(VK_RETURN);
     Run();
     EXPECT_EQ(TakeLog(), std::vector<std::string>{"click Alpha"});
+}
+
+TEST_F(Loop, HookMayDestroyItsOwnWindow) {
+    auto& other = MakeForm(testsupport::FourButtonLayout("Other"));
+    app.SetMessageHook(other, [](Form& w, const Message& m, bool& handled) {
+        if (m.code != WM_KEYDOWN) return;
+        w.Destroy();
+        handled = true;
+    });
+    host.PressKey(VK_RETURN);
+    host.PressKey(VK_RETURN);
+    Run();
+    EXPECT_EQ(app.MessageHookWindow(), kNoWindow);
+    EXPECT_EQ(TakeLog(), std::vector<std::string>{"click Alpha"});
+}
+
+TEST_F(Loop, ErrorInAHandlerIsReportedAndTheLoopGoesOn) {
+    app.SetTitle("Test title");
+    ButtonNamed("Alpha").OnClick = [](Component*) { throw numbers::EConvertError("'ERROR' is not a valid floating point value"); };
+    host.Click(form->Handle(), {20, 20});
+    host.Click(form->Handle(), {110, 20});
+    Run();
+    ASSERT_EQ(host.MessageBoxes().size(), 1u);
+    EXPECT_EQ(host.MessageBoxes()[0].caption, "Test title");
+    EXPECT_EQ(host.MessageBoxes()[0].text, "'ERROR' is not a valid floating point value.");
+    EXPECT_EQ(host.MessageBoxes()[0].owner, app.Handle());
+    EXPECT_EQ(TakeLog(), std::vector<std::string>{"click Beta"});
+}
+
+TEST_F(Loop, ErrorInTheHookIsReportedAndTheMessageDropped) {
+    app.SetMessageHook(*form, [](Form&, const Message& m, bool&) {
+        if (m.code == WM_KEYDOWN) throw numbers::EOverflow();
+    });
+    host.PressKey(VK_RETURN);
+    Run();
+    ASSERT_EQ(host.MessageBoxes().size(), 1u);
+    EXPECT_EQ(host.MessageBoxes()[0].text, "Floating point overflow.");
+    EXPECT_TRUE(TakeLog().empty());
+}
+
+TEST_F(Loop, ErrorBoxDisablesTheOtherVisibleWindowsAndReactivatesAfter) {
+    auto& second = MakeForm(testsupport::FourButtonLayout("Second"));
+    auto& hidden = MakeForm(testsupport::FourButtonLayout("Hidden"));
+    second.Show();
+    bool sawDisabled = false;
+    host.SetMessageBoxRule([&](const MessageBoxRequest&) {
+        sawDisabled = !form->Enabled() && !second.Enabled() && hidden.Enabled();
+        return true;
+    });
+    static_cast<Button*>(second.FindControl("Alpha"))->OnClick = [](Component*) { throw numbers::EOverflow(); };
+    host.PressKey(VK_RETURN, 0, 0, second.Handle());
+    Run();
+    EXPECT_TRUE(sawDisabled);
+    EXPECT_TRUE(form->Enabled());
+    EXPECT_TRUE(second.Enabled());
+    EXPECT_EQ(app.ActiveForm(), &second);
+    EXPECT_EQ(host.ActiveWindow(), second.Handle());
+}
+
+TEST_F(Loop, InputToADisabledWindowIsDropped) {
+    form->SetEnabled(false);
+    host.Click(form->Handle(), {20, 20});
+    host.PressKey(VK_RETURN);
+    Run();
+    EXPECT_TRUE(TakeLog().empty());
+}
+
+TEST_F(Loop, BoxRunsANestedLoopThatSkipsTheHookAndTakesTheKeys) {
+    int hookCalls = 0;
+    app.SetMessageHook(*form, [&](Form&, const Message& m, bool&) {
+        if (m.code == WM_KEYDOWN || m.code == WM_LBUTTONDOWN) ++hookCalls;
+    });
+    host.SetMessageBoxRule([&](const MessageBoxRequest&) {
+        // Typed at the main form, but the box has the keyboard.
+        host.PressKey(VK_RETURN, 0, 0, form->Handle());
+        host.Click(form->Handle(), {110, 20});
+        return false;
+    });
+    ButtonNamed("Alpha").OnClick = [](Component*) { throw numbers::EOverflow(); };
+    host.Click(form->Handle(), {20, 20});
+    Run();
+    EXPECT_EQ(hookCalls, 2) << "the two mouse presses, not the Enter that closed the box";
+    EXPECT_EQ(TakeLog(), std::vector<std::string>{"click Beta"});
+    EXPECT_EQ(app.Forms().size(), 1u) << "the box is gone";
+    EXPECT_EQ(app.ActiveForm(), form);
+}
+
+TEST_F(Loop, InputQueuedWhileTheBoxIsUpDoesNotReachTheDisabledWindows) {
+    host.SetMessageBoxRule([&](const MessageBoxRequest&) {
+        host.Click(form->Handle(), {110, 20});
+        host.PressKey(VK_ESCAPE);
+        return false;
+    });
+    ButtonNamed("Alpha").OnClick = [](Component*) { throw numbers::EOverflow(); };
+    host.Click(form->Handle(), {20, 20});
+    Run();
+    EXPECT_TRUE(TakeLog().empty());
+    EXPECT_EQ(app.Forms().size(), 1u);
+}
+
+TEST_F(Loop, ErrorWhileTheMouseIsCapturedCancelsTheCaptureFirst) {
+    bool releasedBeforeBox = false;
+    host.SetMessageBoxRule([&](const MessageBoxRequest&) {
+        releasedBeforeBox = app.Capture() == nullptr && !ButtonNamed("Alpha").Pressed();
+        return true;
+    });
+    ButtonNamed("Alpha").OnKeyPress = [](Component*, char&) { throw numbers::EOverflow(); };
+    host.MouseDown(form->Handle(), {20, 20});
+    host.TypeChar('x');
+    host.MouseUp(form->Handle(), {20, 20});
+    Run();
+    EXPECT_TRUE(releasedBeforeBox);
+    EXPECT_TRUE(TakeLog().empty()) << "the release after the cancel clicks nothing";
+}
+
+TEST_F(Loop, QuitEndsTheLoopAndSetsTheExitCode) {
+    app.Terminate(3);
+    host.Click(form->Handle(), {20, 20});
+    Run();
+    EXPECT_TRUE(app.Terminated());
+    EXPECT_EQ(app.ExitCode(), 3);
+    EXPECT_TRUE(TakeLog().empty());
+}
+
+TEST_F(Loop, ClosingTheMainFormPostsQuitAfterWhatIsAlreadyQueued) {
+    Message close;
+    close.target = form->Handle();
+    close.code = WM_CLOSE;
+    host.Post(close);
+    host.Click(form->Handle(), {110, 20});
+    Run();
+    EXPECT_TRUE(app.Terminated());
+    EXPECT_EQ(app.ExitCode(), 0);
+    EXPECT_TRUE(form->Visible()) << "closing the main form hides nothing";
+    EXPECT_EQ(TakeLog(), std::vector<std::string>{"click Beta"});
+}
+
+TEST_F(Loop, TaskListCloseOnTheHiddenWindowClosesTheMainForm) {
+    Message close;
+    close.target = app.Handle();
+    close.code = WM_CLOSE;
+    host.Post(close);
+    Run();
+    EXPECT_TRUE(app.Terminated());
+}
+
+TEST_F(Loop, EndOfSessionEndsAtOnceWithExitCodeZero) {
+    Message end;
+    end.code = WM_ENDSESSION;
+    host.Post(end);
+    host.Click(form->Handle(), {20, 20});
+    Run();
+    EXPECT_TRUE(app.Terminated());
+    EXPECT_EQ(app.ExitCode(), 0);
+    EXPECT_TRUE(TakeLog().empty());
+}
+
+TEST_F(Loop, SettingsChangeRereadsTheDecimalMark) {
+    setenv("LC_ALL", "C", 1);
+    numbers::DecimalMark = '#';
+    Message changed;
+    changed.target = app.Handle();
+    changed.code = WM_SETTINGCHANGE;
+    host.Post(changed);
+    Run();
+    EXPECT_EQ(numbers::DecimalMark, '.');
+}
+
+TEST_F(Loop, RunShowsTheMainFormAndReturnsAfterQuit) {
+    auto& main = *form;
+    main.Hide();
+    ButtonNamed("Beta").OnClick = [&](Component*) { main.Close(); };
+    host.Click(main.Handle(), {110, 20});
+    app.Run();
+    EXPECT_TRUE(app.Terminated());
+    EXPECT_TRUE(host.IsVisible(main.Handle()));
+}
+
+TEST_F(Loop, PaintingIsMergedAndPresentedOncePerIdleTurn) {
+    Run();
+    const int before = host.Window(form->Handle())->presentCount;
+    host.Click(form->Handle(), {20, 20});
+    host.Click(form->Handle(), {110, 20});
+    Run();
+    EXPECT_EQ(host.Window(form->Handle())->presentCount, before + 1);
+    Run();
+    EXPECT_EQ(host.Window(form->Handle())->presentCount, before + 1) << "nothing changed, nothing presented";
+    EXPECT_EQ(*host.Window(form->Handle())->presented, form->Pixels());
+}
+
+TEST(KeyTranslation, KeyDownsGiveTheirCharacters) {
+    struct Case {
+        std::uint32_t code, vk;
+        std::uint8_t character, modifiers;
+        std::uint32_t wantCode;   // WM_NULL: no character
+        int wantChar;
+    } cases[] = {
+        {WM_KEYDOWN, VK_A, 'a', 0, WM_CHAR, 'a'},
+        {WM_KEYDOWN, VK_OEM_PLUS, '+', kModShift, WM_CHAR, '+'},
+        {WM_KEYDOWN, VK_BACK, 0, 0, WM_CHAR, 8},
+        {WM_KEYDOWN, VK_TAB, 0, kModCtrl, WM_CHAR, 9},
+        {WM_KEYDOWN, VK_RETURN, 0, kModShift, WM_CHAR, 13},
+        {WM_KEYDOWN, VK_ESCAPE, 0, kModShift, WM_CHAR, 27},
+        {WM_KEYDOWN, VK_A + 7, 0, kModCtrl, WM_CHAR, 8},          // Ctrl+H is Backspace
+        {WM_KEYDOWN, VK_A + 2, 0, kModCtrl | kModShift, WM_CHAR, 3},
+        {WM_SYSKEYDOWN, VK_A + 2, 'c', kModAlt, WM_SYSCHAR, 'c'},
+        {WM_SYSKEYDOWN, VK_RETURN, 0, kModAlt, WM_SYSCHAR, 13},
+        {WM_KEYDOWN, VK_F1, 0, 0, WM_NULL, 0},
+        {WM_KEYDOWN, VK_LEFT, 0, 0, WM_NULL, 0},
+        {WM_KEYDOWN, VK_SHIFT, 0, kModShift, WM_NULL, 0},
+        {WM_KEYUP, VK_A, 'a', 0, WM_NULL, 0},
+    };
+    for (const Case& c : cases) {
+        Message m;
+        m.target = 7;
+        m.code = c.code;
+        m.wParam = c.vk;
+        m.character = c.character;
+        m.modifiers = c.modifiers;
+        const std::optional<Message> ch = TranslateKey(m);
+        SCOPED_TRACE("vk " + std::to_string(c.vk) + " modifiers " + std::to_string(c.modifiers));
+        if (c.wantCode == WM_NULL) {
+            EXPECT_FALSE(ch.has_value());
+            continue;
+        }
+        ASSERT_TRUE(ch.has_value());
+        EXPECT_EQ(ch->code, c.wantCode);
+        EXPECT_EQ(int(ch->wParam), c.wantChar);
+        EXPECT_EQ(ch->target, 7u);
+    }
 }
 
 }  // namespace

@@ -1,5 +1,8 @@
 #include "platform/FormLayout.h"
 
+#include <algorithm>
+#include <fstream>
+#include <iterator>
 #include <random>
 #include <string>
 #include <vector>
@@ -314,6 +317,19 @@ TEST(FormLayoutLoad, MissingResourceIsAResourceError) {
         FAIL() << "no error";
     } catch (const EResourceError& e) {
         EXPECT_EQ(e.Message(), "Resource nowhere.toml not found");
+    }
+}
+
+// Regression: a list of several files once reached the embedding script as
+// separate arguments, and the build ran the second file as a command.
+TEST(EmbeddedResources, EveryListedFileIsRegisteredByteForByte) {
+    for (const char* name : {"calculator.toml", "main.toml", "main-picture.bmp", "program-icon.bmp"}) {
+        std::ifstream file(std::string(CALC_SOURCE_DIR) + "/resources/" + name, std::ios::binary);
+        ASSERT_TRUE(file) << name;
+        const std::vector<std::uint8_t> onDisk{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+        const auto embedded = FindResource(name);
+        ASSERT_TRUE(embedded.has_value()) << name;
+        EXPECT_TRUE(std::equal(embedded->begin(), embedded->end(), onDisk.begin(), onDisk.end())) << name;
     }
 }
 

@@ -52,6 +52,19 @@ std::int64_t KeyParam(bool down, bool repeat, bool alt) {
     return p;
 }
 
+// SDL falls back to its off-screen driver when no display answers, and a
+// program nobody can see would run on unnoticed; only a driver asked for by
+// name may be one of those.  Returns why there is no display, or "".
+std::string WhyNoDisplay() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const std::string name = driver ? driver : "";
+    if (name != "offscreen" && name != "dummy") return "";
+    if (const char* wanted = std::getenv("SDL_VIDEODRIVER"); wanted && *wanted) return "";
+    const char* display = std::getenv("DISPLAY");
+    if (!display || !*display) return "DISPLAY is not set";
+    return std::string("no X server answers at DISPLAY=") + display;
+}
+
 }  // namespace
 
 struct SdlHost::State {
@@ -282,6 +295,10 @@ std::unique_ptr<SdlHost> SdlHost::Create(std::string_view appName, std::string& 
         return nullptr;
     }
     state->sdlStarted = true;
+    if (const std::string why = WhyNoDisplay(); !why.empty()) {
+        error = "cannot open the display (" + why + "): set DISPLAY to a running X server, or WAYLAND_DISPLAY";
+        return nullptr;
+    }
     SDL_StartTextInput();
     int x = 0;
     int y = 0;
@@ -326,7 +343,10 @@ void SdlHost::CreateWindow(WindowHandle w, const HostWindowSpec& spec) {
     s.windows[w] = HostWindow{win, spec.role, false};
     s.byId[SDL_GetWindowID(win)] = w;
     if (spec.role == WindowRole::Main && s.mainWindow == kNoWindow) s.mainWindow = w;
-    if (!s.windowManager) s.windowManager = x11::WindowManagerRunning(win);
+    if (!s.windowManager) {
+        x11::SurviveVanishedWindows(win);
+        s.windowManager = x11::WindowManagerRunning(win);
+    }
 
     const WindowHandle owner =
         spec.transientFor != kNoWindow ? spec.transientFor : (spec.role == WindowRole::Main ? kNoWindow : s.mainWindow);

@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <cstdio>
+
 #ifdef CALC_HAVE_X11
 #include <SDL_syswm.h>
 #include <X11/Xatom.h>
@@ -55,7 +57,19 @@ constexpr long kMwmFuncMaximize = 1L << 4;
 constexpr long kMwmFuncClose = 1L << 5;
 constexpr long kMwmDecorAll = 1L << 0;
 
+int OnXError(Display* display, XErrorEvent* error) {
+    if (error->error_code == BadWindow) return 0;
+    char text[256] = {};
+    XGetErrorText(display, error->error_code, text, sizeof text);
+    std::fprintf(stderr, "X error ignored: %s (request %d)\n", text, int(error->request_code));
+    return 0;
+}
+
 }  // namespace
+
+void SurviveVanishedWindows(SDL_Window* window) {
+    if (XWindowOf(window)) XSetErrorHandler(OnXError);
+}
 
 bool WindowManagerRunning(SDL_Window* window) {
     const auto x = XWindowOf(window);
@@ -125,6 +139,7 @@ std::optional<FrameExtents> FrameExtentsOf(SDL_Window* window, bool mapped) {
 
 #else
 
+void SurviveVanishedWindows(SDL_Window*) {}
 bool WindowManagerRunning(SDL_Window*) { return false; }
 void MarkSkipTaskbar(SDL_Window*) {}
 void MarkDialog(SDL_Window*) {}

@@ -11,6 +11,13 @@ struct SDL_Window;
 
 namespace platform::x11 {
 
+// Xlib ends the process on any protocol error, and SDL 2.26 asks about the
+// window manager's frame of a window that is being hidden, a frame the
+// window manager may have destroyed a moment before.  From this call on,
+// errors about windows that no longer exist are ignored and other errors
+// are reported on standard error; none ends the program.
+void SurviveVanishedWindows(SDL_Window* window);
+
 // Whether a window manager runs on the window's screen (EWMH check window).
 bool WindowManagerRunning(SDL_Window* window);
 

@@ -1,0 +1,118 @@
+#!/bin/sh
+# SdlHost on a real X server and window manager: real key presses arrive as
+# the virtual keys and characters the message loop expects, clicks at client
+# coordinates, the frame and the task-list state are what the window manager
+# shows, and the close box and the end of the session reach the program.
+# Usage: host_probe_test.sh <e2e-host-probe binary>
+set -eu
+probe="$1"
+. "$(dirname "$0")/xsession.sh"
+
+# Without a display the host says what to do, and the program exits with 1.
+if env -u WAYLAND_DISPLAY DISPLAY=:none "$probe" >/dev/null 2>"$XS_DIR/nodisplay.err"; then
+    fail "the probe started without a display"
+fi
+grep -q "cannot open the display (.*): set DISPLAY" "$XS_DIR/nodisplay.err" ||
+    fail "no useful message without a display: $(cat "$XS_DIR/nodisplay.err")"
+
+start_x_session
+log="$XS_DIR/probe.log"
+"$probe" >"$log" 2>&1 &
+probe_pid=$!
+track_pid $probe_pid
+main=$(window_of probe-main) || fail "the main window never appeared"
+XS_MARK=0
+expect_line "$log" "^screen 1024 768 96$" "screen size, and a failed density reading counted as 96:"
+expect_line "$log" "^activate 1 1$" "the main window activated:"
+xprop -id "$main" WM_CLASS | grep -q '"host-probe"' || fail "WM_CLASS is not the name given: $(xprop -id "$main" WM_CLASS)"
+
+# One key per line: what xdotool presses | what must arrive.  NumLock starts
+# off; xdotool turns it on to press KP_1, so KP_End comes first.
+while IFS='|' read -r keys expected; do
+    mark_log "$log"
+    xdotool key --clearmodifiers $keys
+    expect_line "$log" "$expected" "$keys:"
+done <<'EOF'
+a|^keydown vk=0x41 char=97 mods=0 repeat=0$
+shift+a|^keydown vk=0x41 char=65 mods=1 repeat=0$
+shift+equal|^keydown vk=0xbb char=43 mods=1
+period|^keydown vk=0xbe char=46 mods=0
+ctrl+h|^keydown vk=0x48 char=0 mods=2
+alt+c|^syskeydown vk=0x43 char=99 mods=4
+alt|^syskeydown vk=0x12 char=0 mods=4
+alt|^syskeyup vk=0x12
+alt+Return|^syskeydown vk=0x0d char=0 mods=4
+Return|^keydown vk=0x0d char=0 mods=0
+shift+Return|^keydown vk=0x0d char=0 mods=1
+KP_Enter|^keydown vk=0x0d char=0
+BackSpace|^keydown vk=0x08 char=0
+Escape|^keydown vk=0x1b char=0
+Tab|^keydown vk=0x09 char=0 mods=0
+shift+Tab|^keydown vk=0x09 char=0 mods=1
+Left|^keydown vk=0x25 char=0
+Down|^keydown vk=0x28 char=0
+F1|^keydown vk=0x70 char=0
+KP_End|^keydown vk=0x23 char=0
+KP_1|^keydown vk=0x61 char=49
+KP_Add|^keydown vk=0x6b char=43
+KP_Multiply|^keydown vk=0x6a char=42
+eacute|^(char 233|keydown vk=0x[0-9a-f]+ char=233)
+EOF
+
+# Holding a key: repeated key-downs, each with its character, then one key-up.
+mark_log "$log"
+xdotool keydown b
+sleep 0.8
+xdotool keyup b
+expect_line "$log" "^keyup vk=0x42" "the key-up after holding b:"
+[ "$(tail -n +$((XS_MARK + 1)) "$log" | grep -c '^keydown vk=0x42 char=98 mods=0 repeat=1$')" -ge 1 ] ||
+    fail "no auto-repeat key-down: $(tail -n +$((XS_MARK + 1)) "$log")"
+[ "$(tail -n +$((XS_MARK + 1)) "$log" | grep -c '^keyup vk=0x42')" -eq 1 ] || fail "more than one key-up for one press"
+
+# The left button at client coordinates, held flag on the press only.
+mark_log "$log"
+xdotool mousemove --window "$main" 10 20 click 1
+expect_line "$log" "^lbuttondown 10 20 flags=1$"
+expect_line "$log" "^lbuttonup 10 20 flags=0$"
+
+# The frame openbox draws: a title bar on top.
+mark_log "$log"
+xdotool key F3
+expect_line "$log" "^frame [0-9]+ [1-9][0-9]* [0-9]+ [0-9]+$" "a frame with a title bar:"
+
+# The owned window: transient for the main window and off the task list,
+# again after being hidden and shown.
+for round in first second; do
+    mark_log "$log"
+    xdotool key F2
+    expect_line "$log" "^owned shown$" "owned window shown ($round time):"
+    owned=$(window_of probe-owned) || fail "the owned window never appeared"
+    wait_until 30 'xprop -id "$owned" _NET_WM_STATE | grep -q _NET_WM_STATE_SKIP_TASKBAR' ||
+        fail "owned window on the task list after the $round show: $(xprop -id "$owned" _NET_WM_STATE)"
+    [ "$(xprop -id "$owned" WM_TRANSIENT_FOR | grep -o '0x[0-9a-f]*')" = "$(printf '0x%x' "$main")" ] ||
+        fail "owned window not transient for the main window"
+    if [ $round = first ]; then
+        mark_log "$log"
+        xdotool key F2
+        expect_line "$log" "^owned hidden$"
+    fi
+done
+xprop -id "$main" _NET_WM_STATE | grep -q SKIP_TASKBAR && fail "the main window is off the task list"
+
+# The close box (openbox's Alt+F4) is a close request; the probe then ends with 0.
+mark_log "$log"
+xdotool windowactivate --sync "$main" key alt+F4
+expect_line "$log" "^close 1$" "Alt+F4 as a close request:"
+wait "$probe_pid" || fail "the probe exited with $? after closing"
+
+# The end of the session: SDL's quit event arrives as WM_ENDSESSION.
+"$probe" >"$log" 2>&1 &
+probe_pid=$!
+track_pid $probe_pid
+window_of probe-main >/dev/null || fail "the main window never appeared the second time"
+XS_MARK=0
+expect_line "$log" "^activate 1 1$"
+kill -TERM "$probe_pid"
+expect_line "$log" "^endsession$" "SIGTERM as the end of the session:"
+wait "$probe_pid" || fail "the probe exited with $? at the end of the session"
+echo "host probe: all checks passed"

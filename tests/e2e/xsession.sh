@@ -1,0 +1,72 @@
+# Sourced by the end-to-end tests: a virtual X server on a display nobody
+# else uses, openbox on it, and helpers to wait for what a program prints.
+# Everything started here, and every program registered with track_pid, is
+# killed when the test ends, however it ends.
+
+XS_DIR="$(mktemp -d)"
+XS_PIDS=""
+
+stop_x_session() {
+    for pid in $XS_PIDS; do
+        kill "$pid" 2>/dev/null || true
+    done
+    for pid in $XS_PIDS; do
+        wait "$pid" 2>/dev/null || true
+    done
+    XS_PIDS=""
+    rm -rf "$XS_DIR"
+}
+trap stop_x_session EXIT
+trap 'exit 1' INT TERM HUP
+
+track_pid() { XS_PIDS="$1 $XS_PIDS"; }
+
+fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+
+# Polls a shell condition every 0.1 s for up to $1 tenths of a second.
+wait_until() {
+    tenths="$1"
+    shift
+    while [ "$tenths" -gt 0 ]; do
+        if eval "$*"; then return 0; fi
+        sleep 0.1
+        tenths=$((tenths - 1))
+    done
+    eval "$*"
+}
+
+start_x_session() {
+    # Xvfb picks a free display itself and writes its number once it accepts
+    # clients, so parallel tests never race for one.
+    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$XS_DIR/display" 2>"$XS_DIR/xvfb.log" &
+    track_pid $!
+    wait_until 100 '[ -s "$XS_DIR/display" ]' || fail "Xvfb did not start: $(cat "$XS_DIR/xvfb.log")"
+    DISPLAY=":$(cat "$XS_DIR/display")"
+    export DISPLAY
+    unset WAYLAND_DISPLAY
+    openbox --sm-disable >"$XS_DIR/openbox.log" 2>&1 &
+    track_pid $!
+    wait_until 100 'xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"' ||
+        fail "openbox did not start: $(cat "$XS_DIR/openbox.log")"
+}
+
+# mark_log FILE: remembers how long FILE is, for expect_line.
+mark_log() { XS_MARK=$(wc -l <"$1"); }
+
+# expect_line FILE REGEX [WHAT]: waits until a line after the mark matches.
+expect_line() {
+    XS_FILE="$1"
+    XS_RE="$2"
+    if wait_until 30 'tail -n +$((XS_MARK + 1)) "$XS_FILE" | grep -Eq "$XS_RE"'; then return 0; fi
+    echo "--- output since the mark:" >&2
+    tail -n +$((XS_MARK + 1)) "$XS_FILE" >&2
+    fail "${3:-expected} a line matching /$XS_RE/"
+}
+
+# window_of NAME: the X window with that title, waiting for it to be mapped.
+window_of() {
+    timeout 10 xdotool search --sync --onlyvisible --name "^$1\$" | head -n 1
+}

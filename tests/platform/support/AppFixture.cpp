@@ -101,10 +101,16 @@ LoggingForm::LoggingForm(Component& owner, const FormLayout& layout, std::vector
     Load(layout);
 }
 
-AppFixture::AppFixture()
-    : host(*new HeadlessHost(MakeFixedFontEngine())), hostOwner(&host), app(host) {
-    host.SetScreen({640, 480, 96});
-    host.SetFrame({3, 22, 3, 3});
+namespace {
+std::unique_ptr<HeadlessHost> MakeHost(ScreenInfo screen, FrameExtents frame, std::unique_ptr<FontEngine> fonts) {
+    auto host = std::make_unique<HeadlessHost>(std::move(fonts));
+    host->SetScreen(screen);
+    host->SetFrame(frame);
+    return host;
 }
+}  // namespace
+
+AppRig::AppRig(ScreenInfo screen, FrameExtents frame, std::unique_ptr<FontEngine> fonts)
+    : hostOwner(MakeHost(screen, frame, std::move(fonts))), host(*hostOwner), app(host) {}
 
 }  // namespace testsupport

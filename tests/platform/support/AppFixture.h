@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -43,17 +44,23 @@ private:
     std::vector<std::string>* log_;
 };
 
-struct AppFixture : ::testing::Test {
-    AppFixture();
-    platform::HeadlessHost& host;
+// The application on its host; a plain object, so a table of cases can make a fresh one per case.
+struct AppRig {
+    explicit AppRig(platform::ScreenInfo screen = {640, 480, 96}, platform::FrameExtents frame = {3, 22, 3, 3},
+                    std::unique_ptr<platform::FontEngine> fonts = MakeFixedFontEngine());
     std::unique_ptr<platform::HeadlessHost> hostOwner;
+    platform::HeadlessHost& host;
     platform::Application app;
     std::vector<std::string> log;
 
     LoggingForm& MakeForm(const platform::FormLayout& layout) { return app.CreateForm<LoggingForm>(layout, log); }
-    // Processes everything queued; fails the test instead of hanging.
-    void Run() { ASSERT_TRUE(app.ProcessMessages(10000)) << "the loop kept posting"; }
+    // Processes everything queued; false if the loop kept posting (a test fails instead of hanging).
+    bool Run() { return app.ProcessMessages(10000); }
     std::vector<std::string> TakeLog() { return std::exchange(log, {}); }
+};
+
+struct AppFixture : ::testing::Test, AppRig {
+    void Run() { ASSERT_TRUE(AppRig::Run()) << "the loop kept posting"; }
 };
 
 }  // namespace testsupport

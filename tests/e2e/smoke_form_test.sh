@@ -1,0 +1,71 @@
+#!/bin/sh
+# A form on the platform in a real window under openbox: its first frame on
+# screen is, pixel for pixel, what the headless host paints; Tab, Enter,
+# Escape, accelerator letters, a mouse click and Space click the buttons a
+# user expects; the close box ends the program with exit code 0.
+# Usage: smoke_form_test.sh <e2e-smoke-form binary>
+set -eu
+program="$1"
+. "$(dirname "$0")/xsession.sh"
+
+"$program" --render-headless "$XS_DIR/headless.ppm" || fail "the headless rendering failed"
+
+start_x_session
+log="$XS_DIR/smoke.log"
+"$program" >"$log" 2>"$XS_DIR/smoke.err" &
+program_pid=$!
+track_pid $program_pid
+window=$(window_of "Smoke test") || fail "the form never appeared: $(cat "$XS_DIR/smoke.err")"
+XS_MARK=0
+expect_line "$log" "^first-frame [0-9]+$" "the first present:"
+
+# The client area on screen against the headless rendering, before any input
+# changes the focus.
+import -window "$window" "$XS_DIR/screen.ppm"
+differing=$(compare -metric AE "$XS_DIR/headless.ppm" "$XS_DIR/screen.ppm" "$XS_DIR/difference.png" 2>&1) || true
+if [ "$differing" != "0" ]; then
+    keep="${TMPDIR:-/tmp}/e2e-smoke-form-pictures"
+    mkdir -p "$keep"
+    cp "$XS_DIR/headless.ppm" "$XS_DIR/screen.ppm" "$XS_DIR/difference.png" "$keep/" 2>/dev/null || true
+    fail "the window shows $differing pixels unlike the headless rendering (pictures in $keep)"
+fi
+
+# What the user does | the click that must follow.  The focus starts on
+# Alpha, the first tab stop.  A mouse press moves the focus to the button
+# pressed, so Enter and Space then click Gamma, which has no tab stop.
+gamma_x=65
+gamma_y=75
+xdotool windowactivate --sync "$window"
+while IFS='|' read -r action expected; do
+    mark_log "$log"
+    case "$action" in
+    click) xdotool mousemove --window "$window" $gamma_x $gamma_y click 1 ;;
+    *) xdotool key --clearmodifiers $action ;;
+    esac
+    expect_line "$log" "^click $expected$" "$action:"
+    extra=$(tail -n +$((XS_MARK + 1)) "$log" | grep -c '^click' || true)
+    [ "$extra" -eq 1 ] || fail "$action clicked $extra times: $(tail -n +$((XS_MARK + 1)) "$log")"
+done <<'EOF'
+Tab Return|Button2
+Escape|Button4
+shift+Tab space|Button1
+g|Button3
+alt+b|Button2
+click|Button3
+Return|Button3
+space|Button3
+EOF
+
+# Keys that click nothing: a letter that is no accelerator, Ctrl+Tab.
+mark_log "$log"
+xdotool key --clearmodifiers x ctrl+Tab
+sleep 0.3
+[ "$(tail -n +$((XS_MARK + 1)) "$log" | grep -c '^click' || true)" -eq 0 ] ||
+    fail "keys without a meaning clicked: $(tail -n +$((XS_MARK + 1)) "$log")"
+
+# The close box of the main form ends the program normally.
+xdotool key --clearmodifiers alt+F4
+status=0
+wait "$program_pid" || status=$?
+[ "$status" -eq 0 ] || fail "exit code $status after the close box: $(cat "$XS_DIR/smoke.err")"
+echo "smoke form: all checks passed"

@@ -47,6 +47,9 @@ void Component::DestroyComponents() {
     while (!components_.empty()) {
         std::unique_ptr<Component> last = std::move(components_.back());
         components_.pop_back();
+        // Out of service before any destructor runs, so that what it owns
+        // goes first and the owner's own destruction sees it gone.
+        last->PrepareDestroy();
         last.reset();
     }
 }

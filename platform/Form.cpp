@@ -48,6 +48,9 @@ Form::Form(Component& owner) : Component(&owner) {
 }
 
 Form::~Form() {
+    // Only a form that never finished building gets here without being
+    // taken out of service first; its class is gone, so no handler runs.
+    inDestructor_ = true;
     Form::PrepareDestroy();
     DestroyComponents();
 }
@@ -55,6 +58,10 @@ Form::~Form() {
 void Form::PrepareDestroy() {
     if (Destroying()) return;
     Component::PrepareDestroy();
+    if (OnDestroy && !inDestructor_) {
+        NotifyEvent handler = OnDestroy;
+        App()->Guarded([&] { handler(this); });
+    }
     Retire();
 }
 

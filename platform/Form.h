@@ -134,6 +134,8 @@ public:
 
     // The form's own key-press handler; sees characters first when KeyPreview is on.
     KeyPressEvent OnKeyPress;
+    // Runs when the form is destroyed, after the forms it owns are gone.
+    NotifyEvent OnDestroy;
 
     // --- modal ----------------------------------------------------------
     int ModalResult() const { return modalResult_; }
@@ -208,6 +210,7 @@ private:
     int modalResult_ = 0;
     bool hostWindow_ = false;
     bool retired_ = false;
+    bool inDestructor_ = false;
 
     std::vector<Control*> controls_;         // creation order; owned through the component list
     Control* activeControl_ = nullptr;

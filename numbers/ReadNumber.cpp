@@ -1,11 +1,14 @@
-#include <cfenv>
+#include <array>
 #include <cmath>
 #include <cstdint>
 
 #include "numbers/Conversions.h"
 #include "numbers/DecimalMark.h"
 #include "numbers/Exception.h"
+#include "numbers/ExtendedBits.h"
 #include "numbers/PowerTables.h"
+#include "numbers/RoundedSignificands.h"
+#include "numbers/WorkingSettingsScope.h"
 
 namespace numbers {
 
@@ -14,6 +17,10 @@ namespace {
 // The exponent stops taking digits once it has reached this value, so it
 // never exceeds 4999 and a longer digit run is refused.
 constexpr int kExponentStop = 500;
+
+// Up to 19 digits M stays below 10^19 < 2^64: every step of M * 10 + d is
+// exact in the extended format, so an integer gives the same M.
+constexpr int kExactDigits = 19;
 
 [[noreturn]] void RaiseNotANumber(std::string_view text) {
     std::string message;
@@ -24,65 +31,54 @@ constexpr int kExponentStop = 500;
     throw EConvertError(std::move(message));
 }
 
-// Reading runs in the working settings (to nearest, 64-bit precision, all
-// masked) whatever the caller's, and leaves the caller's settings and flags
-// exactly as they were: no flag raised here stays pending.
-class WorkingSettingsScope {
-public:
-    WorkingSettingsScope() {
-        std::fegetenv(&saved_);
-        std::fesetenv(FE_DFL_ENV);
-    }
-    ~WorkingSettingsScope() { std::fesetenv(&saved_); }
-    WorkingSettingsScope(const WorkingSettingsScope&) = delete;
-    WorkingSettingsScope& operator=(const WorkingSettingsScope&) = delete;
-
-private:
-    std::fenv_t saved_;
-};
-
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-}  // namespace
+// What the grammar found: the mantissa's digits as one run, the scale and the sign.
+struct ParsedNumber {
+    const char* digits = nullptr;  // every mantissa digit, the mark skipped
+    std::int64_t digitCount = 0;
+    std::int64_t fractionDigits = 0;
+    int exponent = 0;
+    bool negative = false;
+    // The first (up to) 19 digits as an integer.
+    std::uint64_t leadingDigits = 0;
+};
 
-Extended ReadNumber(std::string_view text) {
-    const WorkingSettingsScope settings;
+// False when the text does not have the form of a number.
+bool Parse(std::string_view text, char mark, ParsedNumber& out) {
     const char* p = text.data();
     const char* const end = p + text.size();
 
     while (p != end && *p == ' ')
         ++p;
-    bool negative = false;
     if (p != end && (*p == '+' || *p == '-')) {
-        negative = *p == '-';
+        out.negative = *p == '-';
         ++p;
     }
 
-    // The mantissa's digits, mark or not, make one integer M; each step is a
-    // multiplication and an addition, both rounded (exact up to 19 digits).
-    long double m = 0.0L;
     bool mantissaSeen = false;
-    std::int64_t fractionDigits = 0;
+    out.digits = p;
     while (p != end && IsDigit(*p)) {
-        m = m * 10.0L;
-        m = m + static_cast<long double>(*p - '0');
+        if (out.digitCount < kExactDigits)
+            out.leadingDigits = out.leadingDigits * 10 + static_cast<std::uint64_t>(*p - '0');
+        ++out.digitCount;
         mantissaSeen = true;
         ++p;
     }
-    if (p != end && *p == DecimalMark) {
+    if (p != end && *p == mark) {
         mantissaSeen = true;
         ++p;
         while (p != end && IsDigit(*p)) {
-            m = m * 10.0L;
-            m = m + static_cast<long double>(*p - '0');
-            ++fractionDigits;
+            if (out.digitCount < kExactDigits)
+                out.leadingDigits = out.leadingDigits * 10 + static_cast<std::uint64_t>(*p - '0');
+            ++out.digitCount;
+            ++out.fractionDigits;
             ++p;
         }
     }
     if (!mantissaSeen)
-        RaiseNotANumber(text);
+        return false;
 
-    int exponent = 0;
     if (p != end && (*p == 'E' || *p == 'e')) {
         ++p;
         bool exponentNegative = false;
@@ -90,28 +86,46 @@ Extended ReadNumber(std::string_view text) {
             exponentNegative = *p == '-';
             ++p;
         }
-        while (p != end && IsDigit(*p) && exponent < kExponentStop) {
-            exponent = exponent * 10 + (*p - '0');
+        while (p != end && IsDigit(*p) && out.exponent < kExponentStop) {
+            out.exponent = out.exponent * 10 + (*p - '0');
             ++p;
         }
         if (exponentNegative)
-            exponent = -exponent;
+            out.exponent = -out.exponent;
     }
     while (p != end && *p == ' ')
         ++p;
-    if (p != end)
-        RaiseNotANumber(text);  // also a digit left over after the exponent stopped
+    return p == end;  // a digit left over after the exponent stopped ends here too
+}
 
+// The value computation step by step in the extended format, for any text:
+// M digit by digit, then ScaleByPowerOfTen.  Returns false on an overflow.
+bool ComputeInExtended(const ParsedNumber& number, char mark, long double& value) {
+    const WorkingSettingsScope settings;
+
+    long double m = static_cast<long double>(number.leadingDigits);  // exact
+    const char* p = number.digits;
+    for (std::int64_t i = 0; i < number.digitCount; ++p) {
+        if (*p == mark)
+            continue;
+        if (i >= kExactDigits) {
+            m = m * 10.0L;
+            m = m + static_cast<long double>(*p - '0');
+        }
+        ++i;
+    }
     // Infinity stays infinity through the remaining steps, so one test of
     // the final value catches an overflow of any of them.
-    if (!std::isfinite(m))
-        RaiseNotANumber(text);
+    if (!std::isfinite(m)) {
+        WorkingSettingsScope::Complete(m);
+        return false;
+    }
 
     // Only a mantissa with thousands of digits after the mark pushes n below
     // what the tables reach.  Such a text still has a value (up to about
     // 10^-188 when M is near the top of the range); divide by the largest
     // table entry until the rest is in reach.
-    std::int64_t n = exponent - fractionDigits;
+    std::int64_t n = number.exponent - number.fractionDigits;
     long double v = m;
     constexpr std::int64_t kLargestStep = PowerTables::kLargeStep * (PowerTables::kLargeCount - 1);
     while (n < -PowerTables::kMaxScale && v != 0.0L) {
@@ -120,10 +134,78 @@ Extended ReadNumber(std::string_view text) {
     }
     if (v != 0.0L)
         v = ScaleByPowerOfTen(Extended(v), static_cast<int>(n)).Value();
-    if (!std::isfinite(v))
+    WorkingSettingsScope::Complete(v);
+    value = v;
+    return std::isfinite(v);
+}
+
+// The power tables again, as significand and exponent with the inverse for
+// dividing, read once from the extended entries so that both roads use the
+// very same numbers.
+struct PowerOfTen {
+    NormalValue value;
+    std::uint64_t inverse;
+};
+template <std::size_t N>
+std::array<PowerOfTen, N> AsSignificands(const std::array<long double, N>& powers) {
+    std::array<PowerOfTen, N> out{};
+    for (std::size_t i = 0; i < N; ++i) {
+        out[i].value = ToNormalValue(powers[i]);
+        out[i].inverse = InverseOf(out[i].value.significand);
+    }
+    return out;
+}
+const std::array<PowerOfTen, PowerTables::kSmallCount> kSmallPowers = AsSignificands(PowerTables::small);
+const std::array<PowerOfTen, PowerTables::kMediumCount> kMediumPowers = AsSignificands(PowerTables::medium);
+const std::array<PowerOfTen, PowerTables::kLargeCount> kLargePowers = AsSignificands(PowerTables::large);
+
+// The same computation for the usual texts, on the significands: M exact,
+// then each table step as one rounded multiplication or division.  Returns
+// false when M does not fit in 64 bits or a step leaves the normal range;
+// the extended road then decides (overflow, subnormals).
+bool ComputeOnSignificands(const ParsedNumber& number, long double& value) {
+    if (number.digitCount > kExactDigits)
+        return false;
+    const std::int64_t n = number.exponent - number.fractionDigits;
+    if (number.leadingDigits == 0) {
+        value = 0.0L;
+        return true;
+    }
+    if (n < -PowerTables::kMaxScale)
+        return false;
+
+    NormalValue v = FromInteger(number.leadingDigits);
+    const int k = static_cast<int>(n < 0 ? -n : n);
+    const int indices[] = {k % PowerTables::kSmallCount, (k / PowerTables::kMediumStep) % PowerTables::kMediumCount,
+                           k / PowerTables::kLargeStep};
+    const PowerOfTen* const tables[] = {kSmallPowers.data(), kMediumPowers.data(), kLargePowers.data()};
+    for (int i = 0; i < 3; ++i) {
+        if (indices[i] == 0)
+            continue;  // 10^0, or a table not needed: multiplying by 1 changes nothing
+        const PowerOfTen& factor = tables[i][indices[i]];
+        v = n < 0 ? Divide(v, factor.value, factor.inverse) : Multiply(v, factor.value);
+        if (!InNormalRange(v))
+            return false;
+    }
+    value = FromFields(ExtendedFields{false, v.exponent + ExtendedFormat::kExponentBias, v.significand});
+    return true;
+}
+
+}  // namespace
+
+Extended ReadNumber(std::string_view text) {
+    const char mark = DecimalMark;
+    ParsedNumber number;
+    if (!Parse(text, mark, number))
         RaiseNotANumber(text);
 
-    return Extended(negative ? -v : v);
+    long double v = 0.0L;
+    if (ComputeOnSignificands(number, v))
+        return Extended(number.negative ? -v : v);
+
+    if (!ComputeInExtended(number, mark, v))
+        RaiseNotANumber(text);
+    return Extended(number.negative ? -v : v);
 }
 
 }  // namespace numbers

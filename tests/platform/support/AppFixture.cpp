@@ -89,7 +89,8 @@ FormLayout FourButtonLayout(std::string name) {
     return l;
 }
 
-LoggingForm::LoggingForm(Component& owner, const FormLayout& layout, std::vector<std::string>& log)
+LoggingForm::LoggingForm(Component& owner, const FormLayout& layout, std::vector<std::string>& log,
+                         const std::function<void()>& beforeLoad)
     : Form(owner), log_(&log) {
     RegisterHandler("Click", NotifyEvent([this](Component* sender) {
                         log_->push_back("click " + (sender ? sender->Name() : std::string("-")));
@@ -98,6 +99,7 @@ LoggingForm::LoggingForm(Component& owner, const FormLayout& layout, std::vector
                         log_->push_back("key " + sender->Name() + " " + std::to_string(int(key)));
                         if (!passKeys) key = 0;
                     }));
+    if (beforeLoad) beforeLoad();
     Load(layout);
 }
 

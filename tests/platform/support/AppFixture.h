@@ -3,6 +3,7 @@
 // a set screen and frame, an Application on it, layouts built in code, and a
 // form class that records its clicks and key presses in one log.
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -37,7 +38,9 @@ platform::FormLayout FourButtonLayout(std::string name = "TestForm");
 // handler consumes the key unless passKeys is set).
 class LoggingForm : public platform::Form {
 public:
-    LoggingForm(platform::Component& owner, const platform::FormLayout& layout, std::vector<std::string>& log);
+    // beforeLoad runs after the logging handlers are registered, before the layout is read.
+    LoggingForm(platform::Component& owner, const platform::FormLayout& layout, std::vector<std::string>& log,
+                const std::function<void()>& beforeLoad = {});
     bool passKeys = false;
 
 private:

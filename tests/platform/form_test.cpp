@@ -1,0 +1,383 @@
+// Forms built from layouts: hidden at first, shown in front and active,
+// outer size from the host's frame, the scale-by operation and the density
+// scaling at load, layout errors, and what the controls paint.
+
+#include <gtest/gtest.h>
+
+#include "support/AppFixture.h"
+
+#include "platform/DisplayControl.h"
+#include "platform/Label.h"
+#include "platform/Picture.h"
+#include "platform/PlatformErrors.h"
+#include "platform/host/TtfFontEngine.h"
+
+using namespace platform;
+using testsupport::AppFixture;
+using testsupport::AppRig;
+using testsupport::LoggingForm;
+
+namespace {
+
+// The calculator's layout, cut down to the controls its worked example names.
+FormLayout KeypadLayout() {
+    FormLayout l;
+    l.source = "keypad.toml";
+    l.name = "Calculator";
+    l.position = {288, 75};
+    l.clientSize = {140, 289};
+    l.color = {0, 0, 255};
+    l.font = {"Arial Black", 11, false, {0, 0, 0}};
+    l.keyPreview = true;
+    l.designPixelsPerInch = 96;
+    l.designTextHeight = 15;
+    l.controls.push_back(testsupport::ButtonLayout("Button1", "1", {4, 184, 30, 30}, 0, false));
+    l.controls.push_back(testsupport::ButtonLayout("Button2", "2", {38, 184, 30, 30}, 2, false));
+    l.controls.push_back(testsupport::ButtonLayout("Enter", "Enter ", {4, 256, 64, 30}, 1, true));
+    ControlLayout display;
+    display.name = "RichEdit1";
+    display.kind = ControlKind::Display;
+    display.bounds = {4, 4, 132, 30};
+    display.tabOrder = 13;
+    display.enabled = false;
+    display.alignment = TextAlign::Right;
+    display.maxLength = 10;
+    display.font = FontLayout{"Digital", 24, true, {0, 0, 0}};
+    display.color = SystemColors::k3DLight;
+    l.controls.push_back(display);
+    l.controls.push_back(testsupport::ButtonLayout("Button19", "0N / OF&F", {72, 44, 64, 30}, 21, true));
+    return l;
+}
+
+Rect BoundsOf(Form& f, const char* name) { return f.FindControl(name)->Bounds(); }
+
+TEST(FormScaling, WorkedExampleOnAn800By600Screen) {
+    AppRig rig({800, 600, 96}, {3, 22, 3, 3});
+    LoggingForm& form = rig.MakeForm(KeypadLayout());
+    EXPECT_EQ(form.OuterWidth(), 146);
+    EXPECT_EQ(form.OuterHeight(), 314);
+    // What the calculator's creation handler does on a screen not 640 wide.
+    const int w = rig.app.Screen().Width();
+    const int h = rig.app.Screen().Height();
+    form.SetOuterHeight(h * form.OuterHeight() / 480);
+    form.SetOuterWidth(w * form.OuterWidth() / 640);
+    EXPECT_EQ(form.ClientSize(), (Size{176, 367}));
+    form.ScaleBy(w, 640);
+    EXPECT_EQ(form.ClientSize(), (Size{220, 459}));
+    EXPECT_EQ(form.OuterWidth(), 226);
+    EXPECT_EQ(form.OuterHeight(), 484);
+    EXPECT_EQ(BoundsOf(form, "Button1"), (Rect{5, 230, 38, 38}));
+    EXPECT_EQ(BoundsOf(form, "Button2"), (Rect{48, 230, 37, 38}));
+    EXPECT_EQ(BoundsOf(form, "Enter"), (Rect{5, 320, 80, 38}));
+    EXPECT_EQ(BoundsOf(form, "Button19"), (Rect{90, 55, 80, 38}));
+    EXPECT_EQ(BoundsOf(form, "RichEdit1"), (Rect{5, 5, 165, 38}));
+    const Font& display = form.FindControl("RichEdit1")->EffectiveFont();
+    EXPECT_EQ(display.Points(), 23);
+    EXPECT_EQ(display.height, 31);
+    EXPECT_EQ(form.GetFont().Points(), 10);
+    EXPECT_EQ(form.GetFont().height, 13);
+    EXPECT_EQ(form.FindControl("Button1")->EffectiveFont().height, 13) << "the buttons take the new form font";
+    EXPECT_EQ(form.Position(), (Point{288, 75}));
+    EXPECT_EQ(rig.host.Window(form.Handle())->spec.clientSize, (Size{220, 459}));
+}
+
+TEST(FormScaling, NarrowerScreenShrinksByTheSameRules) {
+    AppRig rig({320, 240, 96}, {3, 22, 3, 3});
+    LoggingForm& form = rig.MakeForm(KeypadLayout());
+    form.ScaleBy(320, 640);
+    EXPECT_EQ(form.ClientSize(), (Size{70, 145}));   // 144.5 rounds away from zero
+    EXPECT_EQ(BoundsOf(form, "Button2"), (Rect{19, 92, 15, 15}));
+    EXPECT_EQ(form.GetFont().Points(), 4);
+    EXPECT_EQ(form.FindControl("RichEdit1")->EffectiveFont().Points(), 9);
+}
+
+struct DensityCase {
+    int ppi;
+    int cellNumerator, cellDenominator;   // the measured "0" height: pixel height * n / d
+    int formFontHeight;
+    Size client;
+    Rect button1;
+    int displayFontHeight;
+};
+
+TEST(FormScaling, DensityScalingAtLoad) {
+    const DensityCase cases[] = {
+        // Measured as designed: the design layout unchanged.
+        {96, 15, 11, 11, {140, 289}, {4, 184, 30, 30}, 24},
+        // A face that measures 16 instead of 15: everything but the form font by 16/15.
+        {96, 16, 11, 11, {149, 308}, {4, 196, 32, 32}, 25},
+        // 120 pixels per inch: the form font first grows to 14 px, which measures 19.
+        {120, 15, 11, 14, {177, 366}, {5, 233, 38, 38}, 30},
+    };
+    for (const DensityCase& c : cases) {
+        SCOPED_TRACE("ppi " + std::to_string(c.ppi) + ", cell " + std::to_string(c.cellNumerator));
+        AppRig rig({640, 480, c.ppi}, {3, 22, 3, 3}, testsupport::MakeFixedFontEngine(c.cellNumerator, c.cellDenominator));
+        LoggingForm& form = rig.MakeForm(KeypadLayout());
+        EXPECT_EQ(form.GetFont().height, c.formFontHeight);
+        EXPECT_EQ(form.ClientSize(), c.client);
+        EXPECT_EQ(BoundsOf(form, "Button1"), c.button1);
+        EXPECT_EQ(form.FindControl("RichEdit1")->EffectiveFont().height, c.displayFontHeight);
+    }
+}
+
+TEST(FormScaling, FailedDensityReadingCountsAs96) {
+    AppRig rig({640, 480, 0});
+    EXPECT_EQ(rig.app.Screen().PixelsPerInch(), 96);
+    LoggingForm& form = rig.MakeForm(KeypadLayout());
+    EXPECT_EQ(form.ClientSize(), (Size{140, 289}));
+}
+
+TEST(FormScaling, RealFacesMeasureTheirDesignHeightsSoTheLayoutIsKept) {
+    AppRig rig({640, 480, 96}, {3, 22, 3, 3}, CreateTtfFontEngine());
+    LoggingForm& form = rig.MakeForm(KeypadLayout());
+    EXPECT_EQ(form.ClientSize(), (Size{140, 289}));
+    FormLayout main = testsupport::FourButtonLayout("Form1");
+    main.font = {"MS Sans Serif", 13, true, {0, 0, 0}};
+    main.designTextHeight = 16;
+    EXPECT_EQ(rig.MakeForm(main).ClientSize(), (Size{200, 120}));
+}
+
+using Forms = AppFixture;
+
+TEST_F(Forms, CreatedHiddenThenShownInFrontAndActive) {
+    auto& a = MakeForm(testsupport::FourButtonLayout("A"));
+    auto& b = MakeForm(testsupport::FourButtonLayout("B"));
+    const HeadlessHost::WindowState* state = host.Window(a.Handle());
+    ASSERT_NE(state, nullptr);
+    EXPECT_FALSE(state->visible);
+    EXPECT_EQ(state->spec.outerPosition, (Point{100, 50}));
+    EXPECT_EQ(state->spec.clientSize, (Size{200, 120}));
+    a.Show();
+    b.Show();
+    EXPECT_EQ(host.ZOrder(), (std::vector<WindowHandle>{b.Handle(), a.Handle()}));
+    a.Show();
+    EXPECT_EQ(host.ZOrder(), (std::vector<WindowHandle>{a.Handle(), b.Handle()}));
+    EXPECT_EQ(app.ActiveForm(), &a);
+    EXPECT_TRUE(a.Active());
+    EXPECT_FALSE(b.Active());
+}
+
+TEST_F(Forms, CloseHidesAFormThatIsNotTheMainForm) {
+    MakeForm(testsupport::FourButtonLayout("Main"));
+    auto& other = MakeForm(testsupport::FourButtonLayout("Other"));
+    other.Show();
+    Message close;
+    close.target = other.Handle();
+    close.code = WM_CLOSE;
+    host.Post(close);
+    Run();
+    EXPECT_FALSE(other.Visible());
+    EXPECT_FALSE(host.IsVisible(other.Handle()));
+    EXPECT_FALSE(app.Terminated());
+    EXPECT_EQ(app.FindForm(other.Handle()), &other) << "closed, not destroyed";
+}
+
+TEST_F(Forms, OuterSizeIsClientPlusTheHostsFrame) {
+    host.SetFrame({1, 22, 1, 1});
+    auto& form = MakeForm(testsupport::FourButtonLayout());
+    EXPECT_EQ(form.OuterWidth(), 202);
+    EXPECT_EQ(form.OuterHeight(), 143);
+    form.SetOuterWidth(300);
+    form.SetOuterHeight(200);
+    EXPECT_EQ(form.ClientSize(), (Size{298, 177}));
+}
+
+TEST_F(Forms, HostResizeChangesTheClientAndTheDockedLabel) {
+    FormLayout l = testsupport::FourButtonLayout();
+    l.border = BorderStyle::Sizeable;
+    ControlLayout title;
+    title.name = "Label1";
+    title.kind = ControlKind::Label;
+    title.caption = "Title line";
+    title.bounds = {0, 0, 466, 16};
+    title.alignTop = true;
+    title.alignment = TextAlign::Center;
+    title.transparent = true;
+    l.controls.insert(l.controls.begin(), title);
+    auto& form = MakeForm(l);
+    EXPECT_EQ(form.FindControl("Label1")->Bounds(), (Rect{0, 0, 200, 15})) << "docked: client width, text height";
+    EXPECT_FALSE(form.HorzScrollBarShown());
+    Message size;
+    size.target = form.Handle();
+    size.code = WM_SIZE;
+    size.lParam = MakePointParam(150, 60);
+    host.Post(size);
+    Run();
+    EXPECT_EQ(form.ClientSize(), (Size{150, 60}));
+    EXPECT_EQ(form.FindControl("Label1")->Bounds().width, 150);
+    EXPECT_TRUE(form.HorzScrollBarShown());
+    EXPECT_TRUE(form.VertScrollBarShown());
+    EXPECT_EQ(form.Pixels().Width(), 150);
+}
+
+TEST_F(Forms, FixedBorderNeverShowsScrollBars) {
+    auto& form = MakeForm(testsupport::FourButtonLayout());
+    form.SetClientSize({50, 50});
+    EXPECT_FALSE(form.HorzScrollBarShown());
+    EXPECT_FALSE(form.VertScrollBarShown());
+}
+
+TEST_F(Forms, CreationHandlerErrorIsReportedAndCreationGoesOn) {
+    struct Failing : LoggingForm {
+        static FormLayout Layout() {
+            FormLayout l = testsupport::FourButtonLayout();
+            l.onCreate = "FormCreate";
+            return l;
+        }
+        Failing(Component& owner, std::vector<std::string>& log) : LoggingForm(owner, Layout(), log, [this] {
+              RegisterHandler("FormCreate", NotifyEvent([](Component*) { throw numbers::EConvertError("bad"); }));
+          }) {}
+    };
+    auto& form = app.CreateForm<Failing>(log);
+    ASSERT_EQ(host.MessageBoxes().size(), 1u);
+    EXPECT_EQ(host.MessageBoxes()[0].text, "bad.");
+    EXPECT_EQ(app.FindForm(form.Handle()), &form);
+}
+
+struct LayoutErrorCase {
+    const char* what;
+    std::function<void(FormLayout&)> spoil;
+    const char* messagePart;
+};
+
+TEST(FormLayoutErrors, NameWhatIsWrongAndLeaveNothingBehind) {
+    const LayoutErrorCase cases[] = {
+        {"unknown click handler", [](FormLayout& l) { l.controls[1].onClick = "NoSuchClick"; },
+         "Error reading test.toml: unknown handler 'NoSuchClick' for 'Beta'"},
+        {"click handler used for key presses", [](FormLayout& l) { l.controls[0].onKeyPress = "Click"; },
+         "'Click' for 'Alpha' is not a key-press handler"},
+        {"unknown creation handler", [](FormLayout& l) { l.onCreate = "FormCreate"; }, "unknown handler 'FormCreate'"},
+        {"handler on a display", [](FormLayout& l) { l.controls[2].onClick = "Click"; }, "'Display' takes no click handler"},
+    };
+    for (const LayoutErrorCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        AppRig rig;
+        FormLayout l = testsupport::FourButtonLayout();
+        c.spoil(l);
+        try {
+            rig.MakeForm(l);
+            ADD_FAILURE() << "no error";
+        } catch (const EReadError& e) {
+            EXPECT_NE(e.Message().find(c.messagePart), std::string::npos) << e.Message();
+        }
+        EXPECT_TRUE(rig.app.Forms().empty());
+        EXPECT_EQ(rig.app.ComponentCount(), 0u);
+        EXPECT_EQ(rig.host.WindowCount(), 0u);
+    }
+}
+
+TEST(FormLayoutErrors, MissingPictureResourceIsAResourceError) {
+    AppRig rig;
+    FormLayout l = testsupport::FourButtonLayout();
+    ControlLayout pic;
+    pic.name = "Image1";
+    pic.kind = ControlKind::Picture;
+    pic.bounds = {0, 0, 10, 10};
+    pic.picture = "no-such-picture.bmp";
+    l.controls.push_back(pic);
+    EXPECT_THROW(rig.MakeForm(l), EResourceError);
+    EXPECT_TRUE(rig.app.Forms().empty());
+}
+
+TEST(FormLayoutErrors, BoundFieldThatTheLayoutLacks) {
+    struct Needy : Form {
+        Button* Missing = nullptr;
+        explicit Needy(Component& owner) : Form(owner) {
+            RegisterHandler("Click", NotifyEvent([](Component*) {}));
+            RegisterHandler("KeyPress", KeyPressEvent([](Component*, char&) {}));
+            BindField("Missing", Missing);
+            Load(testsupport::FourButtonLayout());
+        }
+    };
+    AppRig rig;
+    try {
+        rig.app.CreateForm<Needy>();
+        ADD_FAILURE() << "no error";
+    } catch (const EReadError& e) {
+        EXPECT_NE(e.Message().find("no control 'Missing'"), std::string::npos) << e.Message();
+    }
+}
+
+TEST(FormFields, BoundFieldsAreSetBeforeTheCreationHandlerRuns) {
+    struct Bound : Form {
+        Button* Beta = nullptr;
+        DisplayControl* Display = nullptr;
+        bool sawFields = false;
+        explicit Bound(Component& owner) : Form(owner) {
+            RegisterHandler("Click", NotifyEvent([](Component*) {}));
+            RegisterHandler("KeyPress", KeyPressEvent([](Component*, char&) {}));
+            RegisterHandler("FormCreate", &Bound::FormCreate);
+            BindField("Beta", Beta);
+            BindField("display", Display);
+            FormLayout l = testsupport::FourButtonLayout();
+            l.onCreate = "FormCreate";
+            Load(l);
+        }
+        void FormCreate(Component* sender) { sawFields = sender == this && Beta && Display; }
+    };
+    AppRig rig;
+    auto& form = rig.app.CreateForm<Bound>();
+    EXPECT_TRUE(form.sawFields);
+    EXPECT_EQ(form.Beta->Caption(), "&Beta");
+}
+
+// Painting, with the fixed-metric font: each glyph a solid bar 6 pixels wide.
+TEST_F(Forms, DisplayDrawsItsTextRightAlignedInItsOwnColours) {
+    FormLayout l = testsupport::FourButtonLayout();
+    l.controls[2].alignment = TextAlign::Right;
+    l.controls[2].font = FontLayout{"Digital", 11, true, {0, 255, 0}};
+    l.controls[2].color = Color{0, 0, 0};
+    auto& form = MakeForm(l);
+    auto& display = *static_cast<DisplayControl*>(form.FindControl("Display"));
+    display.SetText("12");
+    form.Show();
+    Run();
+    const PixelBuffer& px = *host.Window(form.Handle())->presented;
+    const Rect r = display.Bounds();   // 10, 40, 170, 25; text 12 wide at the right, 1 pixel in
+    const int textRight = r.Right() - DisplayControl::kMargin;
+    EXPECT_EQ(px.At(textRight - 3, r.top + 8), (Color{0, 255, 0}.Xrgb()));
+    EXPECT_EQ(px.At(textRight - 9, r.top + 8), (Color{0, 255, 0}.Xrgb()));
+    EXPECT_EQ(px.At(textRight - 15, r.top + 8), (Color{0, 0, 0}.Xrgb()));
+    EXPECT_EQ(px.At(r.left + 5, r.top + 8), (Color{0, 0, 0}.Xrgb()));
+}
+
+TEST_F(Forms, PictureIsDrawnAtItsOwnSizeAtTheTopLeftOfItsArea) {
+    FormLayout l = testsupport::FourButtonLayout();
+    l.color = {10, 20, 30};
+    ControlLayout pic;
+    pic.name = "Image1";
+    pic.kind = ControlKind::Picture;
+    pic.bounds = {184, 40, 12, 12};
+    l.controls.push_back(pic);
+    auto& form = MakeForm(l);
+    Bitmap bmp;
+    bmp.width = 4;
+    bmp.height = 3;
+    bmp.pixels.assign(12, 0xFF0000);
+    static_cast<Picture*>(form.FindControl("Image1"))->SetBitmap(bmp);
+    form.Show();
+    Run();
+    const PixelBuffer& px = *host.Window(form.Handle())->presented;
+    EXPECT_EQ(px.At(184, 40), 0xFF0000u);
+    EXPECT_EQ(px.At(187, 42), 0xFF0000u);
+    EXPECT_EQ(px.At(188, 40), (Color{10, 20, 30}.Xrgb()));
+    EXPECT_EQ(px.At(184, 43), (Color{10, 20, 30}.Xrgb()));
+}
+
+TEST_F(Forms, ALaterControlIsDrawnInFrontOfAnEarlierOne) {
+    FormLayout l = testsupport::FourButtonLayout();
+    l.controls[2].bounds = {6, 10, 80, 25};   // the display over Alpha, bar a strip at x 86 to 89
+    l.controls[2].color = Color{1, 2, 3};
+    auto& form = MakeForm(l);
+    form.Show();
+    Run();
+    const PixelBuffer& px = *host.Window(form.Handle())->presented;
+    EXPECT_EQ(px.At(40, 20), (Color{1, 2, 3}.Xrgb()));
+    EXPECT_NE(px.At(88, 20), (Color{1, 2, 3}.Xrgb()));
+    host.Click(form.Handle(), {40, 20});
+    host.Click(form.Handle(), {88, 20});
+    Run();
+    EXPECT_EQ(TakeLog(), std::vector<std::string>{"click Alpha"}) << "only the uncovered strip reaches the button";
+}
+
+}  // namespace

@@ -382,7 +382,7 @@ void Form::Hide() {
 
 void Form::Close() {
     if (modal_) {
-        if (modalResult_ == 0) modalResult_ = 2;
+        if (modalResult_ == 0) modalResult_ = kModalCancel;
         return;
     }
     Application& app = *App();

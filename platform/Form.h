@@ -138,6 +138,8 @@ public:
     NotifyEvent OnDestroy;
 
     // --- modal ----------------------------------------------------------
+    // 0 while a modal form runs; what ends it otherwise.  The close box gives kModalCancel.
+    static constexpr int kModalCancel = 2;
     int ModalResult() const { return modalResult_; }
     void SetModalResult(int r) { modalResult_ = r; }
     bool Modal() const { return modal_; }

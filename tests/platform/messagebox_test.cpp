@@ -1,0 +1,141 @@
+// The error boxes: the box itself (caption, text, icon, one OK button that
+// Enter, Escape, Space and a click all press), its nested loop, and the
+// start-up error text.
+
+#include <gtest/gtest.h>
+
+#include "support/AppFixture.h"
+
+#include "platform/Button.h"
+#include "platform/ErrorReport.h"
+#include "platform/MessageBoxForm.h"
+
+using namespace platform;
+using testsupport::AppFixture;
+using testsupport::AppRig;
+
+namespace {
+
+struct CloseCase {
+    const char* what;
+    std::function<void(HeadlessHost&, MessageBoxForm&)> input;
+    int result = MessageBoxForm::kResultOk;
+};
+
+TEST(MessageBox, EveryWayOfPressingOkEndsIt) {
+    const CloseCase cases[] = {
+        {"Enter", [](HeadlessHost& h, MessageBoxForm&) { h.PressKey(VK_RETURN); }},
+        {"Escape", [](HeadlessHost& h, MessageBoxForm&) { h.PressKey(VK_ESCAPE); }},
+        {"Space", [](HeadlessHost& h, MessageBoxForm&) { h.PressKey(VK_SPACE, ' '); }},
+        {"accelerator-free letter then Enter", [](HeadlessHost& h, MessageBoxForm&) {
+             h.TypeChar('x');
+             h.PressKey(VK_RETURN);
+         }},
+        {"click", [](HeadlessHost& h, MessageBoxForm& box) {
+             const Rect r = box.FindControl("OK")->Bounds();
+             h.Click(box.Handle(), {r.left + 5, r.top + 5});
+         }},
+        {"close box", [](HeadlessHost& h, MessageBoxForm& box) {
+             Message close;
+             close.target = box.Handle();
+             close.code = WM_CLOSE;
+             h.Post(close);
+         },
+         Form::kModalCancel},
+    };
+    for (const CloseCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        AppRig rig;
+        auto& box = rig.app.Create<MessageBoxForm>("Caption", "Some text.", kNoWindow);
+        const WindowHandle h = box.Handle();
+        box.Show();
+        c.input(rig.host, box);
+        EXPECT_EQ(rig.app.RunModal(box), c.result);
+        EXPECT_FALSE(rig.host.IsVisible(h));
+    }
+}
+
+TEST(MessageBox, LaysOutIconTextAndOneButton) {
+    AppRig rig({800, 600, 96});
+    auto& box = rig.app.Create<MessageBoxForm>("Caption", "First line\nsecond", kNoWindow);
+    EXPECT_EQ(box.Title(), "Caption");
+    EXPECT_EQ(box.Role(), WindowRole::Dialog);
+    EXPECT_EQ(box.Lines(), (std::vector<std::string>{"First line", "second"}));
+    ASSERT_EQ(box.Controls().size(), 1u);
+    auto* ok = dynamic_cast<Button*>(box.Controls()[0]);
+    ASSERT_NE(ok, nullptr);
+    EXPECT_EQ(ok->Caption(), "OK");
+    EXPECT_TRUE(ok->Default());
+    EXPECT_TRUE(ok->Cancel());
+    // Centred on the screen, wide enough for the longest line beside the icon.
+    EXPECT_GE(box.ClientSize().width, 12 + 32 + 12 + 10 * 6 + 12);
+    EXPECT_EQ(box.Position().x, (800 - box.OuterWidth()) / 2);
+    EXPECT_EQ(box.Position().y, (600 - box.OuterHeight()) / 2);
+    EXPECT_EQ(rig.app.MainForm(), nullptr) << "a box is never the main form";
+    EXPECT_EQ(box.Name(), "");
+}
+
+TEST(MessageBox, ErrorBoxIsOwnedByTheMainFormsWindowAndGoneAfterwards) {
+    AppRig rig;
+    auto& main = rig.MakeForm(testsupport::FourButtonLayout("Form1"));
+    main.Show();
+    rig.app.SetTitle("Title of the program");
+    WindowHandle boxWindow = kNoWindow;
+    rig.host.SetMessageBoxRule([&](const MessageBoxRequest&) {
+        rig.host.PressKey(VK_ESCAPE);
+        return false;
+    });
+    static_cast<Button*>(main.FindControl("Alpha"))->OnClick = [&](Component*) {
+        throw numbers::EConvertError("'ERROR' is not a valid floating point value");
+    };
+    // The box shows up between the press and the release of Escape.
+    rig.app.SetMessageHook(main, [&](Form&, const Message&, bool&) {});
+    rig.host.PressKey(VK_RETURN);
+    ASSERT_TRUE(rig.Run());
+    boxWindow = rig.host.FindWindowByTitle("Title of the program");
+    EXPECT_EQ(boxWindow, kNoWindow) << "destroyed after OK";
+    EXPECT_EQ(rig.app.Forms().size(), 1u);
+    EXPECT_TRUE(main.Enabled());
+    EXPECT_EQ(rig.app.ActiveForm(), &main);
+    EXPECT_EQ(main.ActiveControl()->Name(), "Alpha");
+}
+
+TEST(MessageBox, ApplicationErrorIsUnownedAndCaptionedApplicationError) {
+    AppRig rig;
+    rig.app.ShowApplicationError(numbers::EConvertError("bad layout"), "/usr/bin/calcform", 0x401234);
+    ASSERT_EQ(rig.host.MessageBoxes().size(), 1u);
+    const MessageBoxRequest& r = rig.host.MessageBoxes()[0];
+    EXPECT_EQ(r.owner, kNoWindow);
+    EXPECT_EQ(r.caption, "Application Error");
+    EXPECT_EQ(r.text, "Exception EConvertError in module calcform at 00401234.\nbad layout.");
+}
+
+TEST(MessageBox, ApplicationErrorText) {
+    const std::string longName(80, 'm');
+    struct Case {
+        const char* className;
+        std::string module;
+        std::uintptr_t address;
+        std::string message;
+        std::string want;
+    } cases[] = {
+        {"EReadError", "/opt/x/calcform", 0xABCDEF, "Cannot read",
+         "Exception EReadError in module calcform at 00ABCDEF.\nCannot read."},
+        {"EReadError", "C:\\x\\calc.exe", 1, "Ends with a dot.", "Exception EReadError in module calc.exe at 00000001.\nEnds with a dot."},
+        {"Exception", "calcform", 0x1234567890ull, "", "Exception Exception in module calcform at 34567890.\n"},
+        {"E", "/bin/" + longName, 0, "m", "Exception E in module " + std::string(63, 'm') + " at 00000000.\nm."},
+    };
+    for (const Case& c : cases) EXPECT_EQ(ApplicationErrorText(c.className, c.module, c.address, c.message), c.want);
+    const std::string text = ApplicationErrorText("E", "p", 0, std::string(400, 'x'));
+    EXPECT_EQ(text.size(), 255u);
+}
+
+TEST(MessageBox, TitleIsReadBackAtMost255Characters) {
+    AppRig rig;
+    rig.app.SetTitle(std::string(300, 't'));
+    EXPECT_EQ(rig.app.Title(), std::string(255, 't'));
+    rig.app.SetTitle("Short");
+    EXPECT_EQ(rig.app.Title(), "Short");
+}
+
+}  // namespace

@@ -22,16 +22,6 @@ Rect Deflate(Rect r, int by) { return {r.left + by, r.top + by, r.width - 2 * by
 
 Rect Offset(Rect r, Point by) { return {r.left + by.x, r.top + by.y, r.width, r.height}; }
 
-// One 2-pixel 3-D edge: each ring is drawn as its top-left pair of lines and
-// its bottom-right pair, the bottom-right lines covering the far corners the
-// way the classic edges do.
-struct EdgeColors {
-    Color outerTopLeft;
-    Color outerBottomRight;
-    Color innerTopLeft;
-    Color innerBottomRight;
-};
-
 // What a caption looks like once its "&" markers are resolved.
 struct ParsedCaption {
     std::string text;
@@ -54,6 +44,37 @@ ParsedCaption ParseCaption(std::string_view caption) {
         if (out.underlined < 0) out.underlined = int(out.text.size());
     }
     return out;
+}
+
+struct EdgeColors {
+    Color outerTopLeft;
+    Color outerBottomRight;
+    Color innerTopLeft;
+    Color innerBottomRight;
+};
+
+// One 2-pixel 3-D edge: each ring is drawn as its top-left pair of lines and
+// its bottom-right pair, the bottom-right lines covering the far corners the
+// way the classic edges do.
+void DrawEdge(Painter& p, Rect r, const EdgeColors& colors) {
+    const Rect rings[2] = {r, Deflate(r, 1)};
+    for (int ring = 0; ring < 2; ++ring) {
+        const Rect q = rings[ring];
+        if (q.Empty()) return;
+        const Color topLeft = ring == 0 ? colors.outerTopLeft : colors.innerTopLeft;
+        const Color bottomRight = ring == 0 ? colors.outerBottomRight : colors.innerBottomRight;
+        p.HLine(q.left, q.top, q.width - 1, topLeft);
+        p.VLine(q.left, q.top, q.height - 1, topLeft);
+        p.HLine(q.left, q.Bottom() - 1, q.width, bottomRight);
+        p.VLine(q.Right() - 1, q.top, q.height, bottomRight);
+    }
+}
+
+Point AlignIn(Rect r, int textWidth, int cellHeight, TextAlign align) {
+    int x = r.left;
+    if (align == TextAlign::Center) x = r.left + (r.width - textWidth) / 2;
+    if (align == TextAlign::Right) x = r.Right() - textWidth;
+    return {x, r.top + (r.height - cellHeight) / 2};
 }
 
 }  // namespace
@@ -89,24 +110,6 @@ void Painter::FrameRect(Rect r, Color c) {
 void Painter::HLine(int x, int y, int length, Color c) { FillRect({x, y, length, 1}, c); }
 
 void Painter::VLine(int x, int y, int length, Color c) { FillRect({x, y, 1, length}, c); }
-
-namespace {
-
-void DrawEdge(Painter& p, Rect r, const EdgeColors& colors) {
-    const Rect rings[2] = {r, Deflate(r, 1)};
-    for (int ring = 0; ring < 2; ++ring) {
-        const Rect q = rings[ring];
-        if (q.Empty()) return;
-        const Color topLeft = ring == 0 ? colors.outerTopLeft : colors.innerTopLeft;
-        const Color bottomRight = ring == 0 ? colors.outerBottomRight : colors.innerBottomRight;
-        p.HLine(q.left, q.top, q.width - 1, topLeft);
-        p.VLine(q.left, q.top, q.height - 1, topLeft);
-        p.HLine(q.left, q.Bottom() - 1, q.width, bottomRight);
-        p.VLine(q.Right() - 1, q.top, q.height, bottomRight);
-    }
-}
-
-}  // namespace
 
 void Painter::SunkenEdge(Rect r) {
     DrawEdge(*this, r,
@@ -146,17 +149,6 @@ void Painter::Text(const FontFace& font, Point topLeft, std::string_view text, C
     if (clip_.Empty() || text.empty()) return;
     font.DrawText(*target_, clip_, {topLeft.x + origin_.x, topLeft.y + origin_.y}, text, c);
 }
-
-namespace {
-
-Point AlignIn(Rect r, int textWidth, int cellHeight, TextAlign align) {
-    int x = r.left;
-    if (align == TextAlign::Center) x = r.left + (r.width - textWidth) / 2;
-    if (align == TextAlign::Right) x = r.Right() - textWidth;
-    return {x, r.top + (r.height - cellHeight) / 2};
-}
-
-}  // namespace
 
 void Painter::AlignedText(const FontFace& font, Rect r, std::string_view text, Color c, TextAlign align) {
     const Point at = AlignIn(r, font.TextWidth(text), font.CellHeight(), align);

@@ -78,7 +78,6 @@ FontLocation LocateFont(FcConfig* config, const FontRequest& request) {
     const FontSubstitute substitute = SubstituteFor(request);
     FontLocation location;
     location.wanted = substitute.faceName;
-    location.widthPercent = substitute.widthPercent;
     if (!config) return location;
 
     Pattern pattern(FcPatternCreate());
@@ -103,7 +102,10 @@ FontLocation LocateFont(FcConfig* config, const FontRequest& request) {
     // asked for shows only in the family and weight it reports back.
     int weight = substitute.weight;
     FcPatternGetInteger(match.get(), FC_WEIGHT, 0, &weight);
-    location.exact = HasFamily(match.get(), substitute.family) && weight == substitute.weight;
+    const bool familyFound = HasFamily(match.get(), substitute.family);
+    location.exact = familyFound && weight == substitute.weight;
+    // The condensing suits the substitute's own glyphs, not a stranger's.
+    location.widthPercent = familyFound ? substitute.widthPercent : 100;
 
     if (const char* fullName = StringOf(match.get(), FC_FULLNAME)) {
         location.found = fullName;

@@ -30,7 +30,7 @@ struct FontLocation {
     std::string wanted;     // the substitute's face name
     std::string found;      // the face fontconfig gave
     bool exact = false;     // found is the wanted family in the wanted weight
-    int widthPercent = 100; // from the substitute
+    int widthPercent = 100; // the substitute's, when its family was found
 };
 
 // Never fails for lack of the wanted face: fontconfig's closest match is

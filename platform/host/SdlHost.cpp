@@ -6,6 +6,7 @@
 #include <array>
 #include <cmath>
 #include <cstdlib>
+#include <future>
 #include <unordered_map>
 
 #include "numbers/Exception.h"
@@ -289,6 +290,11 @@ std::unique_ptr<SdlHost> SdlHost::Create(std::string_view appName, std::string& 
 
     auto state = std::make_unique<State>();
     gHostAlive = true;
+    // Reading the font configuration and opening the display are the two
+    // slow steps of start-up, and both mostly wait (on files, on the server).
+    // They share nothing, so the fonts load beside SDL_Init; the engine is
+    // used only on this thread once it is handed over below.
+    std::future<std::unique_ptr<FontEngine>> fonts = std::async(std::launch::async, CreateTtfFontEngine);
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         error = std::string("cannot open the display (") + SDL_GetError() +
                 "): set DISPLAY to a running X server, or WAYLAND_DISPLAY";
@@ -304,7 +310,7 @@ std::unique_ptr<SdlHost> SdlHost::Create(std::string_view appName, std::string& 
     int y = 0;
     SDL_GetGlobalMouseState(&x, &y);
     state->cursor = {x, y};
-    state->fonts = CreateTtfFontEngine();
+    state->fonts = fonts.get();
     return std::unique_ptr<SdlHost>(new SdlHost(std::move(state)));
 }
 

@@ -38,6 +38,7 @@ wait_until() {
     eval "$*"
 }
 
+# start_x_session [--no-wm]: the server, and openbox unless told otherwise.
 start_x_session() {
     # Xvfb picks a free display itself and writes its number once it accepts
     # clients, so parallel tests never race for one.
@@ -47,6 +48,7 @@ start_x_session() {
     DISPLAY=":$(cat "$XS_DIR/display")"
     export DISPLAY
     unset WAYLAND_DISPLAY
+    [ "${1:-}" = "--no-wm" ] && return 0
     openbox --sm-disable >"$XS_DIR/openbox.log" 2>&1 &
     track_pid $!
     wait_until 100 'xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"' ||

@@ -67,6 +67,8 @@ public:
 
 struct Forms : AppFixture {
     std::vector<std::string> events;
+    // The forms log into `events` as they go, so they must go before it.
+    ~Forms() override { app.Shutdown(); }
     NamedForm& Make(Component& owner, const std::string& name) {
         return owner.Create<NamedForm>(testsupport::FourButtonLayout(name), log, events);
     }

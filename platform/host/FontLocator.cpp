@@ -99,9 +99,14 @@ FontLocation LocateFont(FcConfig* config, const FontRequest& request) {
     if (FcPatternGetInteger(match.get(), FC_INDEX, 0, &index) == FcResultMatch) location.index = index;
 
     // fontconfig always answers with something; whether it is the face we
-    // asked for shows only in the family and weight it reports back.
+    // asked for shows only in the family and weight it reports back.  For a
+    // family without a bold face it reports the bold weight and asks the
+    // renderer to embolden the regular one, which we never do.
     int weight = substitute.weight;
     FcPatternGetInteger(match.get(), FC_WEIGHT, 0, &weight);
+    FcBool emboldened = FcFalse;
+    FcPatternGetBool(match.get(), FC_EMBOLDEN, 0, &emboldened);
+    if (emboldened) weight = FC_WEIGHT_REGULAR;
     const bool familyFound = HasFamily(match.get(), substitute.family);
     location.exact = familyFound && weight == substitute.weight;
     // The condensing suits the substitute's own glyphs, not a stranger's.

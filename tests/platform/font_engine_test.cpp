@@ -84,6 +84,19 @@ TEST(FontEngine, MissingFaceFallsBackAndSaysSoOnce) {
     EXPECT_LE(InkColumns(b).first, InkColumns(b).second);
 }
 
+// fontconfig answers a bold request for a family with only a regular face
+// with that face, the bold weight and a note to embolden it: the weight alone
+// made the missing bold face look present.
+TEST(FontEngine, MissingBoldFaceIsReportedEvenThoughFontconfigOffersToEmboldenTheRegularOne) {
+    auto engine = CreateTtfFontEngine();
+    ::testing::internal::CaptureStderr();
+    const auto face = engine->Open({"DSEG Weather", 20, true});   // fonts-dseg ships it in regular only
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(face->ResolvedFamily(), "DSEG Weather");
+    EXPECT_NE(said.find("\"DSEG Weather Bold\" is not installed; using \"DSEG Weather\" instead"), std::string::npos)
+        << said;
+}
+
 TEST(FontEngine, FacesOfTheTableNeedNoWarning) {
     auto engine = CreateTtfFontEngine();
     ::testing::internal::CaptureStderr();

@@ -263,6 +263,13 @@ int SdlHost::State::TranslateWindowEvent(const SDL_WindowEvent& e, MessageQueue&
         queue.Post(m);
         return 1;
     }
+    case SDL_WINDOWEVENT_RESIZED: {
+        // The new client size, from the user's dragging or from our own request.
+        Message m = MakeMessage(target, WM_SIZE, e.timestamp);
+        m.lParam = MakePointParam(e.data1, e.data2);
+        queue.Post(m);
+        return 1;
+    }
     case SDL_WINDOWEVENT_EXPOSED:
     case SDL_WINDOWEVENT_SIZE_CHANGED:
         queue.Post(MakeMessage(target, WM_PAINT, e.timestamp));

@@ -9,6 +9,8 @@
 //   lbuttondown|lbuttonup <x> <y> flags=<n>
 //   activate <window> <0|1>, close <window>, endsession
 //   frame <left> <top> <right> <bottom>   after F3 (the main window's frame)
+//   ownedframe <left> <top> <right> <bottom>   after F4 (the owned window's)
+//   size <window> <width> <height>     the client area was resized
 //   owned shown|hidden                 after F2, which toggles the owned window
 //
 // Closing the main window or the end of the session ends the program (code 0).
@@ -50,9 +52,10 @@ bool Handle(Host& host, const Message& m, bool& ownedShown, const PixelBuffer& f
                 host.Hide(kOwned);
             }
             std::printf("owned %s\n", ownedShown ? "shown" : "hidden");
-        } else if (m.code == WM_KEYDOWN && m.wParam == VK_F1 + 2) {
-            const FrameExtents f = host.Frame(kMain);
-            std::printf("frame %d %d %d %d\n", f.left, f.top, f.right, f.bottom);
+        } else if (m.code == WM_KEYDOWN && (m.wParam == VK_F1 + 2 || m.wParam == VK_F1 + 3)) {
+            const bool main = m.wParam == VK_F1 + 2;
+            const FrameExtents f = host.Frame(main ? kMain : kOwned);
+            std::printf("%s %d %d %d %d\n", main ? "frame" : "ownedframe", f.left, f.top, f.right, f.bottom);
         }
         return true;
     }
@@ -66,6 +69,11 @@ bool Handle(Host& host, const Message& m, bool& ownedShown, const PixelBuffer& f
         const Point p = PointFromParam(m.lParam);
         std::printf("%s %d %d flags=%u\n", m.code == WM_LBUTTONDOWN ? "lbuttondown" : "lbuttonup", p.x, p.y,
                     unsigned(m.wParam));
+        return true;
+    }
+    case WM_SIZE: {
+        const Point size = PointFromParam(m.lParam);
+        std::printf("size %u %d %d\n", m.target, size.x, size.y);
         return true;
     }
     case WM_ACTIVATE:
@@ -112,6 +120,7 @@ int main() {
     owned.outerPosition = {300, 40};
     owned.clientSize = {120, 80};
     owned.role = WindowRole::Owned;
+    owned.resizable = true;
     host->CreateWindow(kOwned, owned);
 
     const PixelBuffer face(200, 120, Color{192, 192, 192});

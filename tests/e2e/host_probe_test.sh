@@ -80,6 +80,13 @@ mark_log "$log"
 xdotool key F3
 expect_line "$log" "^frame [0-9]+ [1-9][0-9]* [0-9]+ [0-9]+$" "a frame with a title bar:"
 
+# Before its first show the owned window's frame is the window manager's
+# estimate, the frame it then really gets.
+mark_log "$log"
+xdotool key F4
+expect_line "$log" "^ownedframe [0-9]+ [1-9][0-9]* [0-9]+ [0-9]+$" "a hidden window's frame:"
+hidden_frame=$(tail -n +$((XS_MARK + 1)) "$log" | sed -n 's/^ownedframe //p' | head -n 1)
+
 # The owned window: transient for the main window and off the task list,
 # again after being hidden and shown.
 for round in first second; do
@@ -98,6 +105,14 @@ for round in first second; do
     fi
 done
 xprop -id "$main" _NET_WM_STATE | grep -q SKIP_TASKBAR && fail "the main window is off the task list"
+mark_log "$log"
+xdotool key F4
+expect_line "$log" "^ownedframe $hidden_frame$" "the same frame once shown:"
+
+# Resizing a resizable window from outside reports the new client size.
+mark_log "$log"
+xdotool windowsize "$owned" 150 100
+expect_line "$log" "^size 2 150 100$" "the owned window resized:"
 
 # The close box (openbox's Alt+F4) is a close request; the probe then ends with 0.
 mark_log "$log"

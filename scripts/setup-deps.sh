@@ -4,7 +4,7 @@
 set -eu
 
 PACKAGES="cmake g++ pkg-config make
-libsdl2-dev libsdl2-ttf-dev libfontconfig-dev libtomlplusplus-dev libpng-dev
+libsdl2-dev libsdl2-ttf-dev libfontconfig-dev libtomlplusplus-dev libpng-dev libx11-dev
 fonts-dseg fonts-open-sans fonts-dejavu-core"
 
 if [ "${1:-}" = "--test" ]; then

@@ -12,6 +12,7 @@
 //   ownedframe <left> <top> <right> <bottom>   after F4 (the owned window's)
 //   size <window> <width> <height>     the client area was resized
 //   owned shown|hidden                 after F2, which toggles the owned window
+//   moved                              after F5, which puts the main window's frame at 100,150
 //
 // Closing the main window or the end of the session ends the program (code 0).
 
@@ -52,6 +53,9 @@ bool Handle(Host& host, const Message& m, bool& ownedShown, const PixelBuffer& f
                 host.Hide(kOwned);
             }
             std::printf("owned %s\n", ownedShown ? "shown" : "hidden");
+        } else if (m.code == WM_KEYDOWN && m.wParam == VK_F1 + 4) {
+            host.SetOuterPosition(kMain, {100, 150});
+            std::printf("moved\n");
         } else if (m.code == WM_KEYDOWN && (m.wParam == VK_F1 + 2 || m.wParam == VK_F1 + 3)) {
             const bool main = m.wParam == VK_F1 + 2;
             const FrameExtents f = host.Frame(main ? kMain : kOwned);

@@ -80,6 +80,19 @@ mark_log "$log"
 xdotool key F3
 expect_line "$log" "^frame [0-9]+ [1-9][0-9]* [0-9]+ [0-9]+$" "a frame with a title bar:"
 
+# Positions are where the frame goes: given at creation (40,40), and set on a
+# shown window.  The client area sits inside the frame.
+client_at() { xwininfo -id "$1" | awk '/Absolute upper-left X/ { x = $NF } /Absolute upper-left Y/ { y = $NF } END { print x, y }'; }
+set -- $(tail -n +1 "$log" | sed -n 's/^frame //p' | head -n 1)
+left=$1 top=$2
+[ "$(client_at "$main")" = "$((40 + left)) $((40 + top))" ] ||
+    fail "main window client at $(client_at "$main"), frame $left,$top, created at 40,40"
+mark_log "$log"
+xdotool key F5
+expect_line "$log" "^moved$"
+wait_until 30 '[ "$(client_at "$main")" = "$((100 + left)) $((150 + top))" ]' ||
+    fail "main window client at $(client_at "$main") after moving its frame to 100,150"
+
 # Before its first show the owned window's frame is the window manager's
 # estimate, the frame it then really gets.
 mark_log "$log"

@@ -1,11 +1,17 @@
 #include "platform/host/TtfLibrary.h"
 
+#include <mutex>
+
 #include <SDL_ttf.h>
 
 namespace platform {
 
 std::shared_ptr<TtfLibrary> TtfLibrary::Acquire() {
+    // Start-up builds the font engine on a thread of its own while the
+    // display opens, so taking the instance must be safe from any thread.
+    static std::mutex guard;
     static std::weak_ptr<TtfLibrary> live;
+    const std::lock_guard lock(guard);
     std::shared_ptr<TtfLibrary> library = live.lock();
     if (!library) {
         library = std::shared_ptr<TtfLibrary>(new TtfLibrary());

@@ -12,7 +12,8 @@ namespace platform {
 
 class TtfLibrary {
 public:
-    // The live instance, or a new one when none is held any more.
+    // The live instance, or a new one when none is held any more.  Safe from
+    // any thread; the fonts themselves are used on one thread at a time.
     static std::shared_ptr<TtfLibrary> Acquire();
 
     ~TtfLibrary();

@@ -24,7 +24,7 @@ void Control::SetBounds(Rect r) {
 void Control::SetVisible(bool visible) {
     if (visible == visible_) return;
     visible_ = visible;
-    form_->InvalidateRect(bounds_);
+    form_->InvalidateControlArea(bounds_);
     if (!visible_) form_->ControlLostAbility(*this);
 }
 
@@ -47,7 +47,7 @@ bool Control::CanFocus() const { return false; }
 bool Control::Focused() const { return form_->ActiveControl() == this; }
 
 void Control::Invalidate() {
-    if (visible_) form_->InvalidateRect(bounds_);
+    if (visible_) form_->InvalidateControlArea(bounds_);
 }
 
 }  // namespace platform

@@ -39,8 +39,6 @@ bool SameNameNoCase(std::string_view a, std::string_view b) {
            });
 }
 
-constexpr int kScrollBarSize = 16;
-
 }  // namespace
 
 Form::Form(Component& owner) : Component(&owner) {
@@ -129,6 +127,7 @@ void Form::Load(const FormLayout& layout) {
     minimizeBox_ = layout.minimizeBox;
     maximizeBox_ = layout.maximizeBox;
     horzScrollBar_ = layout.horzScrollBarVisible;
+    autoScroll_ = layout.autoScroll;
     color_ = layout.color;
     font_ = Font::FromLayout(layout.font, ppi);
     keyPreview_ = layout.keyPreview;
@@ -330,12 +329,24 @@ Size Form::ContentExtent() const {
     return s;
 }
 
+void Form::UpdateScrolling() const {
+    const bool scrolls = border_ == BorderStyle::Sizeable && autoScroll_;
+    scroll_.Layout(ContentExtent(), client_, scrolls && horzScrollBar_, scrolls);
+}
+
 bool Form::HorzScrollBarShown() const {
-    return border_ == BorderStyle::Sizeable && horzScrollBar_ && ContentExtent().width > client_.width;
+    UpdateScrolling();
+    return scroll_.Horizontal();
 }
 
 bool Form::VertScrollBarShown() const {
-    return border_ == BorderStyle::Sizeable && ContentExtent().height > client_.height;
+    UpdateScrolling();
+    return scroll_.Vertical();
+}
+
+Point Form::ScrollPosition() const {
+    UpdateScrolling();
+    return scroll_.Position();
 }
 
 void Form::RealignLabels() {
@@ -478,7 +489,7 @@ void Form::ControlRetired(Control& c) {
     Application* app = App();
     if (app && app->Capture() == &c) app->ReleaseCapture();
     controls_.erase(std::remove(controls_.begin(), controls_.end(), &c), controls_.end());
-    InvalidateRect(c.Bounds());
+    InvalidateControlArea(c.Bounds());
 }
 
 // A focused control that is hidden or disabled passes the focus on.
@@ -503,39 +514,34 @@ void Form::InvalidateRect(Rect r) {
 
 void Form::Invalidate() { InvalidateRect(pixels_.Bounds()); }
 
+void Form::InvalidateControlArea(Rect r) {
+    const Point at = scroll_.Position();
+    InvalidateRect({r.left - at.x, r.top - at.y, r.width, r.height});
+}
+
 void Form::PaintPending() {
-    if (!visible_ || dirty_.Empty() || Destroying()) return;
+    if (!visible_ || Destroying()) return;
+    const Point before = scroll_.Position();
+    UpdateScrolling();
+    if (scroll_.Position() != before) Invalidate();
     const Rect area = Intersect(dirty_, pixels_.Bounds());
     dirty_ = {};
     if (area.Empty()) return;
     Painter p(pixels_, area);
     p.FillRect(pixels_.Bounds(), color_);
     PaintClient(p);
+    const Point at = scroll_.Position();
+    const Painter view = p.Sub({0, 0, scroll_.View().width, scroll_.View().height});
     // Labels and pictures live on the form's surface, behind every windowed control.
     for (bool graphic : {true, false}) {
         for (Control* c : controls_) {
             if (!c->Visible() || c->IsGraphic() != graphic) continue;
-            Painter sub = p.Sub(c->Bounds());
+            const Rect r = c->Bounds();
+            Painter sub = view.Sub({r.left - at.x, r.top - at.y, r.width, r.height});
             if (!sub.Clip().Empty()) c->Paint(sub);
         }
     }
-    const bool horz = HorzScrollBarShown();
-    const bool vert = VertScrollBarShown();
-    if (horz) {
-        const Rect bar{0, client_.height - kScrollBarSize, client_.width - (vert ? kScrollBarSize : 0), kScrollBarSize};
-        p.FillRect(bar, SystemColors::k3DLight);
-        p.RaisedEdge({bar.left, bar.top, kScrollBarSize, kScrollBarSize});
-        p.RaisedEdge({bar.Right() - kScrollBarSize, bar.top, kScrollBarSize, kScrollBarSize});
-    }
-    if (vert) {
-        const Rect bar{client_.width - kScrollBarSize, 0, kScrollBarSize, client_.height - (horz ? kScrollBarSize : 0)};
-        p.FillRect(bar, SystemColors::k3DLight);
-        p.RaisedEdge({bar.left, bar.top, kScrollBarSize, kScrollBarSize});
-        p.RaisedEdge({bar.left, bar.Bottom() - kScrollBarSize, kScrollBarSize, kScrollBarSize});
-    }
-    if (horz && vert)
-        p.FillRect({client_.width - kScrollBarSize, client_.height - kScrollBarSize, kScrollBarSize, kScrollBarSize},
-                   SystemColors::kBtnFace);
+    scroll_.Paint(p);
     App()->GetHost().Present(handle_, pixels_);
 }
 
@@ -552,7 +558,10 @@ Control* Form::ControlAt(Point p) const {
 }
 
 void Form::MouseMessage(const Message& m) {
-    const Point p = PointFromParam(m.lParam);
+    const Point client = PointFromParam(m.lParam);
+    UpdateScrolling();
+    const Point at = scroll_.Position();
+    const Point p{client.x + at.x, client.y + at.y};   // in the controls' coordinates
     Application& app = *App();
     if (Control* captured = app.Capture()) {
         if (&captured->ParentForm() != this) return;
@@ -565,6 +574,10 @@ void Form::MouseMessage(const Message& m) {
     if (!active_) {
         app.GetHost().Activate(handle_);
         app.FormActivated(*this);
+    }
+    if (scroll_.Press(client)) {
+        if (scroll_.Position() != at) Invalidate();
+        return;
     }
     Control* hit = ControlAt(p);
     if (hit && hit->Enabled()) hit->MouseDown(p);

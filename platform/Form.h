@@ -30,6 +30,7 @@
 #include "platform/Host.h"
 #include "platform/Message.h"
 #include "platform/PixelBuffer.h"
+#include "platform/ScrollBars.h"
 
 namespace platform {
 
@@ -89,9 +90,11 @@ public:
     BorderStyle Border() const { return border_; }
     // The extent the controls need: the right and bottom edges of the visible ones.
     Size ContentExtent() const;
-    // Sizeable forms show scroll bars where the client is smaller than the controls.
+    // Sizeable forms show scroll bars where the client is smaller than the
+    // controls; the view then starts at ScrollPosition() of the controls' area.
     bool HorzScrollBarShown() const;
     bool VertScrollBarShown() const;
+    Point ScrollPosition() const;
 
     // The scale-by operation: controls (own fonts included) and client area
     // by M/D, then the form font; the position stays.
@@ -172,6 +175,9 @@ private:
     friend class Control;
     void ControlRetired(Control& c);
     void ControlLostAbility(Control& c);
+    // A rectangle in the controls' coordinates, which scrolling shifts.
+    void InvalidateControlArea(Rect r);
+    void UpdateScrolling() const;
 
     using Handler = std::variant<NotifyEvent, KeyPressEvent>;
     struct FieldBinding {
@@ -202,6 +208,8 @@ private:
     bool minimizeBox_ = true;
     bool maximizeBox_ = true;
     bool horzScrollBar_ = true;
+    bool autoScroll_ = true;
+    mutable ScrollBars scroll_;
     Color color_ = SystemColors::kBtnFace;
     Font font_;
     bool keyPreview_ = false;

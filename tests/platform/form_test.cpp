@@ -210,6 +210,32 @@ TEST_F(Forms, HostResizeChangesTheClientAndTheDockedLabel) {
     EXPECT_EQ(form.Pixels().Width(), 150);
 }
 
+TEST_F(Forms, ScrollBarsShiftTheViewOverTheControls) {
+    FormLayout l = testsupport::FourButtonLayout();
+    l.border = BorderStyle::Sizeable;
+    auto& form = MakeForm(l);
+    form.Show();
+    form.SetClientSize({120, 70});   // Delta (100..180, 80..105) is out of view
+    ASSERT_TRUE(form.VertScrollBarShown());
+    ASSERT_TRUE(form.HorzScrollBarShown());
+    // The down arrow of the vertical bar, at the bottom of the bar above the corner.
+    const int barX = 120 - ScrollBars::kThickness + 4;
+    for (int i = 0; i < 5; ++i) host.Click(form.Handle(), {barX, 70 - ScrollBars::kThickness - 4});
+    Run();
+    EXPECT_EQ(form.ScrollPosition(), (Point{0, 5 * ScrollBars::kLine}));
+    // Gamma's top-left (10, 80) now shows 40 pixels higher, and a click there reaches it.
+    host.Click(form.Handle(), {20, 80 - 40 + 5});
+    Run();
+    EXPECT_EQ(TakeLog(), std::vector<std::string>{"click Gamma"});
+    // Scrolling to the end stops at the content's bottom edge.
+    for (int i = 0; i < 20; ++i) host.Click(form.Handle(), {barX, 70 - ScrollBars::kThickness - 4});
+    Run();
+    EXPECT_EQ(form.ScrollPosition().y, 105 - (70 - ScrollBars::kThickness));
+    form.SetClientSize({300, 200});
+    EXPECT_FALSE(form.VertScrollBarShown());
+    EXPECT_EQ(form.ScrollPosition(), (Point{0, 0}));
+}
+
 TEST_F(Forms, FixedBorderNeverShowsScrollBars) {
     auto& form = MakeForm(testsupport::FourButtonLayout());
     form.SetClientSize({50, 50});

@@ -365,10 +365,9 @@ void SdlHost::CreateWindow(WindowHandle w, const HostWindowSpec& spec) {
         spec.transientFor != kNoWindow ? spec.transientFor : (spec.role == WindowRole::Main ? kNoWindow : s.mainWindow);
     if (const HostWindow* o = owner != w ? s.Find(owner) : nullptr) SDL_SetWindowModalFor(win, o->sdl);
     if (spec.role == WindowRole::Dialog) x11::MarkDialog(win);
-    // A fixed-size window already offers no maximize (its minimum size is its maximum).
-    if (!spec.minimizeBox || (resizable && !spec.maximizeBox)) {
-        x11::SetAllowedActions(win, resizable, spec.minimizeBox, spec.maximizeBox);
-    }
+    // A fixed-size window cannot be maximized (SDL makes its minimum size its
+    // maximum), so the window manager should not offer to.
+    x11::SetAllowedActions(win, resizable, spec.minimizeBox, spec.maximizeBox && resizable);
 }
 
 void SdlHost::DestroyWindow(WindowHandle w) {

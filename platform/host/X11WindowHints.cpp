@@ -49,13 +49,18 @@ bool ReadLongs(const XWindow& x, Window w, Atom property, Atom type, long* out, 
 
 // Motif window-manager hints: which fields are set, and the function bits.
 constexpr long kMwmHintsFunctions = 1L << 0;
-constexpr long kMwmHintsDecorations = 1L << 1;
 constexpr long kMwmFuncResize = 1L << 1;
 constexpr long kMwmFuncMove = 1L << 2;
 constexpr long kMwmFuncMinimize = 1L << 3;
 constexpr long kMwmFuncMaximize = 1L << 4;
 constexpr long kMwmFuncClose = 1L << 5;
-constexpr long kMwmDecorAll = 1L << 0;
+constexpr long kMwmHintsDecorations = 1L << 1;
+constexpr long kMwmDecorBorder = 1L << 1;
+constexpr long kMwmDecorResizeHandle = 1L << 2;
+constexpr long kMwmDecorTitle = 1L << 3;
+constexpr long kMwmDecorMenu = 1L << 4;
+constexpr long kMwmDecorMinimize = 1L << 5;
+constexpr long kMwmDecorMaximize = 1L << 6;
 
 int OnXError(Display* display, XErrorEvent* error) {
     if (error->error_code == BadWindow) return 0;
@@ -104,8 +109,12 @@ void SetAllowedActions(SDL_Window* window, bool resizable, bool minimize, bool m
     if (resizable) functions |= kMwmFuncResize;
     if (minimize) functions |= kMwmFuncMinimize;
     if (maximize && resizable) functions |= kMwmFuncMaximize;
-    // SDL writes these hints for the border; keep its full decoration.
-    const long hints[5] = {kMwmHintsFunctions | kMwmHintsDecorations, functions, kMwmDecorAll, 0, 0};
+    // The buttons are decorations of their own; show those of the allowed actions.
+    long decorations = kMwmDecorBorder | kMwmDecorTitle | kMwmDecorMenu;
+    if (resizable) decorations |= kMwmDecorResizeHandle;
+    if (minimize) decorations |= kMwmDecorMinimize;
+    if (maximize && resizable) decorations |= kMwmDecorMaximize;
+    const long hints[5] = {kMwmHintsFunctions | kMwmHintsDecorations, functions, decorations, 0, 0};
     const Atom motif = x->Intern("_MOTIF_WM_HINTS");
     XChangeProperty(x->display, x->window, motif, motif, 32, PropModeReplace,
                     reinterpret_cast<const unsigned char*>(hints), 5);

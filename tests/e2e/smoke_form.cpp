@@ -1,6 +1,7 @@
 // A small form on the platform, for the end-to-end test and the start-up
-// measurement: four buttons from smoke_form.toml, each click written to
-// standard output as "click <name>", flushed at once.
+// measurement: the buttons of smoke_form.toml, each click written to
+// standard output as "click <name>", flushed at once; the Fail button's
+// handler raises an error, which the application reports in its message box.
 //
 //   e2e-smoke-form                            real window; "first-frame <ns>"
 //                                             (wall clock) after the first present
@@ -27,6 +28,7 @@ class TSmokeForm : public Form {
 public:
     explicit TSmokeForm(Component& owner) : Form(owner) {
         RegisterHandler("ButtonClick", &TSmokeForm::ButtonClick);
+        RegisterHandler("FailClick", &TSmokeForm::FailClick);
         LoadFromResource("smoke_form.toml");
     }
 
@@ -34,7 +36,14 @@ public:
         std::printf("click %s\n", sender ? sender->Name().c_str() : "(none)");
         std::fflush(stdout);
     }
+
+    void FailClick(Component* sender) {
+        ButtonClick(sender);
+        throw numbers::Exception("Smoke failure");
+    }
 };
+
+constexpr const char* kTitle = "Smoke test application";
 
 long long WallClockNanoseconds() {
     timespec ts{};
@@ -96,6 +105,7 @@ int RenderHeadless(const char* path) {
     HeadlessHost host;
     host.SetScreen({1024, 768, 96});
     Application app(host);
+    app.SetTitle(kTitle);
     TSmokeForm& form = app.CreateForm<TSmokeForm>();
     form.Show();
     app.ProcessMessages();
@@ -135,6 +145,7 @@ int main(int argc, char** argv) {
     });
     Application app(host);
     running = &app;
+    app.SetTitle(kTitle);
     app.CreateForm<TSmokeForm>();
     app.Run();
     return app.ExitCode();

@@ -63,6 +63,27 @@ sleep 0.3
 [ "$(tail -n +$((XS_MARK + 1)) "$log" | grep -c '^click' || true)" -eq 0 ] ||
     fail "keys without a meaning clicked: $(tail -n +$((XS_MARK + 1)) "$log")"
 
+# A failing handler: the error box, captioned with the application's title,
+# a dialog in front of the form and off the task list; keys go to it, and
+# after Enter closes it the form works again.
+mark_log "$log"
+xdotool key --clearmodifiers f
+expect_line "$log" "^click Button5$" "the Fail button:"
+box=$(window_of "Smoke test application") || fail "no error box appeared"
+xprop -id "$box" _NET_WM_WINDOW_TYPE | grep -q _NET_WM_WINDOW_TYPE_DIALOG || fail "the error box is no dialog"
+xprop -id "$box" _NET_WM_STATE | grep -q _NET_WM_STATE_SKIP_TASKBAR || fail "the error box is on the task list"
+[ "$(xprop -id "$box" WM_TRANSIENT_FOR | grep -o '0x[0-9a-f]*')" = "$(printf '0x%x' "$window")" ] ||
+    fail "the error box is not transient for the form"
+mark_log "$log"
+xdotool key --clearmodifiers g
+sleep 0.3
+[ "$(tail -n +$((XS_MARK + 1)) "$log" | grep -c '^click' || true)" -eq 0 ] || fail "the form took a key while the box was up"
+xdotool key --clearmodifiers Return
+wait_until 30 '! xdotool search --onlyvisible --name "^Smoke test application\$" >/dev/null' || fail "Enter left the error box open"
+mark_log "$log"
+xdotool key --clearmodifiers g
+expect_line "$log" "^click Button3$" "the form after the box closed:"
+
 # The close box of the main form ends the program normally.
 xdotool key --clearmodifiers alt+F4
 status=0

@@ -25,13 +25,15 @@ struct TableEntry {
 };
 
 // "Arial Black" is a single very heavy face, so a bold request changes nothing.
-// DSEG7's digits are 0.83 em wide, where the displays were laid out for ten
+// "MS Sans Serif" is a narrow face: in DejaVu Sans Bold "Demo Calculator 1"
+// is wider than its 137-pixel button, in the condensed cut it fits, with the
+// same cell height.  DSEG7's digits are 0.83 em wide, where the displays were laid out for ten
 // characters of a narrow face (132 pixels for 24-pixel text): at full width
 // only six digits would show, so its glyphs are drawn at 64 % of their width,
 // which leaves the cell height, and so the layouts' scaling, as it is.
 constexpr std::array kTable{
     TableEntry{"Arial Black", "Open Sans", FC_WEIGHT_EXTRABOLD, FC_WEIGHT_EXTRABOLD, 100},
-    TableEntry{"MS Sans Serif", "DejaVu Sans", FC_WEIGHT_REGULAR, FC_WEIGHT_BOLD, 100},
+    TableEntry{"MS Sans Serif", "DejaVu Sans Condensed", FC_WEIGHT_REGULAR, FC_WEIGHT_BOLD, 100},
     TableEntry{"Digital", "DSEG7 Classic", FC_WEIGHT_REGULAR, FC_WEIGHT_BOLD, 64},
 };
 

@@ -33,10 +33,10 @@ TEST(FontEngine, LayoutFacesResolveToTheirSubstitutesWithTheDesignedCellHeights)
     };
     const Case cases[] = {
         {{"Arial Black", 11, false}, "Open Sans Extrabold", 15},
-        {{"MS Sans Serif", 13, true}, "DejaVu Sans Bold", 16},
+        {{"MS Sans Serif", 13, true}, "DejaVu Sans Condensed Bold", 16},
         {{"Digital", 24, true}, "DSEG7 Classic-Bold", 24},
         {{"Digital", 35, true}, "DSEG7 Classic-Bold", 35},
-        {{"ms sans serif", 13, false}, "DejaVu Sans", 16},   // layouts may spell a family in any case
+        {{"ms sans serif", 13, false}, "DejaVu Sans Condensed", 16},   // layouts may spell a family in any case
     };
     auto engine = CreateTtfFontEngine();
     for (const Case& c : cases) {
@@ -51,8 +51,8 @@ TEST(FontEngine, BoldIsARealBoldFaceNotAWidenedRegularOne) {
     auto engine = CreateTtfFontEngine();
     const auto regular = engine->Open({"MS Sans Serif", 13, false});
     const auto bold = engine->Open({"MS Sans Serif", 13, true});
-    EXPECT_EQ(regular->ResolvedFamily(), "DejaVu Sans");
-    EXPECT_EQ(bold->ResolvedFamily(), "DejaVu Sans Bold");
+    EXPECT_EQ(regular->ResolvedFamily(), "DejaVu Sans Condensed");
+    EXPECT_EQ(bold->ResolvedFamily(), "DejaVu Sans Condensed Bold");
 }
 
 TEST(FontEngine, SameRequestSharesOneFace) {
@@ -141,6 +141,16 @@ TEST(FontEngine, DisplayFaceFitsTenDigitsIntoTheDesignedDisplays) {
     EXPECT_LE(engine->Open({"Digital", 35, true})->TextWidth("1234567890"), 262 - 6);
 }
 
+// The main window's widest caption inside its 137-pixel button, less the
+// default frame and the 3-D edge on both sides.
+TEST(FontEngine, MainWindowCaptionsFitTheirButtons) {
+    auto engine = CreateTtfFontEngine();
+    const auto face = engine->Open({"MS Sans Serif", 13, true});
+    EXPECT_LE(face->TextWidth("Demo Calculator 1"), 137 - 6);
+    EXPECT_LE(face->TextWidth("Use Calculator 2"), 131 - 6);
+    EXPECT_LE(face->TextWidth("Show Result"), 130 - 6);
+}
+
 TEST(FontEngine, TextIsLatin1) {
     auto engine = CreateTtfFontEngine();
     const auto face = engine->Open({"MS Sans Serif", 13, false});
@@ -199,8 +209,8 @@ TEST(FontSubstitutes, TableMapsLayoutFacesAndPassesOthersThrough) {
     const Case cases[] = {
         {{"Arial Black", 11, false}, "Open Sans", "Open Sans ExtraBold"},
         {{"ARIAL BLACK", 11, true}, "Open Sans", "Open Sans ExtraBold"},
-        {{"MS Sans Serif", 13, false}, "DejaVu Sans", "DejaVu Sans"},
-        {{"MS Sans Serif", 13, true}, "DejaVu Sans", "DejaVu Sans Bold"},
+        {{"MS Sans Serif", 13, false}, "DejaVu Sans Condensed", "DejaVu Sans Condensed"},
+        {{"MS Sans Serif", 13, true}, "DejaVu Sans Condensed", "DejaVu Sans Condensed Bold"},
         {{"Digital", 24, false}, "DSEG7 Classic", "DSEG7 Classic"},
         {{"Digital", 24, true}, "DSEG7 Classic", "DSEG7 Classic Bold"},
         {{"Liberation Serif", 12, true}, "Liberation Serif", "Liberation Serif Bold"},

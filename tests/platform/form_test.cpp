@@ -406,4 +406,62 @@ TEST_F(Forms, ALaterControlIsDrawnInFrontOfAnEarlierOne) {
     EXPECT_EQ(TakeLog(), std::vector<std::string>{"click Alpha"}) << "only the uncovered strip reaches the button";
 }
 
+// The program's own layouts, built on the platform with stand-in handlers.
+class AnyHandlers : public Form {
+public:
+    AnyHandlers(Component& owner, const char* resource, std::vector<std::string>& log) : Form(owner) {
+        const FormLayout l = LoadFormLayout(resource);
+        auto notify = [&log](Component* s) { log.push_back("click " + (s ? s->Name() : std::string("form"))); };
+        auto key = [&log](Component* s, char& k) {
+            log.push_back("key " + s->Name() + " " + std::to_string(int(k)));
+            k = 0;
+        };
+        if (!l.onCreate.empty()) RegisterHandler(l.onCreate, NotifyEvent(notify));
+        for (const ControlLayout& c : l.controls) {
+            if (!c.onClick.empty()) RegisterHandler(c.onClick, NotifyEvent(notify));
+            if (!c.onKeyPress.empty()) RegisterHandler(c.onKeyPress, KeyPressEvent(key));
+        }
+        Load(l);
+    }
+};
+
+TEST(RealLayouts, CalculatorKeepsItsDesignAndFocusesEnter) {
+    AppRig rig({640, 480, 96}, {3, 22, 3, 3}, CreateTtfFontEngine());
+    auto& calc = rig.app.CreateForm<AnyHandlers>("calculator.toml", rig.log);
+    EXPECT_EQ(rig.TakeLog(), std::vector<std::string>{"click Calculator"}) << "the creation handler ran";
+    EXPECT_EQ(calc.Title(), "Calculator");
+    EXPECT_EQ(calc.ClientSize(), (Size{140, 289}));
+    EXPECT_EQ(calc.OuterWidth(), 146);
+    EXPECT_EQ(calc.OuterHeight(), 314);
+    calc.Show();
+    EXPECT_EQ(calc.ActiveControl()->Name(), "Enter");
+    rig.host.PressKey(VK_TAB);
+    rig.host.PressKey(VK_RIGHT);
+    rig.host.TypeChar('e');
+    rig.host.TypeChar('/');
+    rig.host.PressKey(VK_ESCAPE);
+    ASSERT_TRUE(rig.Run());
+    EXPECT_EQ(calc.ActiveControl()->Name(), "Button1") << "Tab to the off key, Right wraps to 1";
+    EXPECT_EQ(rig.TakeLog(), (std::vector<std::string>{"click Button14", "key Button1 47", "click Button19"}));
+}
+
+TEST(RealLayouts, MainWindowDocksItsTitleLineAndShowsItsPicture) {
+    AppRig rig({640, 480, 96}, {3, 22, 3, 3}, CreateTtfFontEngine());
+    auto& main = rig.app.CreateForm<AnyHandlers>("main.toml", rig.log);
+    EXPECT_EQ(rig.app.MainForm(), &main);
+    EXPECT_EQ(main.Title(), "Form1");
+    EXPECT_EQ(main.ClientSize().width, 466);
+    const Rect label = main.FindControl("Label1")->Bounds();
+    EXPECT_EQ(label.width, 466);
+    EXPECT_EQ(label.top, 0);
+    const auto* picture = dynamic_cast<Picture*>(main.FindControl("Image1"));
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(picture->GetBitmap().width, 72);
+    EXPECT_EQ(picture->GetBitmap().height, 84);
+    main.Show();
+    EXPECT_EQ(main.ActiveControl()->Name(), "Button1");
+    EXPECT_FALSE(main.HorzScrollBarShown());
+    EXPECT_FALSE(main.VertScrollBarShown());
+}
+
 }  // namespace

@@ -292,6 +292,34 @@ TEST(FormLayoutErrors, NameWhatIsWrongAndLeaveNothingBehind) {
     }
 }
 
+TEST(FormLayoutErrors, HandlerMissingFromATomlLayoutNamesItsLine) {
+    const char* text = R"([form]
+name = "Small"
+left = 10
+top = 10
+client_width = 100
+client_height = 50
+font = { family = "Arial Black", height = 11 }
+
+[[control]]
+name = "Ok"
+kind = "button"
+left = 4
+top = 4
+width = 60
+height = 25
+caption = "&Ok"
+on_click = "OkClik"
+)";
+    AppRig rig;
+    try {
+        rig.MakeForm(ParseFormLayout(text, "small.toml"));
+        ADD_FAILURE() << "no error";
+    } catch (const EReadError& e) {
+        EXPECT_EQ(e.Message(), "Error reading small.toml line 9: unknown handler 'OkClik' for 'Ok'");
+    }
+}
+
 TEST(FormLayoutErrors, MissingPictureResourceIsAResourceError) {
     AppRig rig;
     FormLayout l = testsupport::FourButtonLayout();

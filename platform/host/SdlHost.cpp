@@ -62,8 +62,11 @@ std::string WhyNoDisplay() {
     if (name != "offscreen" && name != "dummy") return "";
     if (const char* wanted = std::getenv("SDL_VIDEODRIVER"); wanted && *wanted) return "";
     const char* display = std::getenv("DISPLAY");
-    if (!display || !*display) return "DISPLAY is not set";
-    return std::string("no X server answers at DISPLAY=") + display;
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    std::string why = display && *display ? std::string("no X server answers at DISPLAY=") + display
+                                          : std::string("DISPLAY is not set");
+    if (wayland && *wayland) why += std::string(", no Wayland compositor at WAYLAND_DISPLAY=") + wayland;
+    return why;
 }
 
 }  // namespace
@@ -153,6 +156,10 @@ int SdlHost::State::TranslateEvent(const SDL_Event& e, MessageQueue& queue) {
     }
     case SDL_WINDOWEVENT:
         return TranslateWindowEvent(e.window, queue);
+    case SDL_LOCALECHANGED:
+        // The regional settings changed (systems that announce it; Linux does not).
+        queue.Post(MakeMessage(kNoWindow, WM_SETTINGCHANGE, e.common.timestamp));
+        return 1;
     case SDL_QUIT: {
         // With quit-on-last-window off, SDL posts this only when the session
         // ends the process (log-off, shutdown, a terminating signal).  It is

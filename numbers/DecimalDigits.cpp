@@ -29,6 +29,24 @@ int EstimateDecimalExponent(int biasedExponent) {
     return (((biasedExponent - ExtendedFormat::kExponentBias) * 19728) >> 16) + 1;
 }
 
+// Writes v < 10^9 as exactly nine digits, two at a time from a table of
+// pairs; the two halves of an 18-digit number are independent, so the
+// processor overlaps their divisions.
+constexpr char kDigitPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
+void WriteNineDigits(std::uint32_t v, char* out) {
+    for (int i = 7; i >= 1; i -= 2) {
+        const std::uint32_t pair = v % 100;
+        v /= 100;
+        out[i] = kDigitPairs[2 * pair];
+        out[i + 1] = kDigitPairs[2 * pair + 1];
+    }
+    out[0] = static_cast<char>('0' + v);
+}
+
 }  // namespace
 
 DecimalDigits GenerateDigits(Extended x) {
@@ -51,10 +69,9 @@ DecimalDigits GenerateDigits(Extended x) {
     assert(integer < 1000000000000000000ULL);
 
     char all[DecimalDigits::kGenerated];
-    for (int i = DecimalDigits::kGenerated - 1; i >= 0; --i) {
-        all[i] = static_cast<char>('0' + integer % 10);
-        integer /= 10;
-    }
+    constexpr std::uint64_t kTenTo9 = 1000000000;
+    WriteNineDigits(static_cast<std::uint32_t>(integer / kTenTo9), all);
+    WriteNineDigits(static_cast<std::uint32_t>(integer % kTenTo9), all + 9);
     // Every Real6 value fills all 18 places.  Far below 1 the estimate can
     // be one too high and leave a leading zero; shifting keeps the digit
     // string's first digit non-zero (one place is then lost at the bottom,

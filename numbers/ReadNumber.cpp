@@ -44,6 +44,20 @@ struct ParsedNumber {
     std::uint64_t leadingDigits = 0;
 };
 
+// Takes a run of digits into the first 19 of M; returns the end of the run.
+// Locals, not the output struct, so that the loop keeps them in registers.
+const char* TakeDigits(const char* p, const char* end, std::uint64_t& leading, std::int64_t& count) {
+    std::uint64_t m = leading;
+    std::int64_t n = count;
+    for (; p != end && IsDigit(*p); ++p, ++n) {
+        if (n < kExactDigits)
+            m = m * 10 + static_cast<std::uint64_t>(*p - '0');
+    }
+    leading = m;
+    count = n;
+    return p;
+}
+
 // False when the text does not have the form of a number.
 bool Parse(std::string_view text, char mark, ParsedNumber& out) {
     const char* p = text.data();
@@ -51,34 +65,28 @@ bool Parse(std::string_view text, char mark, ParsedNumber& out) {
 
     while (p != end && *p == ' ')
         ++p;
+    bool negative = false;
     if (p != end && (*p == '+' || *p == '-')) {
-        out.negative = *p == '-';
+        negative = *p == '-';
         ++p;
     }
 
-    bool mantissaSeen = false;
-    out.digits = p;
-    while (p != end && IsDigit(*p)) {
-        if (out.digitCount < kExactDigits)
-            out.leadingDigits = out.leadingDigits * 10 + static_cast<std::uint64_t>(*p - '0');
-        ++out.digitCount;
-        mantissaSeen = true;
-        ++p;
-    }
+    const char* const digits = p;
+    std::uint64_t leading = 0;
+    std::int64_t count = 0;
+    p = TakeDigits(p, end, leading, count);
+    bool mantissaSeen = p != digits;
+    std::int64_t fractionDigits = 0;
     if (p != end && *p == mark) {
         mantissaSeen = true;
-        ++p;
-        while (p != end && IsDigit(*p)) {
-            if (out.digitCount < kExactDigits)
-                out.leadingDigits = out.leadingDigits * 10 + static_cast<std::uint64_t>(*p - '0');
-            ++out.digitCount;
-            ++out.fractionDigits;
-            ++p;
-        }
+        const char* const fraction = p + 1;
+        p = TakeDigits(fraction, end, leading, count);
+        fractionDigits = p - fraction;
     }
     if (!mantissaSeen)
         return false;
 
+    int exponent = 0;
     if (p != end && (*p == 'E' || *p == 'e')) {
         ++p;
         bool exponentNegative = false;
@@ -86,16 +94,25 @@ bool Parse(std::string_view text, char mark, ParsedNumber& out) {
             exponentNegative = *p == '-';
             ++p;
         }
-        while (p != end && IsDigit(*p) && out.exponent < kExponentStop) {
-            out.exponent = out.exponent * 10 + (*p - '0');
+        while (p != end && IsDigit(*p) && exponent < kExponentStop) {
+            exponent = exponent * 10 + (*p - '0');
             ++p;
         }
         if (exponentNegative)
-            out.exponent = -out.exponent;
+            exponent = -exponent;
     }
     while (p != end && *p == ' ')
         ++p;
-    return p == end;  // a digit left over after the exponent stopped ends here too
+    if (p != end)
+        return false;  // also a digit left over after the exponent stopped
+
+    out.digits = digits;
+    out.digitCount = count;
+    out.fractionDigits = fractionDigits;
+    out.exponent = exponent;
+    out.negative = negative;
+    out.leadingDigits = leading;
+    return true;
 }
 
 // The value computation step by step in the extended format, for any text:
@@ -175,6 +192,16 @@ bool ComputeOnSignificands(const ParsedNumber& number, long double& value) {
         return false;
 
     NormalValue v = FromInteger(number.leadingDigits);
+    if (n > -PowerTables::kSmallCount && n < PowerTables::kSmallCount) {
+        // One table step at most: the text of every display.  Within this
+        // range neither step can leave the normal range.
+        if (n > 0)
+            v = Multiply(v, kSmallPowers[n].value);
+        else if (n < 0)
+            v = Divide(v, kSmallPowers[-n].value, kSmallPowers[-n].inverse);
+        value = FromFields(ExtendedFields{false, v.exponent + ExtendedFormat::kExponentBias, v.significand});
+        return true;
+    }
     const int k = static_cast<int>(n < 0 ? -n : n);
     const int indices[] = {k % PowerTables::kSmallCount, (k / PowerTables::kMediumStep) % PowerTables::kMediumCount,
                            k / PowerTables::kLargeStep};

@@ -41,7 +41,8 @@ struct Thumb {
 
 Thumb ThumbOf(int barLength, int pos, int view, int content) {
     const int track = std::max(0, barLength - 2 * ScrollBars::kThickness);
-    const int length = content > 0 ? std::clamp(track * view / content, 8, track) : track;
+    constexpr int kMinThumb = 8;
+    const int length = content > 0 ? std::clamp(track * view / content, std::min(kMinThumb, track), track) : track;
     const int range = std::max(1, content - view);
     return {ScrollBars::kThickness + (track - length) * pos / range, length};
 }

@@ -236,6 +236,20 @@ TEST_F(Forms, ScrollBarsShiftTheViewOverTheControls) {
     EXPECT_EQ(form.ScrollPosition(), (Point{0, 0}));
 }
 
+TEST_F(Forms, TinyClientStillPaintsItsScrollBars) {
+    FormLayout l = testsupport::FourButtonLayout();
+    l.border = BorderStyle::Sizeable;
+    auto& form = MakeForm(l);
+    form.Show();
+    for (Size s : {Size{20, 20}, Size{40, 12}, Size{1, 1}, Size{0, 0}}) {
+        form.SetClientSize(s);
+        host.Click(form.Handle(), {s.width - 2, s.height - 2});
+        Run();
+    }
+    EXPECT_GE(form.ScrollPosition().x, 0);
+    EXPECT_GE(form.ScrollPosition().y, 0);
+}
+
 TEST_F(Forms, FixedBorderNeverShowsScrollBars) {
     auto& form = MakeForm(testsupport::FourButtonLayout());
     form.SetClientSize({50, 50});

@@ -309,6 +309,7 @@ std::unique_ptr<SdlHost> SdlHost::Create(std::string_view appName, std::string& 
     // They share nothing, so the fonts load beside SDL_Init; the engine is
     // used only on this thread once it is handed over below.
     std::future<std::unique_ptr<FontEngine>> fonts = std::async(std::launch::async, CreateTtfFontEngine);
+    x11::SurviveVanishedWindows();
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         error = std::string("cannot open the display (") + SDL_GetError() +
                 "): set DISPLAY to a running X server, or WAYLAND_DISPLAY";
@@ -363,10 +364,7 @@ void SdlHost::CreateWindow(WindowHandle w, const HostWindowSpec& spec) {
     s.windows[w] = HostWindow{win, spec.role, false};
     s.byId[SDL_GetWindowID(win)] = w;
     if (spec.role == WindowRole::Main && s.mainWindow == kNoWindow) s.mainWindow = w;
-    if (!s.windowManager) {
-        x11::SurviveVanishedWindows(win);
-        s.windowManager = x11::WindowManagerRunning(win);
-    }
+    if (!s.windowManager) s.windowManager = x11::WindowManagerRunning(win);
 
     const WindowHandle owner =
         spec.transientFor != kNoWindow ? spec.transientFor : (spec.role == WindowRole::Main ? kNoWindow : s.mainWindow);

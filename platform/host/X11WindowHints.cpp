@@ -72,9 +72,7 @@ int OnXError(Display* display, XErrorEvent* error) {
 
 }  // namespace
 
-void SurviveVanishedWindows(SDL_Window* window) {
-    if (XWindowOf(window)) XSetErrorHandler(OnXError);
-}
+void SurviveVanishedWindows() { XSetErrorHandler(OnXError); }
 
 bool WindowManagerRunning(SDL_Window* window) {
     const auto x = XWindowOf(window);
@@ -148,7 +146,7 @@ std::optional<FrameExtents> FrameExtentsOf(SDL_Window* window, bool mapped) {
 
 #else
 
-void SurviveVanishedWindows(SDL_Window*) {}
+void SurviveVanishedWindows() {}
 bool WindowManagerRunning(SDL_Window*) { return false; }
 void MarkSkipTaskbar(SDL_Window*) {}
 void MarkDialog(SDL_Window*) {}

@@ -11,12 +11,15 @@ struct SDL_Window;
 
 namespace platform::x11 {
 
-// Xlib ends the process on any protocol error, and SDL 2.26 asks about the
-// window manager's frame of a window that is being hidden, a frame the
-// window manager may have destroyed a moment before.  From this call on,
-// errors about windows that no longer exist are ignored and other errors
-// are reported on standard error; none ends the program.
-void SurviveVanishedWindows(SDL_Window* window);
+// Xlib ends the process on any protocol error, and SDL 2.26 races with the
+// window manager and with itself: it asks about the frame of a window being
+// hidden, which the window manager may have destroyed a moment before, and
+// its wake-up messages can reach a window destroyed at exit.  From this call
+// on, errors about windows that no longer exist are ignored and other errors
+// are reported on standard error; none ends the program.  Called before
+// SDL_Init, so that SDL chains its own handler to this one and puts it back
+// when it closes the display.
+void SurviveVanishedWindows();
 
 // Whether a window manager runs on the window's screen (EWMH check window).
 bool WindowManagerRunning(SDL_Window* window);

@@ -56,7 +56,6 @@ KP_End|^keydown vk=0x23 char=0
 KP_1|^keydown vk=0x61 char=49
 KP_Add|^keydown vk=0x6b char=43
 KP_Multiply|^keydown vk=0x6a char=42
-eacute|^(char 233|keydown vk=0x[0-9a-f]+ char=233)
 EOF
 
 # Holding a key: repeated key-downs, each with its character, then one key-up.
@@ -131,15 +130,32 @@ expect_line "$log" "^size 2 150 100$" "the owned window resized:"
 mark_log "$log"
 xdotool windowactivate --sync "$main" key alt+F4
 expect_line "$log" "^close 1$" "Alt+F4 as a close request:"
-wait "$probe_pid" || fail "the probe exited with $? after closing"
+status=0
+wait "$probe_pid" || status=$?
+[ "$status" -eq 0 ] || fail "the probe exited with $status after closing: $(tail -n 5 "$log")"
 
-# The end of the session: SDL's quit event arrives as WM_ENDSESSION.
+# Another keyboard layout, set before the probe starts so that SDL reads it
+# at once: a key is named after the letter it types (AZERTY's Q sits where
+# QWERTY has A), a key without a letter after its place, and the character
+# comes as Latin-1.
+setxkbmap fr || fail "cannot switch to the French layout"
 "$probe" >"$log" 2>&1 &
 probe_pid=$!
 track_pid $probe_pid
 window_of probe-main >/dev/null || fail "the main window never appeared the second time"
 XS_MARK=0
 expect_line "$log" "^activate 1 1$"
+while IFS='|' read -r keys expected; do
+    mark_log "$log"
+    xdotool key --clearmodifiers $keys
+    expect_line "$log" "$expected" "$keys on the French layout:"
+done <<'EOF'
+q|^keydown vk=0x51 char=113 mods=0
+eacute|^keydown vk=0x32 char=233 mods=0
+EOF
+setxkbmap us
+
+# The end of the session: SDL's quit event arrives as WM_ENDSESSION.
 kill -TERM "$probe_pid"
 expect_line "$log" "^endsession$" "SIGTERM as the end of the session:"
 wait "$probe_pid" || fail "the probe exited with $? at the end of the session"

@@ -298,6 +298,8 @@ std::unique_ptr<SdlHost> SdlHost::Create(std::string_view appName, std::string& 
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     // The click that activates a window is also a click on what it hits.
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+    // A button pressed and dragged off the window must still see the release.
+    SDL_SetHint(SDL_HINT_MOUSE_AUTO_CAPTURE, "1");
     // SDL 2.26 takes the X11 class name only from the environment.
     const std::string name(appName);
     setenv("SDL_VIDEO_X11_WMCLASS", name.c_str(), 1);

@@ -56,6 +56,16 @@ Return|Button3
 space|Button3
 EOF
 
+# Pressed on a button, dragged off the window and released there: no click,
+# and the release still reaches the form, which gives the mouse back (while a
+# button holds the mouse, accelerator letters do nothing).
+mark_log "$log"
+xdotool mousemove --window "$window" $gamma_x $gamma_y mousedown 1 mousemove 900 700 mouseup 1
+sleep 0.3
+[ "$(tail -n +$((XS_MARK + 1)) "$log" | grep -c '^click' || true)" -eq 0 ] || fail "a release off the button clicked it"
+xdotool key --clearmodifiers a
+expect_line "$log" "^click Button1$" "an accelerator after the release off the window:"
+
 # Keys that click nothing: a letter that is no accelerator, Ctrl+Tab.
 mark_log "$log"
 xdotool key --clearmodifiers x ctrl+Tab

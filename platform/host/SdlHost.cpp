@@ -441,7 +441,8 @@ void SdlHost::Hide(WindowHandle w) {
 
 void SdlHost::Activate(WindowHandle w) {
     HostWindow* hw = state_->Find(w);
-    if (!hw) return;
+    // An unmapped window can take no focus (X answers with an error).
+    if (!hw || !hw->shown) return;
     SDL_RaiseWindow(hw->sdl);
     // Raising asks the window manager; without one only this moves the keyboard.
     SDL_SetWindowInputFocus(hw->sdl);

@@ -1,7 +1,8 @@
-/* The floor for start-up: one SDL window with the host's hints, its surface
- * filled once and presented, then the time printed and the program gone.
- * Prints the wall-clock time in nanoseconds right after the first present,
- * as the measured program does, so a script can time exec-to-frame for both. */
+/* The floor for start-up: one SDL window with the host's hints, where and as
+ * large as the test form it is measured against, its surface filled once and
+ * presented, then the time printed and the program gone.  Prints the
+ * wall-clock time in nanoseconds right after the first present, as the
+ * measured program does, so a script can time exec-to-frame for both. */
 
 #include <SDL.h>
 
@@ -24,7 +25,7 @@ int main(void) {
         fprintf(stderr, "bare_sdl_window: %s\n", SDL_GetError());
         return 1;
     }
-    SDL_Window* window = SDL_CreateWindow("bare", 100, 100, 260, 180, SDL_WINDOW_HIDDEN);
+    SDL_Window* window = SDL_CreateWindow("bare", 120, 100, 260, 160, SDL_WINDOW_HIDDEN);
     if (!window) {
         fprintf(stderr, "bare_sdl_window: %s\n", SDL_GetError());
         SDL_Quit();

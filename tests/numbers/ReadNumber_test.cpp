@@ -222,6 +222,38 @@ TEST(ReadNumber, MatchesMpfrOnRandomTexts) {
     EXPECT_GT(refused, 100);
 }
 
+// Around the limits of the integer road (19 digits, one table step, the
+// normal range) the result must not depend on which road was taken.
+TEST(ReadNumber, BothRoadsAgreeAtTheirBorders) {
+    const struct {
+        const char* digits;
+        int fractionDigits;
+        int exponent;
+    } cases[] = {
+        {"9999999999999999999", 0, 0},       // 19 digits: exact in 64 bits
+        {"18446744073709551615", 0, 0},      // 20 digits: 2^64 - 1
+        {"12345678901234567890", 5, 0},
+        {"3", 0, 31}, {"3", 0, 32}, {"3", 0, -31}, {"3", 0, -32},
+        {"7", 0, 27}, {"7", 0, 28},          // the last exact power and the first rounded one
+        {"1234567", 3, 4932},                // overflows on the second step
+        {"1189731495357231765", 18, 4932},   // just below the largest value
+        {"3362103143112093506", 18, -4932},  // just above the smallest normal value
+        {"3362103143112093506", 19, -4932},  // subnormal
+        {"1", 0, -4951},                     // the smallest subnormal, nearly
+    };
+    for (const auto& c : cases) {
+        const std::string digits = c.digits;
+        const std::size_t point = digits.size() - static_cast<std::size_t>(c.fractionDigits);
+        const std::string text = digits.substr(0, point) + "." + digits.substr(point) + "E" + std::to_string(c.exponent);
+        SCOPED_TRACE(text);
+        long double expected = 0;
+        if (ReadByMpfr(digits, c.fractionDigits, c.exponent, false, expected))
+            EXPECT_TRUE(SameExtended(ReadNumber(text).Value(), expected)) << ReadNumber(text).Value();
+        else
+            EXPECT_THROW(ReadNumber(text), EConvertError);
+    }
+}
+
 // What a display can hold (at most ten digits, no exponent) is read with a
 // single rounding: M and 10^k are exact, so M / 10^k is MPFR's correctly
 // rounded decimal value.

@@ -2,6 +2,7 @@
 // measurement: the buttons of smoke_form.toml, each click written to
 // standard output as "click <name>", flushed at once; the Fail button's
 // handler raises an error, which the application reports in its message box.
+// The application has a test icon, which its windows carry.
 //
 //   e2e-smoke-form                            real window; "first-frame <ns>"
 //                                             (wall clock) after the first present
@@ -44,6 +45,18 @@ public:
 };
 
 constexpr const char* kTitle = "Smoke test application";
+
+// A 32 x 32 icon a test can recognise: red left half, blue right half, and
+// the top row white.
+Bitmap TestIcon() {
+    Bitmap icon;
+    icon.width = 32;
+    icon.height = 32;
+    for (int y = 0; y < 32; ++y) {
+        for (int x = 0; x < 32; ++x) icon.pixels.push_back(y == 0 ? 0xFFFFFFu : x < 16 ? 0xFF0000u : 0x0000FFu);
+    }
+    return icon;
+}
 
 long long WallClockNanoseconds() {
     timespec ts{};
@@ -106,6 +119,7 @@ int RenderHeadless(const char* path) {
     host.SetScreen({1024, 768, 96});
     Application app(host);
     app.SetTitle(kTitle);
+    app.SetIcon(TestIcon());
     TSmokeForm& form = app.CreateForm<TSmokeForm>();
     form.Show();
     app.ProcessMessages();
@@ -146,6 +160,7 @@ int main(int argc, char** argv) {
     Application app(host);
     running = &app;
     app.SetTitle(kTitle);
+    app.SetIcon(TestIcon());
     app.CreateForm<TSmokeForm>();
     app.Run();
     return app.ExitCode();

@@ -1,8 +1,9 @@
 #!/bin/sh
 # A form on the platform in a real window under openbox: its first frame on
-# screen is, pixel for pixel, what the headless host paints; Tab, Enter,
-# Escape, accelerator letters, a mouse click and Space click the buttons a
-# user expects; the close box ends the program with exit code 0.
+# screen is, pixel for pixel, what the headless host paints; it carries the
+# application's icon; Tab, Enter, Escape, accelerator letters, a mouse click
+# and Space click the buttons a user expects; a failing handler's error box
+# is a dialog in front of it; the close box ends the program with exit code 0.
 # Usage: smoke_form_test.sh <e2e-smoke-form binary>
 set -eu
 program="$1"
@@ -29,6 +30,17 @@ if [ "$differing" != "0" ]; then
     cp "$XS_DIR/headless.ppm" "$XS_DIR/screen.ppm" "$XS_DIR/difference.png" "$keep/" 2>/dev/null || true
     fail "the window shows $differing pixels unlike the headless rendering (pictures in $keep)"
 fi
+
+# The application's icon on the window, every pixel opaque: the top row
+# white, then red on the left half and blue on the right.
+xprop -id "$window" -notype 32c _NET_WM_ICON | sed 's/^_NET_WM_ICON = //; s/ //g' | awk -F, '
+    { ok = $1 == 32 && $2 == 32 && NF == 2 + 32 * 32
+      for (i = 0; ok && i < 32 * 32; i++) {
+          x = i % 32; y = int(i / 32)
+          want = y == 0 ? 4294967295 : (x < 16 ? 4294901760 : 4278190335)
+          if ($(i + 3) != want) ok = 0
+      } }
+    END { exit !ok }' || fail "the window does not carry the icon: $(xprop -id "$window" _NET_WM_ICON | head -c 200)"
 
 # What the user does | the click that must follow.  The focus starts on
 # Alpha, the first tab stop.  A mouse press moves the focus to the button

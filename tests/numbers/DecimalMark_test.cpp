@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <locale.h>
+
 #include <cstdlib>
 #include <string>
 
@@ -62,6 +64,27 @@ TEST_F(SettingsEnvironment, UnknownOrCLocaleGivesPoint) {
         ReadDecimalMarkFromSettings();
         EXPECT_EQ(DecimalMark, '.') << locale;
     }
+}
+
+// Where a locale with a comma is installed, the environment's choice reaches
+// DecimalMark, and the process-wide locale stays as it was.
+TEST_F(SettingsEnvironment, CommaLocaleGivesComma) {
+    const char* const candidates[] = {"de_DE.UTF-8", "fr_FR.UTF-8", "de_DE", "fr_FR"};
+    const char* found = nullptr;
+    for (const char* name : candidates) {
+        if (locale_t l = newlocale(LC_NUMERIC_MASK, name, static_cast<locale_t>(0))) {
+            freelocale(l);
+            found = name;
+            break;
+        }
+    }
+    if (found == nullptr)
+        GTEST_SKIP() << "no locale with a decimal comma is installed";
+
+    setenv("LC_ALL", found, 1);
+    ReadDecimalMarkFromSettings();
+    EXPECT_EQ(DecimalMark, ',');
+    EXPECT_STREQ(localeconv()->decimal_point, ".");
 }
 
 }  // namespace

@@ -47,14 +47,15 @@ bool ReadLongs(const XWindow& x, Window w, Atom property, Atom type, long* out, 
     return ok;
 }
 
-// Motif window-manager hints: which fields are set, and the function bits.
+// Motif window-manager hints: which fields are set, the function bits and
+// the decoration bits.
 constexpr long kMwmHintsFunctions = 1L << 0;
+constexpr long kMwmHintsDecorations = 1L << 1;
 constexpr long kMwmFuncResize = 1L << 1;
 constexpr long kMwmFuncMove = 1L << 2;
 constexpr long kMwmFuncMinimize = 1L << 3;
 constexpr long kMwmFuncMaximize = 1L << 4;
 constexpr long kMwmFuncClose = 1L << 5;
-constexpr long kMwmHintsDecorations = 1L << 1;
 constexpr long kMwmDecorBorder = 1L << 1;
 constexpr long kMwmDecorResizeHandle = 1L << 2;
 constexpr long kMwmDecorTitle = 1L << 3;

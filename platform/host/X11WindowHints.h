@@ -33,7 +33,8 @@ void MarkSkipTaskbar(SDL_Window* window);
 void MarkDialog(SDL_Window* window);
 
 // Which title-bar actions the window manager offers (Motif hints): close and
-// move always, resize, minimize and maximize as given.
+// move always, resize, minimize and maximize as given.  Some window managers
+// (openbox) draw all their buttons whatever these say.
 void SetAllowedActions(SDL_Window* window, bool resizable, bool minimize, bool maximize);
 
 // The frame the window manager puts around the window (_NET_FRAME_EXTENTS).

@@ -158,7 +158,8 @@ bool ComputeInExtended(const ParsedNumber& number, char mark, long double& value
 
 // The power tables again, as significand and exponent with the inverse for
 // dividing, read once from the extended entries so that both roads use the
-// very same numbers.
+// very same numbers.  Built on first use, so that a reading during another
+// file's static initialisation finds them ready.
 struct PowerOfTen {
     NormalValue value;
     std::uint64_t inverse;
@@ -172,9 +173,15 @@ std::array<PowerOfTen, N> AsSignificands(const std::array<long double, N>& power
     }
     return out;
 }
-const std::array<PowerOfTen, PowerTables::kSmallCount> kSmallPowers = AsSignificands(PowerTables::small);
-const std::array<PowerOfTen, PowerTables::kMediumCount> kMediumPowers = AsSignificands(PowerTables::medium);
-const std::array<PowerOfTen, PowerTables::kLargeCount> kLargePowers = AsSignificands(PowerTables::large);
+struct SignificandTables {
+    std::array<PowerOfTen, PowerTables::kSmallCount> small = AsSignificands(PowerTables::small);
+    std::array<PowerOfTen, PowerTables::kMediumCount> medium = AsSignificands(PowerTables::medium);
+    std::array<PowerOfTen, PowerTables::kLargeCount> large = AsSignificands(PowerTables::large);
+};
+const SignificandTables& Powers() {
+    static const SignificandTables tables;
+    return tables;
+}
 
 // The same computation for the usual texts, on the significands: M exact,
 // then each table step as one rounded multiplication or division.  Returns
@@ -191,21 +198,22 @@ bool ComputeOnSignificands(const ParsedNumber& number, long double& value) {
     if (n < -PowerTables::kMaxScale)
         return false;
 
+    const SignificandTables& powers = Powers();
     NormalValue v = FromInteger(number.leadingDigits);
     if (n > -PowerTables::kSmallCount && n < PowerTables::kSmallCount) {
         // One table step at most: the text of every display.  Within this
         // range neither step can leave the normal range.
         if (n > 0)
-            v = Multiply(v, kSmallPowers[n].value);
+            v = Multiply(v, powers.small[n].value);
         else if (n < 0)
-            v = Divide(v, kSmallPowers[-n].value, kSmallPowers[-n].inverse);
+            v = Divide(v, powers.small[-n].value, powers.small[-n].inverse);
         value = FromFields(ExtendedFields{false, v.exponent + ExtendedFormat::kExponentBias, v.significand});
         return true;
     }
     const int k = static_cast<int>(n < 0 ? -n : n);
     const int indices[] = {k % PowerTables::kSmallCount, (k / PowerTables::kMediumStep) % PowerTables::kMediumCount,
                            k / PowerTables::kLargeStep};
-    const PowerOfTen* const tables[] = {kSmallPowers.data(), kMediumPowers.data(), kLargePowers.data()};
+    const PowerOfTen* const tables[] = {powers.small.data(), powers.medium.data(), powers.large.data()};
     for (int i = 0; i < 3; ++i) {
         if (indices[i] == 0)
             continue;  // 10^0, or a table not needed: multiplying by 1 changes nothing

@@ -25,6 +25,10 @@ XS_MARK=0
 expect_line "$log" "^screen 1024 768 96$" "screen size, and a failed density reading counted as 96:"
 expect_line "$log" "^activate 1 1$" "the main window activated:"
 xprop -id "$main" WM_CLASS | grep -q '"host-probe"' || fail "WM_CLASS is not the name given: $(xprop -id "$main" WM_CLASS)"
+# A fixed-size window: its minimum size is its maximum, so it cannot be resized or maximized.
+hints=$(xprop -id "$main" WM_NORMAL_HINTS)
+echo "$hints" | grep -q "minimum size: 200 by 120" && echo "$hints" | grep -q "maximum size: 200 by 120" ||
+    fail "the fixed-size window can change size: $hints"
 
 # One key per line: what xdotool presses | what must arrive.  NumLock starts
 # off; xdotool turns it on to press KP_1, so KP_End comes first.

@@ -7,21 +7,45 @@ set -eu
 cd "$(dirname "$0")/.."
 sh scripts/setup-deps.sh --test
 jobs="$(nproc)"
+log="$(mktemp)"
+trap 'rm -f "$log"' EXIT
+passed=0
+failed=0
+
+# Runs ctest with the given arguments and adds its counts to the totals.
+run_ctest() {
+  status=0
+  ctest "$@" >"$log" 2>&1 || status=$?
+  cat "$log"
+  summary="$(grep -E '[0-9]+% tests passed, [0-9]+ tests? failed out of [0-9]+' "$log" | tail -1)"
+  total="$(echo "$summary" | sed -E 's/.*out of ([0-9]+).*/\1/')"
+  bad="$(echo "$summary" | sed -E 's/.* ([0-9]+) tests? failed.*/\1/')"
+  if [ -n "$summary" ]; then
+    passed=$((passed + total - bad))
+    failed=$((failed + bad))
+  fi
+  if [ "$status" -ne 0 ]; then
+    echo "total: $passed passed, $((failed > 0 ? failed : 1)) failed"
+    exit "$status"
+  fi
+}
 
 echo "== build"
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build -j"$jobs"
 echo "== tests"
-ctest --test-dir build --output-on-failure -j"$jobs" -LE 'fuzz'
+run_ctest --test-dir build --output-on-failure -j"$jobs" -LE 'fuzz'
 
 echo "== sanitizers"
 cmake -S . -B build-san -DCMAKE_BUILD_TYPE=Debug -DCALC_SANITIZE=ON >/dev/null
 cmake --build build-san -j"$jobs"
-ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-  ctest --test-dir build-san --output-on-failure -j"$jobs" -L unit
+export ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1
+run_ctest --test-dir build-san --output-on-failure -j"$jobs" -L unit
 
 echo "== fuzz"
 cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCALC_FUZZ=ON \
   -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_C_COMPILER=clang >/dev/null
 cmake --build build-fuzz -j"$jobs"
-ctest --test-dir build-fuzz --output-on-failure -L fuzz
+run_ctest --test-dir build-fuzz --output-on-failure -j2 -L fuzz
+
+echo "total: $passed passed, $failed failed"

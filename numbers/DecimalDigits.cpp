@@ -24,7 +24,8 @@ long double RoundToInteger(long double y) {
 
 // floor(log10(2) * p) + 1 with log10(2) as 19728 / 65536: the number of
 // decimal places before the point for a value in [2^p, 2^(p+1)), sometimes one
-// too few (step 5 of the generation mends that) and, far below 1, one too many.
+// too few (the division by ten after scaling mends that) and, far below 1,
+// one too many.
 int EstimateDecimalExponent(int biasedExponent) {
     return (((biasedExponent - ExtendedFormat::kExponentBias) * 19728) >> 16) + 1;
 }

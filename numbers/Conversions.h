@@ -9,7 +9,9 @@
 
 namespace numbers {
 
-// x * 10^n (x / 10^-n for negative n) through the three power tables.
+// x * 10^n (x / 10^-n for negative n) through the three power tables, one
+// rounded operation per table; |n| at most 5119, the tables' reach.  Raises
+// nothing: the callers look at the result.
 Extended ScaleByPowerOfTen(Extended x, int n);
 
 // Raises EConvertError ("'%s' is not a valid floating point value", the text

@@ -21,9 +21,7 @@ namespace {
 // A result above this is shown as "ERROR".  The test is on the signed value.
 constexpr long double kLargestShownResult = 99999999.0L;
 
-// Built first, then moved in: g++ 12 wrongly flags the inlined assignment of
-// a short literal with -Wrestrict from -O2 on.
-void StoreFixed(std::string_view text) { State.Display = numbers::DisplayText(text); }
+void StoreFixed(std::string_view text) { State.Display = text; }
 
 // The text a computed result is stored as.  The plain ten-character cut of
 // WriteNumber's text can drop the exponent of a scientific result ("9.99999999"

@@ -23,7 +23,9 @@ public:
     friend bool operator==(const DisplayText& a, std::string_view b) { return a.text_ == b; }
 
 private:
-    void Assign(std::string_view text) { text_.assign(text.substr(0, kCapacity)); }
+    // Out of line: g++ 12 wrongly reports -Wrestrict when this assignment of a
+    // short literal is inlined into its caller.
+    void Assign(std::string_view text);
     std::string text_;
 };
 

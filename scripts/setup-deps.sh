@@ -10,7 +10,8 @@ fonts-dseg fonts-open-sans fonts-dejavu-core"
 if [ "${1:-}" = "--test" ]; then
   PACKAGES="$PACKAGES libgtest-dev googletest libbenchmark-dev libmpfr-dev
 clang libclang-rt-14-dev
-xvfb xdotool openbox x11-utils x11-xkb-utils imagemagick"
+xvfb xdotool openbox x11-utils x11-xkb-utils imagemagick
+locales"
 fi
 
 missing=""

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -17,11 +18,12 @@ struct ProgramRun {
     int exitCode = -1;
 };
 
-// Runs "calc-keys ARGS" through the shell under the C locale; shellPrefix can
-// feed standard input, stderrTo redirects standard error.
+// Runs "calc-keys ARGS" through the shell under the C locale (or another);
+// shellPrefix can feed standard input, stderrTo redirects standard error.
 ProgramRun RunCalcKeys(const std::string& args, const std::string& shellPrefix = "",
-                       const std::string& stderrTo = "/dev/null") {
-    const std::string command = shellPrefix + "LC_ALL=C '" CALC_KEYS_PATH "' " + args + " 2>" + stderrTo;
+                       const std::string& stderrTo = "/dev/null", const std::string& locale = "C") {
+    const std::string command =
+        shellPrefix + "LC_ALL=" + locale + " '" CALC_KEYS_PATH "' " + args + " 2>" + stderrTo;
     ProgramRun run;
     FILE* pipe = popen(command.c_str(), "r");
     if (pipe == nullptr) {
@@ -53,6 +55,15 @@ TEST(CalcKeys, ReportsErrorsAndGoesOn) {
                                  "10000000\n100000000\n1000000000\n-1E17\n-1E179\n-1E179\n" +
                                  "error: Floating point overflow.\n";
     EXPECT_EQ(run.out, expected);
+}
+
+// The test environment compiles a German locale into LOCPATH.
+TEST(CalcKeys, CommaLocaleTypesAndWritesCommas) {
+    if (std::getenv("LOCPATH") == nullptr)
+        GTEST_SKIP() << "no test locale directory";
+    const ProgramRun run = RunCalcKeys("1 . 5 + 2 . 2 5 enter / 4 enter", "", "/dev/null", "de_DE.UTF-8");
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.out, "1\n1,\n1,5\n1,5\n2\n2,\n2,2\n2,25\n3,75\n3,75\n4\n0,9375\n");
 }
 
 TEST(CalcKeys, TraceLinesCarryStateFields) {

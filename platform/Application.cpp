@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "numbers/DecimalMark.h"
+#include "numbers/FloatingPointSettings.h"
 #include "platform/Control.h"
 #include "platform/DialogKeys.h"
 #include "platform/ErrorReport.h"
@@ -151,7 +152,16 @@ bool Application::Guarded(const std::function<void()>& fn) {
         fn();
         return true;
     } catch (const numbers::Exception& e) {
+        // An overflow leaves the unit's sticky flags set; the next calculation
+        // must start from clean settings.
+        numbers::ResetFloatingPointSettings();
         ShowException(e);
+        return false;
+    } catch (const std::exception& e) {
+        // Not one of ours (out of memory, a library's own error): reported the
+        // same way, so that no handler's failure ends the program.
+        numbers::ResetFloatingPointSettings();
+        ShowException(numbers::Exception(e.what()));
         return false;
     }
 }

@@ -2,7 +2,9 @@
 // then translation into characters, then dispatch; a message taken by a
 // stage goes no further.  Errors that escape a handler become the error box.
 
+#include <cfenv>
 #include <cstdlib>
+#include <stdexcept>
 
 #include <gtest/gtest.h>
 
@@ -119,6 +121,33 @@ TEST_F(Loop, ErrorInTheHookIsReportedAndTheMessageDropped) {
     ASSERT_EQ(host.MessageBoxes().size(), 1u);
     EXPECT_EQ(host.MessageBoxes()[0].text, "Floating point overflow.");
     EXPECT_TRUE(TakeLog().empty());
+}
+
+// A failure that is not one of the program's own errors (a library's, or
+// running out of memory) is reported the same way instead of ending the program.
+TEST_F(Loop, ForeignErrorInAHandlerIsReportedToo) {
+    ButtonNamed("Alpha").OnClick = [](Component*) { throw std::length_error("basic_string::_M_create"); };
+    host.Click(form->Handle(), {20, 20});
+    host.Click(form->Handle(), {110, 20});
+    Run();
+    ASSERT_EQ(host.MessageBoxes().size(), 1u);
+    EXPECT_EQ(host.MessageBoxes()[0].text, "basic_string::_M_create.");
+    EXPECT_EQ(TakeLog(), std::vector<std::string>{"click Beta"});
+}
+
+// An overflow leaves the unit's sticky flags behind; after the report the
+// next calculation starts from clean settings.
+TEST_F(Loop, ReportedErrorLeavesNoFloatingPointFlagPending) {
+    ButtonNamed("Alpha").OnClick = [](Component*) {
+        volatile long double big = 1e4000L;
+        volatile long double product = big * big;
+        (void)product;
+        throw numbers::EOverflow();
+    };
+    host.Click(form->Handle(), {20, 20});
+    Run();
+    ASSERT_EQ(host.MessageBoxes().size(), 1u);
+    EXPECT_EQ(std::fetestexcept(FE_ALL_EXCEPT), 0);
 }
 
 TEST_F(Loop, ErrorBoxDisablesTheOtherVisibleWindowsAndReactivatesAfter) {

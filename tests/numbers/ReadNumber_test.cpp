@@ -6,6 +6,7 @@
 #include <string>
 
 #include "MpfrExtended.h"
+#include "NumbersTestSupport.h"
 #include "numbers/Conversions.h"
 #include "numbers/DecimalMark.h"
 #include "numbers/Exception.h"
@@ -120,14 +121,8 @@ TEST(ReadNumber, VeryLongFractionsStillHaveTheirValue) {
     EXPECT_LT(v.Value(), 1.2e-189L);
 }
 
-class ReadWithDecimalMark : public ::testing::Test {
-protected:
-    void TearDown() override { DecimalMark = saved_; }
-    char saved_ = DecimalMark;
-};
-
-TEST_F(ReadWithDecimalMark, CommaReplacesThePoint) {
-    DecimalMark = ',';
+TEST(ReadNumber, CommaMarkReplacesThePoint) {
+    const testing::DecimalMarkScope comma(',');
     EXPECT_EQ(ReadNumber("1,5").Value(), 1.5L);
     EXPECT_EQ(ReadNumber(",").Value(), 0.0L);
     EXPECT_THROW(ReadNumber("1.5"), EConvertError);

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "Calculation.h"
+#include "NumbersTestSupport.h"
 #include "numbers/Conversions.h"
 #include "numbers/DecimalMark.h"
 #include "numbers/DisplayText.h"
@@ -62,11 +63,8 @@ TEST(ResultDisplayText, OtherTextsAreCutAsBefore) {
 }
 
 TEST(ResultDisplayText, UsesTheDecimalMark) {
-    const char saved = DecimalMark;
-    DecimalMark = ',';
-    const std::string shown = ResultDisplayText(Extended(1.0L / 30000));
-    DecimalMark = saved;
-    EXPECT_EQ(shown, "3,33333E-5");
+    const testing::DecimalMarkScope comma(',');
+    EXPECT_EQ(ResultDisplayText(Extended(1.0L / 30000)), "3,33333E-5");
 }
 
 }  // namespace

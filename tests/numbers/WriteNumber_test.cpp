@@ -8,6 +8,7 @@
 #include <string>
 
 #include "Calculation.h"
+#include "NumbersTestSupport.h"
 #include "numbers/Conversions.h"
 #include "numbers/DecimalMark.h"
 #include "numbers/DisplayText.h"
@@ -18,6 +19,7 @@ namespace {
 
 using testing::Calculate;
 using testing::ChangeSign;
+using testing::RandomReal6;
 
 struct CalculationCase {
     const char* left;
@@ -127,14 +129,8 @@ TEST(WriteNumber, DecimalFormHoldsTheDigits) {
     EXPECT_EQ(WriteNumber(Extended(std::numeric_limits<long double>::max())), "1.18973149535723E4932");
 }
 
-class WriteWithDecimalMark : public ::testing::Test {
-protected:
-    void TearDown() override { DecimalMark = saved_; }
-    char saved_ = DecimalMark;
-};
-
-TEST_F(WriteWithDecimalMark, CommaIsWrittenInsteadOfThePoint) {
-    DecimalMark = ',';
+TEST(WriteNumber, CommaMarkIsWrittenInsteadOfThePoint) {
+    const testing::DecimalMarkScope comma(',');
     EXPECT_EQ(WriteNumber(Extended(2.5L)), "2,5");
     EXPECT_EQ(WriteNumber(Extended(1.0L / 16384)), "6,103515625E-5");
 }
@@ -154,15 +150,6 @@ std::string CLibraryText(long double v) {
     return s.substr(0, e) + "E" + (negative ? "-" : "") + exponent;
 }
 
-Real6 RandomReal6(std::mt19937_64& rng) {
-    const std::uint64_t bits = rng();
-    Real6 r;
-    for (int j = 0; j < 6; ++j)
-        r.bytes[j] = static_cast<std::uint8_t>(bits >> (8 * j));
-    if (r.bytes[0] == 0)
-        r.bytes[0] = 1;
-    return r;
-}
 
 // Digits 16 to 21 of the exact decimal expansion of v, as an integer: 500000
 // is a value exactly halfway between two 15-digit texts.

@@ -22,6 +22,9 @@ constexpr int kExponentStop = 500;
 // exact in the extended format, so an integer gives the same M.
 constexpr int kExactDigits = 19;
 
+// M below this converts to the unit's signed integer load.
+constexpr std::uint64_t kSignedLimit = std::uint64_t{1} << 63;
+
 [[noreturn]] void RaiseNotANumber(std::string_view text) {
     std::string message;
     message.reserve(text.size() + 40);
@@ -198,9 +201,18 @@ bool ComputeOnSignificands(const ParsedNumber& number, long double& value) {
     if (n < -PowerTables::kMaxScale)
         return false;
 
+    const bool oneStep = n > -PowerTables::kSmallCount && n < PowerTables::kSmallCount;
+    if (oneStep && number.leadingDigits < kSignedLimit && WorkingSettingsScope::AlreadyWorkingForInexactOnly()) {
+        // The step itself, done by the unit: M is exact, and M times or over a
+        // small power of ten stays well inside the normal range, so at most
+        // the precision flag is raised, which is no error.
+        const auto m = static_cast<long double>(static_cast<std::int64_t>(number.leadingDigits));
+        value = n >= 0 ? m * PowerTables::small[n] : m / PowerTables::small[-n];
+        return true;
+    }
     const SignificandTables& powers = Powers();
     NormalValue v = FromInteger(number.leadingDigits);
-    if (n > -PowerTables::kSmallCount && n < PowerTables::kSmallCount) {
+    if (oneStep) {
         // One table step at most: the text of every display.  Within this
         // range neither step can leave the normal range.
         if (n > 0)

@@ -27,6 +27,7 @@ struct X87Words {
     static constexpr std::uint16_t kRoundingControl = 0x0C00;   // 00: to nearest
     static constexpr std::uint16_t kStatusFlags = 0x00FF;       // six flags, stack fault, summary
     static constexpr std::uint16_t kRaisedFlags = 0x003F;
+    static constexpr std::uint16_t kPrecisionMask = 0x0020;     // inexact results do not trap
     static constexpr int kEnvironmentBytes = 28;
     static constexpr int kStatusWordOffset = 4;
 };
@@ -71,6 +72,18 @@ public:
     // finish before the scope ends.
     static void Complete(long double& v) { asm volatile("" : "+m"(v)); }
 
+    // Whether the unit already rounds as the working settings do and lets an
+    // inexact result pass: then one operation that can only be inexact needs
+    // no scope.  Reading the control word is cheap; the flag restore of the
+    // scope ("fnclex") costs more than the whole reading of a display text.
+    static bool AlreadyWorkingForInexactOnly() {
+        std::uint16_t control;
+        asm volatile("fnstcw %0" : "=m"(control) : : "memory");
+        constexpr std::uint16_t relevant =
+            X87Words::kPrecisionControl | X87Words::kRoundingControl | X87Words::kPrecisionMask;
+        return (control & relevant) == (X87Words::kPrecisionControl | X87Words::kPrecisionMask);
+    }
+
 private:
     std::uint16_t control_;
     std::uint16_t status_;
@@ -89,6 +102,7 @@ public:
     WorkingSettingsScope& operator=(const WorkingSettingsScope&) = delete;
 
     static void Complete(long double& v) { asm volatile("" : "+m"(v)); }
+    static bool AlreadyWorkingForInexactOnly() { return false; }
 
 private:
     std::fenv_t saved_;

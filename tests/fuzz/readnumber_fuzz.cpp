@@ -1,5 +1,6 @@
 // Arbitrary text to ReadNumber: a value or EConvertError, nothing else.  A
-// value must also be finite, and no floating-point flag may be left pending.
+// value must also be finite, and no floating-point error flag may be left
+// pending (precision loss is none).
 // Whatever was read is written again, which must stay within its lengths.
 
 #include <cfenv>
@@ -17,7 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::feclearexcept(FE_ALL_EXCEPT);
     try {
         const numbers::Extended v = numbers::ReadNumber(text);
-        if (std::fetestexcept(FE_ALL_EXCEPT) != 0)
+        if (std::fetestexcept(FE_ALL_EXCEPT & ~FE_INEXACT) != 0)
             std::abort();
         if (!std::isfinite(v.Value()))
             std::abort();
@@ -27,7 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const std::string_view message = e.Message();
         if (message.size() != text.size() + 38 || message.substr(1, text.size()) != text)
             std::abort();
-        if (std::fetestexcept(FE_ALL_EXCEPT) != 0)
+        if (std::fetestexcept(FE_ALL_EXCEPT & ~FE_INEXACT) != 0)
             std::abort();
     } catch (...) {
         std::abort();

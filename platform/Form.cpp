@@ -146,17 +146,17 @@ void Form::Load(const FormLayout& layout) {
     pixels_.Resize(client_.width, client_.height, color_);
     dirty_ = pixels_.Bounds();
 
-    HostWindowSpec spec;
-    spec.title = title_;
-    spec.outerPosition = position_;
-    spec.clientSize = client_;
-    spec.role = role_;
+    HostWindowOptions options;
+    options.title = title_;
+    options.outerPosition = position_;
+    options.clientSize = client_;
+    options.role = role_;
     Form* main = app.MainForm();
-    spec.transientFor = transientFor_.value_or((main && main != this) ? main->Handle() : kNoWindow);
-    spec.resizable = border_ == BorderStyle::Sizeable;
-    spec.minimizeBox = minimizeBox_;
-    spec.maximizeBox = maximizeBox_;
-    app.GetHost().CreateWindow(handle_, spec);
+    options.transientFor = transientFor_.value_or((main && main != this) ? main->Handle() : kNoWindow);
+    options.resizable = border_ == BorderStyle::Sizeable;
+    options.minimizeBox = minimizeBox_;
+    options.maximizeBox = maximizeBox_;
+    app.GetHost().CreateWindow(handle_, options);
     hostWindow_ = true;
     if (!app.Icon().Empty()) app.GetHost().SetIcon(handle_, app.Icon());
 

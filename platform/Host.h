@@ -38,7 +38,7 @@ enum class WindowRole {
     Dialog,    // a message box: transient, no task-list entry, not resizable
 };
 
-struct HostWindowSpec {
+struct HostWindowOptions {
     std::string title;
     Point outerPosition;       // top-left of the frame, screen pixels
     Size clientSize;
@@ -63,7 +63,7 @@ public:
     virtual FontEngine& Fonts() = 0;
 
     // Windows are created hidden.
-    virtual void CreateWindow(WindowHandle w, const HostWindowSpec& spec) = 0;
+    virtual void CreateWindow(WindowHandle w, const HostWindowOptions& options) = 0;
     virtual void DestroyWindow(WindowHandle w) = 0;
     virtual void SetTitle(WindowHandle w, std::string_view title) = 0;
     virtual void SetOuterPosition(WindowHandle w, Point outerTopLeft) = 0;

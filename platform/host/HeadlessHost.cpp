@@ -13,9 +13,9 @@ HeadlessHost::HeadlessHost(std::unique_ptr<FontEngine> fonts)
 
 HeadlessHost::~HeadlessHost() = default;
 
-void HeadlessHost::CreateWindow(WindowHandle w, const HostWindowSpec& spec) {
+void HeadlessHost::CreateWindow(WindowHandle w, const HostWindowOptions& options) {
     WindowState state;
-    state.spec = spec;
+    state.options = options;
     windows_[w] = std::move(state);
 }
 
@@ -25,15 +25,15 @@ void HeadlessHost::DestroyWindow(WindowHandle w) {
 }
 
 void HeadlessHost::SetTitle(WindowHandle w, std::string_view title) {
-    if (auto it = windows_.find(w); it != windows_.end()) it->second.spec.title = std::string(title);
+    if (auto it = windows_.find(w); it != windows_.end()) it->second.options.title = std::string(title);
 }
 
 void HeadlessHost::SetOuterPosition(WindowHandle w, Point p) {
-    if (auto it = windows_.find(w); it != windows_.end()) it->second.spec.outerPosition = p;
+    if (auto it = windows_.find(w); it != windows_.end()) it->second.options.outerPosition = p;
 }
 
 void HeadlessHost::SetClientSize(WindowHandle w, Size client) {
-    if (auto it = windows_.find(w); it != windows_.end()) it->second.spec.clientSize = client;
+    if (auto it = windows_.find(w); it != windows_.end()) it->second.options.clientSize = client;
 }
 
 void HeadlessHost::SetIcon(WindowHandle w, const Bitmap& icon) {
@@ -116,7 +116,7 @@ std::vector<WindowHandle> HeadlessHost::ZOrder() const { return stacking_; }
 
 WindowHandle HeadlessHost::FindWindowByTitle(std::string_view title) const {
     for (const auto& [w, s] : windows_)
-        if (s.spec.title == title) return w;
+        if (s.options.title == title) return w;
     return kNoWindow;
 }
 
@@ -187,7 +187,7 @@ Message HeadlessHost::MouseMessage(WindowHandle w, std::uint32_t code, Point cli
     m.wParam = flags;
     m.lParam = MakePointParam(client.x, client.y);
     if (const WindowState* s = Window(w))
-        m.cursor = {s->spec.outerPosition.x + frame_.left + client.x, s->spec.outerPosition.y + frame_.top + client.y};
+        m.cursor = {s->options.outerPosition.x + frame_.left + client.x, s->options.outerPosition.y + frame_.top + client.y};
     return m;
 }
 

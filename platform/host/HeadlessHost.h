@@ -33,7 +33,7 @@ public:
     // --- Host ----------------------------------------------------------------
     ScreenInfo Screen() const override { return screen_; }
     FontEngine& Fonts() override { return *fonts_; }
-    void CreateWindow(WindowHandle w, const HostWindowSpec& spec) override;
+    void CreateWindow(WindowHandle w, const HostWindowOptions& options) override;
     void DestroyWindow(WindowHandle w) override;
     void SetTitle(WindowHandle w, std::string_view title) override;
     void SetOuterPosition(WindowHandle w, Point outerTopLeft) override;
@@ -50,7 +50,7 @@ public:
 
     // --- what a test looks at ------------------------------------------------
     struct WindowState {
-        HostWindowSpec spec;           // title, position and client size kept current
+        HostWindowOptions options;        // title, position and client size kept current
         bool visible = false;
         bool hasIcon = false;
         int presentCount = 0;

@@ -350,31 +350,31 @@ ScreenInfo SdlHost::Screen() const {
 
 FontEngine& SdlHost::Fonts() { return *state_->fonts; }
 
-void SdlHost::CreateWindow(WindowHandle w, const HostWindowSpec& spec) {
+void SdlHost::CreateWindow(WindowHandle w, const HostWindowOptions& options) {
     State& s = *state_;
     if (w == kNoWindow || s.Find(w)) throw numbers::Exception("window handle already in use");
-    const bool resizable = spec.resizable && spec.role != WindowRole::Dialog;
+    const bool resizable = options.resizable && options.role != WindowRole::Dialog;
     Uint32 flags = SDL_WINDOW_HIDDEN;
     if (resizable) flags |= SDL_WINDOW_RESIZABLE;
-    if (spec.role != WindowRole::Main) flags |= SDL_WINDOW_SKIP_TASKBAR;
+    if (options.role != WindowRole::Main) flags |= SDL_WINDOW_SKIP_TASKBAR;
     // A hidden window's position is where its frame goes, under the window
     // managers tried; the client area lands inside it.
-    SDL_Window* win = SDL_CreateWindow(spec.title.c_str(), spec.outerPosition.x, spec.outerPosition.y,
-                                       std::max(1, spec.clientSize.width), std::max(1, spec.clientSize.height), flags);
+    SDL_Window* win = SDL_CreateWindow(options.title.c_str(), options.outerPosition.x, options.outerPosition.y,
+                                       std::max(1, options.clientSize.width), std::max(1, options.clientSize.height), flags);
     if (!win) throw numbers::Exception(std::string("cannot create a window: ") + SDL_GetError());
 
-    s.windows[w] = HostWindow{win, spec.role, false};
+    s.windows[w] = HostWindow{win, options.role, false};
     s.byId[SDL_GetWindowID(win)] = w;
-    if (spec.role == WindowRole::Main && s.mainWindow == kNoWindow) s.mainWindow = w;
+    if (options.role == WindowRole::Main && s.mainWindow == kNoWindow) s.mainWindow = w;
     if (!s.windowManager) s.windowManager = x11::WindowManagerRunning(win);
 
     const WindowHandle owner =
-        spec.transientFor != kNoWindow ? spec.transientFor : (spec.role == WindowRole::Main ? kNoWindow : s.mainWindow);
+        options.transientFor != kNoWindow ? options.transientFor : (options.role == WindowRole::Main ? kNoWindow : s.mainWindow);
     if (const HostWindow* o = owner != w ? s.Find(owner) : nullptr) SDL_SetWindowModalFor(win, o->sdl);
-    if (spec.role == WindowRole::Dialog) x11::MarkDialog(win);
+    if (options.role == WindowRole::Dialog) x11::MarkDialog(win);
     // A fixed-size window cannot be maximized (SDL makes its minimum size its
     // maximum), so the window manager should not offer to.
-    x11::SetAllowedActions(win, resizable, spec.minimizeBox, spec.maximizeBox && resizable);
+    x11::SetAllowedActions(win, resizable, options.minimizeBox, options.maximizeBox && resizable);
 }
 
 void SdlHost::DestroyWindow(WindowHandle w) {

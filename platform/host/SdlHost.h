@@ -25,7 +25,7 @@ public:
     ScreenInfo Screen() const override;
     FontEngine& Fonts() override;
 
-    void CreateWindow(WindowHandle w, const HostWindowSpec& spec) override;
+    void CreateWindow(WindowHandle w, const HostWindowOptions& options) override;
     void DestroyWindow(WindowHandle w) override;
     void SetTitle(WindowHandle w, std::string_view title) override;
     void SetOuterPosition(WindowHandle w, Point outerTopLeft) override;

@@ -113,13 +113,13 @@ int main() {
     const ScreenInfo screen = host->Screen();
     std::printf("screen %d %d %d\n", screen.width, screen.height, screen.pixelsPerInch);
 
-    HostWindowSpec main;
+    HostWindowOptions main;
     main.title = "probe-main";
     main.outerPosition = {40, 40};
     main.clientSize = {200, 120};
     main.role = WindowRole::Main;
     host->CreateWindow(kMain, main);
-    HostWindowSpec owned;
+    HostWindowOptions owned;
     owned.title = "probe-owned";
     owned.outerPosition = {300, 40};
     owned.clientSize = {120, 80};

@@ -73,7 +73,7 @@ public:
 
     ScreenInfo Screen() const override { return inner_.Screen(); }
     FontEngine& Fonts() override { return inner_.Fonts(); }
-    void CreateWindow(WindowHandle w, const HostWindowSpec& spec) override { inner_.CreateWindow(w, spec); }
+    void CreateWindow(WindowHandle w, const HostWindowOptions& options) override { inner_.CreateWindow(w, options); }
     void DestroyWindow(WindowHandle w) override { inner_.DestroyWindow(w); }
     void SetTitle(WindowHandle w, std::string_view title) override { inner_.SetTitle(w, title); }
     void SetOuterPosition(WindowHandle w, Point p) override { inner_.SetOuterPosition(w, p); }

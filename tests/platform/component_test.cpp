@@ -82,7 +82,7 @@ TEST_F(Forms, NamesAreUniqueWithoutCaseAndFreedWhenDestroyed) {
     EXPECT_EQ(second.Name(), "Calculator_1");
     EXPECT_EQ(third.Name(), "calculator_2");
     EXPECT_EQ(second.Title(), "Calculator_1") << "without a caption the title shows the name";
-    EXPECT_EQ(host.Window(second.Handle())->spec.title, "Calculator_1");
+    EXPECT_EQ(host.Window(second.Handle())->options.title, "Calculator_1");
     first.Hide();
     EXPECT_EQ(Make(app, "Calculator").Name(), "Calculator_3") << "a hidden form keeps its name";
     second.Destroy();
@@ -102,8 +102,8 @@ TEST_F(Forms, MainFormIsTheFirstCreatedThroughTheApplication) {
     Make(main, "Owned");
     Make(app, "Later");
     EXPECT_EQ(app.MainForm(), &main);
-    EXPECT_EQ(host.Window(main.Handle())->spec.role, WindowRole::Main);
-    EXPECT_EQ(host.Window(app.Forms()[1]->Handle())->spec.transientFor, main.Handle());
+    EXPECT_EQ(host.Window(main.Handle())->options.role, WindowRole::Main);
+    EXPECT_EQ(host.Window(app.Forms()[1]->Handle())->options.transientFor, main.Handle());
 }
 
 TEST_F(Forms, DestroyingAFormDestroysTheFormsItOwnsNewestFirst) {

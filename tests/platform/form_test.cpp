@@ -78,7 +78,7 @@ TEST(FormScaling, WorkedExampleOnAn800By600Screen) {
     EXPECT_EQ(form.GetFont().height, 13);
     EXPECT_EQ(form.FindControl("Button1")->EffectiveFont().height, 13) << "the buttons take the new form font";
     EXPECT_EQ(form.Position(), (Point{288, 75}));
-    EXPECT_EQ(rig.host.Window(form.Handle())->spec.clientSize, (Size{220, 459}));
+    EXPECT_EQ(rig.host.Window(form.Handle())->options.clientSize, (Size{220, 459}));
 }
 
 TEST(FormScaling, NarrowerScreenShrinksByTheSameRules) {
@@ -145,8 +145,8 @@ TEST_F(Forms, CreatedHiddenThenShownInFrontAndActive) {
     const HeadlessHost::WindowState* state = host.Window(a.Handle());
     ASSERT_NE(state, nullptr);
     EXPECT_FALSE(state->visible);
-    EXPECT_EQ(state->spec.outerPosition, (Point{100, 50}));
-    EXPECT_EQ(state->spec.clientSize, (Size{200, 120}));
+    EXPECT_EQ(state->options.outerPosition, (Point{100, 50}));
+    EXPECT_EQ(state->options.clientSize, (Size{200, 120}));
     a.Show();
     b.Show();
     EXPECT_EQ(host.ZOrder(), (std::vector<WindowHandle>{b.Handle(), a.Handle()}));

@@ -21,8 +21,6 @@ namespace {
 // A result above this is shown as "ERROR".  The test is on the signed value.
 constexpr long double kLargestShownResult = 99999999.0L;
 
-void StoreFixed(std::string_view text) { State.Display = text; }
-
 // The text a computed result is stored as.  The plain ten-character cut of
 // WriteNumber's text can drop the exponent of a scientific result ("9.99999999"
 // for 9.99999999999612E-6), showing a wrong number that later keys compute on;
@@ -61,7 +59,7 @@ Extended Apply(std::string_view op, Extended accumulator, Extended x) {
 
 void AppendToDisplay(DisplaySink& sink, std::string_view text) {
     if (State.Display == "0") {
-        StoreFixed("");
+        State.Display = "";
     }
     State.Display = State.Display.Str() + std::string(text);
     sink.Show(State.Display.View());
@@ -113,7 +111,7 @@ void ClearKey(DisplaySink& sink) {
 // The pending operation and its left operand stay, so it goes on with a new
 // second operand.
 void ClearEntryKey(DisplaySink& sink) {
-    StoreFixed("0");
+    State.Display = "0";
     State.PointEntered = 0;
     sink.Show("0");
 }
@@ -121,25 +119,25 @@ void ClearEntryKey(DisplaySink& sink) {
 // "+" alone leaves PointEntered as it was.
 void PlusKey(DisplaySink& sink) {
     StartOperation(sink, "+");
-    StoreFixed("");
+    State.Display = "";
 }
 
 void MinusKey(DisplaySink& sink) {
     StartOperation(sink, "-");
     State.PointEntered = 0;
-    StoreFixed("");
+    State.Display = "";
 }
 
 void TimesKey(DisplaySink& sink) {
     StartOperation(sink, "*");
-    StoreFixed("");
+    State.Display = "";
     State.PointEntered = 0;
 }
 
 void DivideKey(DisplaySink& sink) {
     StartOperation(sink, "/");
     State.PointEntered = 0;
-    StoreFixed("");
+    State.Display = "";
 }
 
 // Both roundings to Real6 are needed: the read value is rounded before it is
@@ -156,7 +154,7 @@ void SignKey(DisplaySink& sink) {
 void Calculate() {
     State.Display = numbers::TrimBlanks(State.Display.View());
     if (State.Display.Empty()) {
-        StoreFixed("0");
+        State.Display = "0";
     }
     if (State.PendingOperator.empty()) {
         return;
@@ -164,7 +162,7 @@ void Calculate() {
     const Extended x = ReadNumber(State.Display.View());
     std::optional<numbers::Real6> result;
     if (State.PendingOperator == "/" && IsZero(x)) {
-        StoreFixed("ERROR");
+        State.Display = "ERROR";
     } else {
         result = RoundToReal6(Apply(State.PendingOperator, ExtendReal6(State.Accumulator), x));
         State.Accumulator = numbers::Real6{};
@@ -172,7 +170,7 @@ void Calculate() {
     }
     State.PendingOperator.clear();
     if (result && ExtendReal6(*result) > Extended(kLargestShownResult)) {
-        StoreFixed("ERROR");
+        State.Display = "ERROR";
     }
 }
 

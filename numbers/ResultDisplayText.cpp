@@ -38,9 +38,8 @@ std::string ScientificThatFits(const DecimalDigits& d) {
 
 std::string ResultDisplayText(Extended x) {
     const DecimalDigits d = GenerateDigits(x);
-    const int signLength = d.negative ? 1 : 0;
-    const bool integerPartTooLong = !UsesScientificNotation(d) && signLength + d.exponent > kWidth;
-    if (UsesScientificNotation(d) || integerPartTooLong)
+    const int integerPartLength = (d.negative ? 1 : 0) + d.exponent;  // in fixed notation
+    if (UsesScientificNotation(d) || integerPartLength > kWidth)
         return ScientificThatFits(d);
     std::string text = WriteNumber(x);
     text.resize(std::min(text.size(), DisplayText::kCapacity));

@@ -4,11 +4,7 @@
 
 namespace tools {
 
-void CoreCalculator::Show(std::string_view text) {
-    if (shown_ != text) {
-        shown_ = text;
-    }
-}
+void CoreCalculator::Show(std::string_view text) { shown_ = text; }
 
 void CoreCalculator::Press(Key key) {
     switch (key) {

@@ -1,7 +1,6 @@
 #include "platform/Application.h"
 
 #include <algorithm>
-#include <cctype>
 
 #include "numbers/DecimalMark.h"
 #include "numbers/FloatingPointSettings.h"
@@ -21,12 +20,6 @@ constexpr WindowHandle kApplicationWindow = 1;
 
 bool IsKeyboard(std::uint32_t code) { return code >= WM_KEYDOWN && code <= WM_SYSCHAR; }
 bool IsMouse(std::uint32_t code) { return code >= WM_MOUSEMOVE && code <= WM_LBUTTONUP; }
-
-bool SameNameNoCase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-           });
-}
 
 }  // namespace
 

@@ -8,12 +8,16 @@
 #include <cstddef>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 namespace platform {
 
 class Application;
+
+// Component names compare without regard to ASCII case.
+bool SameNameNoCase(std::string_view a, std::string_view b);
 
 class Component {
 public:

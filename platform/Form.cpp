@@ -33,12 +33,6 @@ Rect Intersect(Rect a, Rect b) {
     return {left, top, right - left, bottom - top};
 }
 
-bool SameNameNoCase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-           });
-}
-
 }  // namespace
 
 Form::Form(Component& owner) : Component(&owner) {

@@ -107,12 +107,12 @@ void SetAllowedActions(SDL_Window* window, bool resizable, bool minimize, bool m
     long functions = kMwmFuncMove | kMwmFuncClose;
     if (resizable) functions |= kMwmFuncResize;
     if (minimize) functions |= kMwmFuncMinimize;
-    if (maximize && resizable) functions |= kMwmFuncMaximize;
+    if (maximize) functions |= kMwmFuncMaximize;
     // The buttons are decorations of their own; show those of the allowed actions.
     long decorations = kMwmDecorBorder | kMwmDecorTitle | kMwmDecorMenu;
     if (resizable) decorations |= kMwmDecorResizeHandle;
     if (minimize) decorations |= kMwmDecorMinimize;
-    if (maximize && resizable) decorations |= kMwmDecorMaximize;
+    if (maximize) decorations |= kMwmDecorMaximize;
     const long hints[5] = {kMwmHintsFunctions | kMwmHintsDecorations, functions, decorations, 0, 0};
     const Atom motif = x->Intern("_MOTIF_WM_HINTS");
     XChangeProperty(x->display, x->window, motif, motif, 32, PropModeReplace,

@@ -95,8 +95,6 @@ void Application::FormDeactivated(Form& f) {
     f.Deactivated();
 }
 
-void Application::FormShown(Form&) {}
-
 // Hiding the active window hands the activation to the one active before it,
 // as a window manager does.
 void Application::FormHidden(Form& f) {

@@ -115,7 +115,6 @@ public:
     std::string UniqueFormName(std::string_view base) const;
     void FormActivated(Form& f);
     void FormDeactivated(Form& f);
-    void FormShown(Form& f);
     void FormHidden(Form& f);
     // The guard: runs fn, reporting an escaped numbers::Exception; false if one escaped.
     bool Guarded(const std::function<void()>& fn);

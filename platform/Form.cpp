@@ -370,7 +370,6 @@ void Form::Show() {
         visible_ = true;
         app.GetHost().Show(handle_);
         Invalidate();
-        app.FormShown(*this);
     }
     app.GetHost().Activate(handle_);
     app.FormActivated(*this);

@@ -304,6 +304,10 @@ std::unique_ptr<SdlHost> SdlHost::Create(std::string_view appName, std::string& 
     const std::string name(appName);
     setenv("SDL_VIDEO_X11_WMCLASS", name.c_str(), 1);
 
+    const auto noDisplay = [&error](const std::string& why) {
+        error = "cannot open the display (" + why + "): set DISPLAY to a running X server, or WAYLAND_DISPLAY";
+        return nullptr;
+    };
     auto state = std::make_unique<State>();
     gHostAlive = true;
     // Reading the font configuration and opening the display are the two
@@ -312,16 +316,9 @@ std::unique_ptr<SdlHost> SdlHost::Create(std::string_view appName, std::string& 
     // used only on this thread once it is handed over below.
     std::future<std::unique_ptr<FontEngine>> fonts = std::async(std::launch::async, CreateTtfFontEngine);
     x11::SurviveVanishedWindows();
-    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-        error = std::string("cannot open the display (") + SDL_GetError() +
-                "): set DISPLAY to a running X server, or WAYLAND_DISPLAY";
-        return nullptr;
-    }
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) return noDisplay(SDL_GetError());
     state->sdlStarted = true;
-    if (const std::string why = WhyNoDisplay(); !why.empty()) {
-        error = "cannot open the display (" + why + "): set DISPLAY to a running X server, or WAYLAND_DISPLAY";
-        return nullptr;
-    }
+    if (const std::string why = WhyNoDisplay(); !why.empty()) return noDisplay(why);
     SDL_StartTextInput();
     int x = 0;
     int y = 0;

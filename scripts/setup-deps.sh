@@ -3,13 +3,15 @@
 # Quick when everything is already there: it only asks apt when something is missing.
 set -eu
 
+# The build configures the tests and the benchmarks too, so their libraries
+# are needed to build at all.
 PACKAGES="cmake g++ pkg-config make
 libsdl2-dev libsdl2-ttf-dev libfontconfig-dev libtomlplusplus-dev libpng-dev libx11-dev
+libgtest-dev googletest libbenchmark-dev libmpfr-dev
 fonts-dseg fonts-open-sans fonts-dejavu-core"
 
 if [ "${1:-}" = "--test" ]; then
-  PACKAGES="$PACKAGES libgtest-dev googletest libbenchmark-dev libmpfr-dev
-clang libclang-rt-14-dev
+  PACKAGES="$PACKAGES clang libclang-rt-14-dev
 xvfb xdotool openbox x11-utils x11-xkb-utils imagemagick
 locales"
 fi

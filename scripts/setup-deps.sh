@@ -8,7 +8,7 @@ set -eu
 PACKAGES="cmake g++ pkg-config make
 libsdl2-dev libsdl2-ttf-dev libfontconfig-dev libtomlplusplus-dev libpng-dev libx11-dev
 libgtest-dev googletest libbenchmark-dev libmpfr-dev
-fonts-dseg fonts-open-sans fonts-dejavu-core"
+fonts-dseg fonts-open-sans fonts-dejavu-core fonts-dejavu-extra"
 
 if [ "${1:-}" = "--test" ]; then
   PACKAGES="$PACKAGES clang libclang-rt-14-dev

@@ -39,10 +39,7 @@ public:
     // Creates a component owned by this one: T's constructor takes the owner first.
     template <class T, class... Args>
     T& Create(Args&&... args) {
-        auto child = std::make_unique<T>(*this, std::forward<Args>(args)...);
-        T& ref = *child;
-        Adopt(std::move(child));
-        return ref;
+        return CreateFor<T>(*this, std::forward<Args>(args)...);
     }
 
     // Destroys this component and everything it owns.
@@ -56,6 +53,15 @@ protected:
     // Frees the owned components, newest first.
     void DestroyComponents();
     void Adopt(std::unique_ptr<Component> child);
+    // Create, for children whose constructor takes the owner as its own class
+    // (a form's controls): `self` is this component.
+    template <class T, class Self, class... Args>
+    T& CreateFor(Self& self, Args&&... args) {
+        auto child = std::make_unique<T>(self, std::forward<Args>(args)...);
+        T& ref = *child;
+        Adopt(std::move(child));
+        return ref;
+    }
 
 private:
     std::unique_ptr<Component> Release(Component& child);

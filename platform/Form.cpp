@@ -162,49 +162,45 @@ void Form::BuildControl(const ControlLayout& l) {
     const int ppi = App()->Screen().PixelsPerInch();
     switch (l.kind) {
         case ControlKind::Button: {
-            auto b = std::make_unique<Button>(*this);
-            b->SetCaption(l.caption);
-            b->SetCancel(l.cancel);
-            b->SetDefault(l.isDefault);
-            b->OnClick = FindNotify(l.onClick, &l);
-            b->OnKeyPress = FindKeyPress(l.onKeyPress, &l);
-            control = b.get();
-            Adopt(std::move(b));
+            auto& b = CreateFor<Button>(*this);
+            b.SetCaption(l.caption);
+            b.SetCancel(l.cancel);
+            b.SetDefault(l.isDefault);
+            b.OnClick = FindNotify(l.onClick, &l);
+            b.OnKeyPress = FindKeyPress(l.onKeyPress, &l);
+            control = &b;
             break;
         }
         case ControlKind::Label: {
-            auto lab = std::make_unique<Label>(*this);
-            lab->SetCaption(l.caption);
-            lab->SetAlignment(l.alignment);
-            lab->SetTransparent(l.transparent);
-            lab->SetBackgroundColor(l.color);
-            control = lab.get();
-            Adopt(std::move(lab));
+            auto& lab = CreateFor<Label>(*this);
+            lab.SetCaption(l.caption);
+            lab.SetAlignment(l.alignment);
+            lab.SetTransparent(l.transparent);
+            lab.SetBackgroundColor(l.color);
+            control = &lab;
             break;
         }
         case ControlKind::Picture: {
-            auto pic = std::make_unique<Picture>(*this);
+            auto& pic = CreateFor<Picture>(*this);
             if (!l.picture.empty()) {
                 auto bytes = FindResource(l.picture);
                 if (!bytes)
                     throw EResourceError("Resource " + l.picture + " not found (picture of '" + l.name + "' in " +
                                          source_ + ")");
-                pic->SetBitmap(DecodeBitmap(*bytes));
+                pic.SetBitmap(DecodeBitmap(*bytes));
             }
-            control = pic.get();
-            Adopt(std::move(pic));
+            control = &pic;
             break;
         }
         case ControlKind::Display: {
-            auto d = std::make_unique<DisplayControl>(*this);
-            d->SetText(l.caption);
-            d->SetAlignment(l.alignment);
-            d->SetMaxLength(l.maxLength);
-            d->SetReadOnly(l.readOnly);
-            d->SetSunkenBorder(l.sunkenBorder);
-            if (l.color) d->SetBackgroundColor(*l.color);
-            control = d.get();
-            Adopt(std::move(d));
+            auto& d = CreateFor<DisplayControl>(*this);
+            d.SetText(l.caption);
+            d.SetAlignment(l.alignment);
+            d.SetMaxLength(l.maxLength);
+            d.SetReadOnly(l.readOnly);
+            d.SetSunkenBorder(l.sunkenBorder);
+            if (l.color) d.SetBackgroundColor(*l.color);
+            control = &d;
             break;
         }
     }

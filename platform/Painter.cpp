@@ -83,10 +83,15 @@ Painter::Painter(PixelBuffer& target, Rect clip, Point origin)
     : target_(&target), clip_(Intersect(clip, target.Bounds())), origin_(origin) {}
 
 Painter Painter::Sub(Rect area) const {
-    Painter sub = *this;
+    Painter sub = ClippedTo(area);
     sub.origin_ = {origin_.x + area.left, origin_.y + area.top};
-    sub.clip_ = Intersect(clip_, Offset(area, origin_));
     return sub;
+}
+
+Painter Painter::ClippedTo(Rect r) const {
+    Painter inside = *this;
+    inside.clip_ = Intersect(clip_, Offset(r, origin_));
+    return inside;
 }
 
 void Painter::FillRect(Rect r, Color c) {
@@ -152,16 +157,13 @@ void Painter::Text(const FontFace& font, Point topLeft, std::string_view text, C
 
 void Painter::AlignedText(const FontFace& font, Rect r, std::string_view text, Color c, TextAlign align) {
     const Point at = AlignIn(r, font.TextWidth(text), font.CellHeight(), align);
-    Painter inside = *this;
-    inside.clip_ = Intersect(clip_, Offset(r, origin_));
-    inside.Text(font, at, text, c);
+    ClippedTo(r).Text(font, at, text, c);
 }
 
 void Painter::Caption(const FontFace& font, Rect r, std::string_view caption, Color c) {
     const ParsedCaption parsed = ParseCaption(caption);
     const Point at = AlignIn(r, font.TextWidth(parsed.text), font.CellHeight(), TextAlign::Center);
-    Painter inside = *this;
-    inside.clip_ = Intersect(clip_, Offset(r, origin_));
+    Painter inside = ClippedTo(r);
     inside.Text(font, at, parsed.text, c);
     if (parsed.underlined < 0) return;
     const std::string_view text = parsed.text;
@@ -199,8 +201,7 @@ void Painter::PushButton(Rect r, const FontFace& font, std::string_view caption,
     const Rect face = Deflate(edge, 2);
     const Point shift = look.pressed ? Point{1, 1} : Point{0, 0};
     const Rect textArea = Offset(Deflate(r, 2), shift);
-    Painter inFace = *this;
-    inFace.clip_ = Intersect(clip_, Offset(face, origin_));
+    Painter inFace = ClippedTo(face);
     if (look.enabled) {
         inFace.Caption(font, textArea, caption, SystemColors::kBtnText);
     } else {

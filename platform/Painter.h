@@ -67,6 +67,9 @@ public:
     Point Origin() const { return origin_; }
 
 private:
+    // The same painter, its clip narrowed to r (in this painter's coordinates).
+    Painter ClippedTo(Rect r) const;
+
     PixelBuffer* target_;
     Rect clip_;      // in buffer coordinates
     Point origin_;   // buffer position of this painter's (0,0)

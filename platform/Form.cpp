@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <type_traits>
 
 #include "platform/Application.h"
 #include "platform/Button.h"
@@ -81,24 +82,17 @@ void Form::ReadError(int line, const std::string& what) const {
     throw EReadError(where + ": " + what);
 }
 
-NotifyEvent Form::FindNotify(const std::string& name, const ControlLayout* where) const {
+// The handler `name` registered for `where` (null: the form itself), which
+// must be of the kind `Event`; none for an empty name.
+template <class Event>
+Event Form::FindHandler(const std::string& name, const ControlLayout* where) const {
     if (name.empty()) return {};
     auto it = handlers_.find(name);
-    const std::string owner = where ? where->name : Name();
-    if (it == handlers_.end())
-        ReadError(where ? where->line : 0, "unknown handler '" + name + "' for '" + owner + "'");
-    if (auto* h = std::get_if<NotifyEvent>(&it->second)) return *h;
-    ReadError(where ? where->line : 0, "handler '" + name + "' for '" + owner + "' is a key-press handler");
-}
-
-KeyPressEvent Form::FindKeyPress(const std::string& name, const ControlLayout* where) const {
-    if (name.empty()) return {};
-    auto it = handlers_.find(name);
-    const std::string owner = where ? where->name : Name();
-    if (it == handlers_.end())
-        ReadError(where ? where->line : 0, "unknown handler '" + name + "' for '" + owner + "'");
-    if (auto* h = std::get_if<KeyPressEvent>(&it->second)) return *h;
-    ReadError(where ? where->line : 0, "handler '" + name + "' for '" + owner + "' is not a key-press handler");
+    const int line = where ? where->line : 0;
+    const std::string what = "handler '" + name + "' for '" + (where ? where->name : Name()) + "'";
+    if (it == handlers_.end()) ReadError(line, "unknown " + what);
+    if (auto* h = std::get_if<Event>(&it->second)) return *h;
+    ReadError(line, what + (std::is_same_v<Event, KeyPressEvent> ? " is not" : " is") + " a key-press handler");
 }
 
 void Form::LoadFromResource(std::string_view resourceName) { Load(LoadFormLayout(resourceName)); }
@@ -133,7 +127,7 @@ void Form::Load(const FormLayout& layout) {
         if (!c) ReadError(0, "no control '" + f.name + "'");
         if (!f.assign(c)) ReadError(0, "control '" + f.name + "' is not of the kind the form expects");
     }
-    const NotifyEvent onCreate = FindNotify(layout.onCreate, nullptr);
+    const NotifyEvent onCreate = FindHandler<NotifyEvent>(layout.onCreate, nullptr);
 
     ApplyDensityScaling(layout);
     RealignLabels();
@@ -166,8 +160,8 @@ void Form::BuildControl(const ControlLayout& l) {
             b.SetCaption(l.caption);
             b.SetCancel(l.cancel);
             b.SetDefault(l.isDefault);
-            b.OnClick = FindNotify(l.onClick, &l);
-            b.OnKeyPress = FindKeyPress(l.onKeyPress, &l);
+            b.OnClick = FindHandler<NotifyEvent>(l.onClick, &l);
+            b.OnKeyPress = FindHandler<KeyPressEvent>(l.onKeyPress, &l);
             control = &b;
             break;
         }

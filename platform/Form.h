@@ -186,8 +186,8 @@ private:
     };
 
     void BuildControl(const ControlLayout& l);
-    NotifyEvent FindNotify(const std::string& name, const ControlLayout* where) const;
-    KeyPressEvent FindKeyPress(const std::string& name, const ControlLayout* where) const;
+    template <class Event>
+    Event FindHandler(const std::string& name, const ControlLayout* where) const;
     [[noreturn]] void ReadError(int line, const std::string& what) const;
     void ApplyDensityScaling(const FormLayout& l);
     void ScaleControlsAndClient(int m, int d);

@@ -9,11 +9,9 @@ probe="$1"
 
 start_x_session --no-wm
 log="$XS_DIR/probe.log"
-"$probe" >"$log" 2>&1 &
-probe_pid=$!
-track_pid $probe_pid
+launch "$log" "$probe"
+probe_pid=$XS_PID
 main=$(window_of probe-main) || fail "the main window never appeared"
-XS_MARK=0
 expect_line "$log" "^activate 1 1$" "the main window activated without a window manager:"
 
 mark_log "$log"
@@ -23,8 +21,8 @@ expect_line "$log" "^keydown vk=0x41 char=97 mods=0 repeat=0$" "a key without a 
 mark_log "$log"
 xdotool key F3 F4
 expect_line "$log" "^ownedframe 0 0 0 0$" "no frame on a hidden window:"
-tail -n +$((XS_MARK + 1)) "$log" | grep -q "^frame 0 0 0 0$" || fail "a frame without a window manager"
-[ "$(xwininfo -id "$main" | awk '/Absolute upper-left X/ { x = $NF } /Absolute upper-left Y/ { y = $NF } END { print x, y }')" = "40 40" ] ||
+since_mark "$log" | grep -q "^frame 0 0 0 0$" || fail "a frame without a window manager"
+[ "$(client_at "$main")" = "40 40" ] ||
     fail "the main window is not at 40,40"
 
 kill -TERM "$probe_pid"

@@ -17,11 +17,9 @@ grep -q "cannot open the display (.*): set DISPLAY" "$XS_DIR/nodisplay.err" ||
 
 start_x_session
 log="$XS_DIR/probe.log"
-"$probe" >"$log" 2>&1 &
-probe_pid=$!
-track_pid $probe_pid
+launch "$log" "$probe"
+probe_pid=$XS_PID
 main=$(window_of probe-main) || fail "the main window never appeared"
-XS_MARK=0
 expect_line "$log" "^screen 1024 768 96$" "screen size, and a failed density reading counted as 96:"
 expect_line "$log" "^activate 1 1$" "the main window activated:"
 xprop -id "$main" WM_CLASS | grep -q '"host-probe"' || fail "WM_CLASS is not the name given: $(xprop -id "$main" WM_CLASS)"
@@ -68,9 +66,9 @@ xdotool keydown b
 sleep 0.8
 xdotool keyup b
 expect_line "$log" "^keyup vk=0x42" "the key-up after holding b:"
-[ "$(tail -n +$((XS_MARK + 1)) "$log" | grep -c '^keydown vk=0x42 char=98 mods=0 repeat=1$')" -ge 1 ] ||
-    fail "no auto-repeat key-down: $(tail -n +$((XS_MARK + 1)) "$log")"
-[ "$(tail -n +$((XS_MARK + 1)) "$log" | grep -c '^keyup vk=0x42')" -eq 1 ] || fail "more than one key-up for one press"
+[ "$(since_mark "$log" | grep -c '^keydown vk=0x42 char=98 mods=0 repeat=1$')" -ge 1 ] ||
+    fail "no auto-repeat key-down: $(since_mark "$log")"
+[ "$(since_mark "$log" | grep -c '^keyup vk=0x42')" -eq 1 ] || fail "more than one key-up for one press"
 
 # The left button at client coordinates, held flag on the press only.
 mark_log "$log"
@@ -85,8 +83,7 @@ expect_line "$log" "^frame [0-9]+ [1-9][0-9]* [0-9]+ [0-9]+$" "a frame with a ti
 
 # Positions are where the frame goes: given at creation (40,40), and set on a
 # shown window.  The client area sits inside the frame.
-client_at() { xwininfo -id "$1" | awk '/Absolute upper-left X/ { x = $NF } /Absolute upper-left Y/ { y = $NF } END { print x, y }'; }
-set -- $(tail -n +1 "$log" | sed -n 's/^frame //p' | head -n 1)
+set -- $(sed -n 's/^frame //p' "$log" | head -n 1)
 left=$1 top=$2
 [ "$(client_at "$main")" = "$((40 + left)) $((40 + top))" ] ||
     fail "main window client at $(client_at "$main"), frame $left,$top, created at 40,40"
@@ -101,7 +98,7 @@ wait_until 30 '[ "$(client_at "$main")" = "$((100 + left)) $((150 + top))" ]' ||
 mark_log "$log"
 xdotool key F4
 expect_line "$log" "^ownedframe [0-9]+ [1-9][0-9]* [0-9]+ [0-9]+$" "a hidden window's frame:"
-hidden_frame=$(tail -n +$((XS_MARK + 1)) "$log" | sed -n 's/^ownedframe //p' | head -n 1)
+hidden_frame=$(since_mark "$log" | sed -n 's/^ownedframe //p' | head -n 1)
 
 # The owned window: transient for the main window and off the task list,
 # again after being hidden and shown.
@@ -112,7 +109,7 @@ for round in first second; do
     owned=$(window_of probe-owned) || fail "the owned window never appeared"
     wait_until 30 'xprop -id "$owned" _NET_WM_STATE | grep -q _NET_WM_STATE_SKIP_TASKBAR' ||
         fail "owned window on the task list after the $round show: $(xprop -id "$owned" _NET_WM_STATE)"
-    [ "$(xprop -id "$owned" WM_TRANSIENT_FOR | grep -o '0x[0-9a-f]*')" = "$(printf '0x%x' "$main")" ] ||
+    [ "$(transient_for "$owned")" = "$main" ] ||
         fail "owned window not transient for the main window"
     if [ $round = first ]; then
         mark_log "$log"
@@ -143,11 +140,9 @@ wait "$probe_pid" || status=$?
 # QWERTY has A), a key without a letter after its place, and the character
 # comes as Latin-1.
 setxkbmap fr || fail "cannot switch to the French layout"
-"$probe" >"$log" 2>&1 &
-probe_pid=$!
-track_pid $probe_pid
+launch "$log" "$probe"
+probe_pid=$XS_PID
 window_of probe-main >/dev/null || fail "the main window never appeared the second time"
-XS_MARK=0
 expect_line "$log" "^activate 1 1$"
 while IFS='|' read -r keys expected; do
     mark_log "$log"

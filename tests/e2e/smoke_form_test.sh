@@ -55,8 +55,8 @@ while IFS='|' read -r action expected; do
     *) xdotool key --clearmodifiers $action ;;
     esac
     expect_line "$log" "^click $expected$" "$action:"
-    extra=$(tail -n +$((XS_MARK + 1)) "$log" | grep -c '^click' || true)
-    [ "$extra" -eq 1 ] || fail "$action clicked $extra times: $(tail -n +$((XS_MARK + 1)) "$log")"
+    extra=$(since_mark "$log" | grep -c '^click' || true)
+    [ "$extra" -eq 1 ] || fail "$action clicked $extra times: $(since_mark "$log")"
 done <<'EOF'
 Tab Return|Button2
 Escape|Button4
@@ -74,7 +74,7 @@ EOF
 mark_log "$log"
 xdotool mousemove --window "$window" $gamma_x $gamma_y mousedown 1 mousemove 900 700 mouseup 1
 sleep 0.3
-[ "$(tail -n +$((XS_MARK + 1)) "$log" | grep -c '^click' || true)" -eq 0 ] || fail "a release off the button clicked it"
+[ "$(since_mark "$log" | grep -c '^click' || true)" -eq 0 ] || fail "a release off the button clicked it"
 xdotool key --clearmodifiers a
 expect_line "$log" "^click Button1$" "an accelerator after the release off the window:"
 
@@ -82,8 +82,8 @@ expect_line "$log" "^click Button1$" "an accelerator after the release off the w
 mark_log "$log"
 xdotool key --clearmodifiers x ctrl+Tab
 sleep 0.3
-[ "$(tail -n +$((XS_MARK + 1)) "$log" | grep -c '^click' || true)" -eq 0 ] ||
-    fail "keys without a meaning clicked: $(tail -n +$((XS_MARK + 1)) "$log")"
+[ "$(since_mark "$log" | grep -c '^click' || true)" -eq 0 ] ||
+    fail "keys without a meaning clicked: $(since_mark "$log")"
 
 # A failing handler: the error box, captioned with the application's title,
 # a dialog in front of the form and off the task list; keys go to it, and
@@ -94,12 +94,12 @@ expect_line "$log" "^click Button5$" "the Fail button:"
 box=$(window_of "Smoke test application") || fail "no error box appeared"
 xprop -id "$box" _NET_WM_WINDOW_TYPE | grep -q _NET_WM_WINDOW_TYPE_DIALOG || fail "the error box is no dialog"
 xprop -id "$box" _NET_WM_STATE | grep -q _NET_WM_STATE_SKIP_TASKBAR || fail "the error box is on the task list"
-[ "$(xprop -id "$box" WM_TRANSIENT_FOR | grep -o '0x[0-9a-f]*')" = "$(printf '0x%x' "$window")" ] ||
+[ "$(transient_for "$box")" = "$window" ] ||
     fail "the error box is not transient for the form"
 mark_log "$log"
 xdotool key --clearmodifiers g
 sleep 0.3
-[ "$(tail -n +$((XS_MARK + 1)) "$log" | grep -c '^click' || true)" -eq 0 ] || fail "the form took a key while the box was up"
+[ "$(since_mark "$log" | grep -c '^click' || true)" -eq 0 ] || fail "the form took a key while the box was up"
 xdotool key --clearmodifiers Return
 wait_until 30 '! xdotool search --onlyvisible --name "^Smoke test application\$" >/dev/null' || fail "Enter left the error box open"
 mark_log "$log"

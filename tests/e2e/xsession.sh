@@ -55,20 +55,43 @@ start_x_session() {
         fail "openbox did not start: $(cat "$XS_DIR/openbox.log")"
 }
 
-# mark_log FILE: remembers how long FILE is, for expect_line.
+# launch LOG PROGRAM [ARG...]: starts the program in the background with its
+# output in LOG, from whose start expect_line then reads; its pid in XS_PID.
+launch() {
+    XS_LOG="$1"
+    shift
+    "$@" >"$XS_LOG" 2>&1 &
+    XS_PID=$!
+    track_pid $XS_PID
+    XS_MARK=0
+}
+
+# mark_log FILE: remembers how long FILE is, for since_mark and expect_line.
 mark_log() { XS_MARK=$(wc -l <"$1"); }
+
+# since_mark FILE: the lines of FILE after the mark.
+since_mark() { tail -n +$((XS_MARK + 1)) "$1"; }
 
 # expect_line FILE REGEX [WHAT]: waits until a line after the mark matches.
 expect_line() {
     XS_FILE="$1"
     XS_RE="$2"
-    if wait_until 30 'tail -n +$((XS_MARK + 1)) "$XS_FILE" | grep -Eq "$XS_RE"'; then return 0; fi
+    if wait_until 30 'since_mark "$XS_FILE" | grep -Eq "$XS_RE"'; then return 0; fi
     echo "--- output since the mark:" >&2
-    tail -n +$((XS_MARK + 1)) "$XS_FILE" >&2
+    since_mark "$XS_FILE" >&2
     fail "${3:-expected} a line matching /$XS_RE/"
 }
 
 # window_of NAME: the X window with that title, waiting for it to be mapped.
 window_of() {
     timeout 10 xdotool search --sync --onlyvisible --name "^$1\$" | head -n 1
+}
+
+# client_at WINDOW: where the window's client area is on the screen, "x y".
+client_at() { xwininfo -id "$1" | awk '/Absolute upper-left X/ { x = $NF } /Absolute upper-left Y/ { y = $NF } END { print x, y }'; }
+
+# transient_for WINDOW: the window it is transient for, in decimal as xdotool
+# gives ids; nothing when it is transient for none.
+transient_for() {
+    XS_OWNER=$(xprop -id "$1" WM_TRANSIENT_FOR | grep -o '0x[0-9a-f]*') && printf '%d\n' "$XS_OWNER"
 }

@@ -369,7 +369,7 @@ void Form::Hide() {
     if (!visible_) return;
     visible_ = false;
     Application& app = *App();
-    if (Control* c = app.Capture(); c && &c->ParentForm() == this) c->CancelMode();
+    CancelCapture();
     app.GetHost().Hide(handle_);
     app.FormHidden(*this);
 }
@@ -390,9 +390,7 @@ void Form::Close() {
 void Form::SetEnabled(bool enabled) {
     if (enabled == enabled_) return;
     enabled_ = enabled;
-    if (!enabled_) {
-        if (Control* c = App()->Capture(); c && &c->ParentForm() == this) c->CancelMode();
-    }
+    if (!enabled_) CancelCapture();
 }
 
 // The first activation focuses the first tab stop; later ones find the
@@ -530,6 +528,10 @@ void Form::PaintPending() {
 
 // --- messages --------------------------------------------------------------
 
+void Form::CancelCapture() {
+    if (Control* c = App()->Capture(); c && &c->ParentForm() == this) c->CancelMode();
+}
+
 Control* Form::ControlAt(Point p) const {
     for (bool graphic : {false, true}) {
         for (auto it = controls_.rbegin(); it != controls_.rend(); ++it) {
@@ -584,7 +586,7 @@ void Form::HandleMessage(const Message& m) {
             break;
         }
         case WM_CANCELMODE:
-            if (Control* c = App()->Capture(); c && &c->ParentForm() == this) c->CancelMode();
+            CancelCapture();
             break;
         case WM_KEYDOWN:
         case WM_SYSKEYDOWN:

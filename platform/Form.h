@@ -194,6 +194,8 @@ private:
     void ResizeClient(Size client, bool tellHost);
     void RealignLabels();
     void MouseMessage(const Message& m);
+    // Ends the mouse capture when one of this form's controls holds it.
+    void CancelCapture();
     Control* ControlAt(Point p) const;
     void Retire();
 

@@ -50,6 +50,7 @@
 
 #include <toml++/toml.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <initializer_list>
 #include <map>
@@ -57,6 +58,7 @@
 #include <string>
 #include <utility>
 
+#include "platform/Component.h"
 #include "platform/PlatformErrors.h"
 #include "platform/Resources.h"
 
@@ -109,13 +111,6 @@ bool IsIdentifier(std::string_view s) {
     for (char c : s)
         if (!letter(c) && !digit(c)) return false;
     return true;
-}
-
-std::string Lower(std::string_view s) {
-    std::string out(s);
-    for (char& c : out)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return out;
 }
 
 template <typename T>
@@ -387,13 +382,14 @@ void ReadControls(std::string_view source, const toml::node& node, FormLayout& f
     const auto* array = node.as_array();
     if (!array || !array->is_array_of_tables())
         Fail(source, LineOf(node), "'control' must be an array of tables, written [[control]]");
-    std::map<std::string, int> firstLine;  // lower-cased name -> line
     for (const toml::node& element : *array) {
         ControlLayout c = ReadControl(source, *element.as_table());
-        auto [it, inserted] = firstLine.emplace(Lower(c.name), c.line);
-        if (!inserted)
+        const auto first = std::find_if(form.controls.begin(), form.controls.end(), [&c](const ControlLayout& earlier) {
+            return SameNameNoCase(earlier.name, c.name);
+        });
+        if (first != form.controls.end())
             Fail(source, c.line,
-                 "duplicate control name '" + c.name + "' (first used at line " + std::to_string(it->second) + ")");
+                 "duplicate control name '" + c.name + "' (first used at line " + std::to_string(first->line) + ")");
         form.controls.push_back(std::move(c));
     }
 }

@@ -1,20 +1,13 @@
 #include "platform/host/FontLocator.h"
 
 #include <array>
-#include <cctype>
 #include <memory>
+
+#include "platform/Component.h"
 
 namespace platform {
 
 namespace {
-
-bool SameName(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
-            return false;
-    return true;
-}
 
 struct TableEntry {
     std::string_view layoutFamily;
@@ -60,7 +53,7 @@ bool HasFamily(FcPattern* p, std::string_view family) {
     for (int n = 0;; ++n) {
         const char* name = StringOf(p, FC_FAMILY, n);
         if (!name) return false;
-        if (SameName(name, family)) return true;
+        if (SameNameNoCase(name, family)) return true;
     }
 }
 
@@ -68,7 +61,7 @@ bool HasFamily(FcPattern* p, std::string_view family) {
 
 FontSubstitute SubstituteFor(const FontRequest& request) {
     for (const TableEntry& entry : kTable) {
-        if (!SameName(entry.layoutFamily, request.family)) continue;
+        if (!SameNameNoCase(entry.layoutFamily, request.family)) continue;
         const int weight = request.bold ? entry.boldWeight : entry.regularWeight;
         return {std::string(entry.family), weight, std::string(entry.family) + WeightName(weight), entry.widthPercent};
     }

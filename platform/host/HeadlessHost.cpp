@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cstring>
 
 #include "platform/host/TtfFontEngine.h"
 
@@ -202,6 +201,13 @@ void HeadlessHost::MouseUp(WindowHandle w, Point client) { Post(MouseMessage(w, 
 void HeadlessHost::Click(WindowHandle w, Point client) {
     MouseDown(w, client);
     MouseUp(w, client);
+}
+
+void HeadlessHost::Close(WindowHandle w) {
+    Message m;
+    m.target = w;
+    m.code = WM_CLOSE;
+    Post(m);
 }
 
 }  // namespace platform

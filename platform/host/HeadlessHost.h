@@ -79,7 +79,10 @@ public:
     void MouseDown(WindowHandle w, Point client);
     void MouseUp(WindowHandle w, Point client);
     void Click(WindowHandle w, Point client);
-    // Anything else (WM_CLOSE, WM_SETTINGCHANGE, ...).
+    // The close request a window's close box or Alt+F4 sends (the task
+    // list's Close, for the hidden application window).
+    void Close(WindowHandle w);
+    // Anything else (WM_ENDSESSION, WM_SETTINGCHANGE, ...).
     void Post(const Message& m);
 
     // --- message boxes ----------------------------------------------------------

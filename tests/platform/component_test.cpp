@@ -125,10 +125,7 @@ TEST_F(Forms, DestroyedFormsHandleResolvesToNothing) {
     EXPECT_EQ(app.FindForm(h), nullptr);
     EXPECT_EQ(app.ActiveForm(), nullptr);
     host.PressKey(VK_RETURN, 0, 0, h);
-    Message close;
-    close.target = h;
-    close.code = WM_CLOSE;
-    host.Post(close);
+    host.Close(h);
     Run();
     EXPECT_TRUE(TakeLog().empty());
 }

@@ -161,10 +161,7 @@ TEST_F(Forms, CloseHidesAFormThatIsNotTheMainForm) {
     MakeForm(testsupport::FourButtonLayout("Main"));
     auto& other = MakeForm(testsupport::FourButtonLayout("Other"));
     other.Show();
-    Message close;
-    close.target = other.Handle();
-    close.code = WM_CLOSE;
-    host.Post(close);
+    host.Close(other.Handle());
     Run();
     EXPECT_FALSE(other.Visible());
     EXPECT_FALSE(host.IsVisible(other.Handle()));

@@ -235,10 +235,7 @@ TEST_F(Loop, QuitEndsTheLoopAndSetsTheExitCode) {
 }
 
 TEST_F(Loop, ClosingTheMainFormPostsQuitAfterWhatIsAlreadyQueued) {
-    Message close;
-    close.target = form->Handle();
-    close.code = WM_CLOSE;
-    host.Post(close);
+    host.Close(form->Handle());
     host.Click(form->Handle(), {110, 20});
     Run();
     EXPECT_TRUE(app.Terminated());
@@ -248,10 +245,7 @@ TEST_F(Loop, ClosingTheMainFormPostsQuitAfterWhatIsAlreadyQueued) {
 }
 
 TEST_F(Loop, TaskListCloseOnTheHiddenWindowClosesTheMainForm) {
-    Message close;
-    close.target = app.Handle();
-    close.code = WM_CLOSE;
-    host.Post(close);
+    host.Close(app.Handle());
     Run();
     EXPECT_TRUE(app.Terminated());
 }

@@ -36,10 +36,7 @@ TEST(MessageBox, EveryWayOfPressingOkEndsIt) {
              h.Click(box.Handle(), {r.left + 5, r.top + 5});
          }},
         {"close box", [](HeadlessHost& h, MessageBoxForm& box) {
-             Message close;
-             close.target = box.Handle();
-             close.code = WM_CLOSE;
-             h.Post(close);
+             h.Close(box.Handle());
          },
          Form::kModalCancel},
     };

@@ -22,14 +22,7 @@ FormLayout SmallFormLayout() {
     l.color = SystemColors::kWindow;
     l.font = {"MS Sans Serif", 13, true, {0, 0, 0}};
 
-    ControlLayout label;
-    label.name = "Title";
-    label.kind = ControlKind::Label;
-    label.caption = "Result of the last sum";
-    label.bounds = {0, 0, 230, 16};
-    label.alignTop = true;
-    label.alignment = TextAlign::Center;
-    l.controls.push_back(label);
+    l.controls.push_back(testsupport::TitleLabelLayout("Title", "Result of the last sum", 230));
 
     ControlLayout display;
     display.name = "Display";

@@ -65,6 +65,17 @@ ControlLayout ButtonLayout(std::string name, std::string caption, Rect bounds, i
     return c;
 }
 
+ControlLayout TitleLabelLayout(std::string name, std::string caption, int width) {
+    ControlLayout c;
+    c.name = std::move(name);
+    c.kind = ControlKind::Label;
+    c.caption = std::move(caption);
+    c.bounds = {0, 0, width, 16};
+    c.alignTop = true;
+    c.alignment = TextAlign::Center;
+    return c;
+}
+
 FormLayout FourButtonLayout(std::string name) {
     FormLayout l;
     l.source = "test.toml";

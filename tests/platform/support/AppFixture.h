@@ -28,6 +28,9 @@ std::unique_ptr<platform::FontEngine> MakeFixedFontEngine(int cellNumerator = 15
 platform::ControlLayout ButtonLayout(std::string name, std::string caption, platform::Rect bounds, int tabOrder,
                                      bool tabStop);
 
+// A label docked to the top edge, its text centred: 16 pixels high, `width` wide at design size.
+platform::ControlLayout TitleLabelLayout(std::string name, std::string caption, int width);
+
 // A form with four buttons: "&Alpha" (tab stop), "&Beta", "Gamma" (tab
 // stop, Cancel) and "Delta", a disabled display between Beta and Gamma in
 // the focus order, each button logging "click <name>".

@@ -29,7 +29,8 @@ echo "$hints" | grep -q "minimum size: 200 by 120" && echo "$hints" | grep -q "m
     fail "the fixed-size window can change size: $hints"
 
 # One key per line: what xdotool presses | what must arrive.  NumLock starts
-# off; xdotool turns it on to press KP_1, so KP_End comes first.
+# off; xdotool turns it on to press KP_1, so KP_End comes first.  A key-up
+# names the key its key-down did, though no character comes with it.
 while IFS='|' read -r keys expected; do
     mark_log "$log"
     xdotool key --clearmodifiers $keys
@@ -56,6 +57,7 @@ Down|^keydown vk=0x28 char=0
 F1|^keydown vk=0x70 char=0
 KP_End|^keydown vk=0x23 char=0
 KP_1|^keydown vk=0x61 char=49
+KP_1|^keyup vk=0x61 
 KP_Add|^keydown vk=0x6b char=43
 KP_Multiply|^keydown vk=0x6a char=42
 EOF

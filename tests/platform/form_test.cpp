@@ -34,12 +34,7 @@ FormLayout KeypadLayout() {
     l.controls.push_back(testsupport::ButtonLayout("Button1", "1", {4, 184, 30, 30}, 0, false));
     l.controls.push_back(testsupport::ButtonLayout("Button2", "2", {38, 184, 30, 30}, 2, false));
     l.controls.push_back(testsupport::ButtonLayout("Enter", "Enter ", {4, 256, 64, 30}, 1, true));
-    ControlLayout display;
-    display.name = "RichEdit1";
-    display.kind = ControlKind::Display;
-    display.bounds = {4, 4, 132, 30};
-    display.tabOrder = 13;
-    display.enabled = false;
+    ControlLayout display = testsupport::DisplayLayout("RichEdit1", {4, 4, 132, 30}, 13);
     display.alignment = TextAlign::Right;
     display.maxLength = 10;
     display.font = FontLayout{"Digital", 24, true, {0, 0, 0}};

@@ -76,6 +76,16 @@ ControlLayout TitleLabelLayout(std::string name, std::string caption, int width)
     return c;
 }
 
+ControlLayout DisplayLayout(std::string name, Rect bounds, int tabOrder) {
+    ControlLayout c;
+    c.name = std::move(name);
+    c.kind = ControlKind::Display;
+    c.bounds = bounds;
+    c.tabOrder = tabOrder;
+    c.enabled = false;
+    return c;
+}
+
 FormLayout FourButtonLayout(std::string name) {
     FormLayout l;
     l.source = "test.toml";
@@ -86,13 +96,7 @@ FormLayout FourButtonLayout(std::string name) {
     l.designTextHeight = 0;
     l.controls.push_back(ButtonLayout("Alpha", "&Alpha", {10, 10, 80, 25}, 0, true));
     l.controls.push_back(ButtonLayout("Beta", "&Beta", {100, 10, 80, 25}, 1, false));
-    ControlLayout display;
-    display.name = "Display";
-    display.kind = ControlKind::Display;
-    display.bounds = {10, 40, 170, 25};
-    display.tabOrder = 2;
-    display.enabled = false;
-    l.controls.push_back(display);
+    l.controls.push_back(DisplayLayout("Display", {10, 40, 170, 25}, 2));
     ControlLayout gamma = ButtonLayout("Gamma", "Gamma", {10, 80, 80, 25}, 3, true);
     gamma.cancel = true;
     l.controls.push_back(gamma);

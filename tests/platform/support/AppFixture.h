@@ -27,6 +27,8 @@ std::unique_ptr<platform::FontEngine> MakeFixedFontEngine(int cellNumerator = 15
 
 platform::ControlLayout ButtonLayout(std::string name, std::string caption, platform::Rect bounds, int tabOrder,
                                      bool tabStop);
+// A disabled display, as the calculator's displays are.
+platform::ControlLayout DisplayLayout(std::string name, platform::Rect bounds, int tabOrder);
 
 // A label docked to the top edge, its text centred: 16 pixels high, `width` wide at design size.
 platform::ControlLayout TitleLabelLayout(std::string name, std::string caption, int width);

@@ -27,6 +27,10 @@ xprop -id "$main" WM_CLASS | grep -q '"host-probe"' || fail "WM_CLASS is not the
 hints=$(xprop -id "$main" WM_NORMAL_HINTS)
 echo "$hints" | grep -q "minimum size: 200 by 120" && echo "$hints" | grep -q "maximum size: 200 by 120" ||
     fail "the fixed-size window can change size: $hints"
+# Nor does the window manager offer to (Motif hints: move, minimize and close;
+# border, title, menu and the minimize button).
+xprop -id "$main" _MOTIF_WM_HINTS | grep -q "= 0x3, 0x2c, 0x3a, 0x0, 0x0$" ||
+    fail "the fixed-size window offers other actions: $(xprop -id "$main" _MOTIF_WM_HINTS)"
 
 # One key per line: what xdotool presses | what must arrive.  NumLock starts
 # off; xdotool turns it on to press KP_1, so KP_End comes first.  A key-up
@@ -120,6 +124,9 @@ for round in first second; do
     fi
 done
 xprop -id "$main" _NET_WM_STATE | grep -q SKIP_TASKBAR && fail "the main window is off the task list"
+# The resizable owned window offers every action, with every button.
+xprop -id "$owned" _MOTIF_WM_HINTS | grep -q "= 0x3, 0x3e, 0x7e, 0x0, 0x0$" ||
+    fail "the resizable window does not offer every action: $(xprop -id "$owned" _MOTIF_WM_HINTS)"
 mark_log "$log"
 xdotool key F4
 expect_line "$log" "^ownedframe $hidden_frame$" "the same frame once shown:"

@@ -77,6 +77,13 @@ Point AlignIn(Rect r, int textWidth, int cellHeight, TextAlign align) {
     return {x, r.top + (r.height - cellHeight) / 2};
 }
 
+// The cell a caption's shown text occupies, centred in r.
+Rect CaptionCell(const FontFace& font, Rect r, std::string_view shown) {
+    const int width = font.TextWidth(shown);
+    const Point at = AlignIn(r, width, font.CellHeight(), TextAlign::Center);
+    return {at.x, at.y, width, font.CellHeight()};
+}
+
 }  // namespace
 
 Painter::Painter(PixelBuffer& target, Rect clip, Point origin)
@@ -162,22 +169,19 @@ void Painter::AlignedText(const FontFace& font, Rect r, std::string_view text, C
 
 void Painter::Caption(const FontFace& font, Rect r, std::string_view caption, Color c) {
     const ParsedCaption parsed = ParseCaption(caption);
-    const Point at = AlignIn(r, font.TextWidth(parsed.text), font.CellHeight(), TextAlign::Center);
+    const Rect cell = CaptionCell(font, r, parsed.text);
     Painter inside = ClippedTo(r);
-    inside.Text(font, at, parsed.text, c);
+    inside.Text(font, {cell.left, cell.top}, parsed.text, c);
     if (parsed.underlined < 0) return;
     const std::string_view text = parsed.text;
     const int start = font.TextWidth(text.substr(0, std::size_t(parsed.underlined)));
     const int width = font.TextWidth(text.substr(std::size_t(parsed.underlined), 1));
     // One pixel below the baseline, as wide as the letter's advance.
-    inside.HLine(at.x + start, at.y + font.Ascent() + 1, width, c);
+    inside.HLine(cell.left + start, cell.top + font.Ascent() + 1, width, c);
 }
 
 Rect Painter::CaptionBounds(const FontFace& font, Rect r, std::string_view caption) const {
-    const std::string text = StripAccelerator(caption);
-    const int width = font.TextWidth(text);
-    const Point at = AlignIn(r, width, font.CellHeight(), TextAlign::Center);
-    return {at.x, at.y, width, font.CellHeight()};
+    return CaptionCell(font, r, StripAccelerator(caption));
 }
 
 void Painter::PushButton(Rect r, const FontFace& font, std::string_view caption, const ButtonLook& look) {

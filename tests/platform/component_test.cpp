@@ -21,14 +21,20 @@ private:
     std::vector<std::string>* log_;
 };
 
+// c1, c2 (owning g) and c3 under root; returns c2.
+Logged& BuildTree(Component& root, std::vector<std::string>& log) {
+    root.Create<Logged>("c1", log);
+    auto& c2 = root.Create<Logged>("c2", log);
+    c2.Create<Logged>("g", log);
+    root.Create<Logged>("c3", log);
+    return c2;
+}
+
 TEST(OwnerList, DestroysChildrenNewestFirstAndDepthFirst) {
     std::vector<std::string> log;
     {
         Component root(nullptr);
-        root.Create<Logged>("c1", log);
-        auto& c2 = root.Create<Logged>("c2", log);
-        c2.Create<Logged>("g", log);
-        root.Create<Logged>("c3", log);
+        BuildTree(root, log);
         EXPECT_EQ(root.ComponentCount(), 3u);
     }
     EXPECT_EQ(log, (std::vector<std::string>{"c3", "c2", "g", "c1"}));
@@ -38,10 +44,7 @@ TEST(OwnerList, ComponentDestroyedEarlierLeavesItsOwnersList) {
     std::vector<std::string> log;
     {
         Component root(nullptr);
-        root.Create<Logged>("c1", log);
-        auto& c2 = root.Create<Logged>("c2", log);
-        c2.Create<Logged>("g", log);
-        root.Create<Logged>("c3", log);
+        Logged& c2 = BuildTree(root, log);
         c2.Destroy();
         EXPECT_EQ(log, (std::vector<std::string>{"c2", "g"}));
         ASSERT_EQ(root.ComponentCount(), 2u);

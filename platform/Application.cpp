@@ -79,6 +79,11 @@ std::string Application::UniqueFormName(std::string_view base) const {
     }
 }
 
+void Application::ActivateForm(Form& f) {
+    host_->Activate(f.Handle());
+    FormActivated(f);
+}
+
 void Application::FormActivated(Form& f) {
     if (!f.Visible() || !f.Enabled()) return;
     if (activeForm_ == f.Handle() && f.Active()) return;
@@ -104,8 +109,7 @@ void Application::FormHidden(Form& f) {
     for (auto it = activation_.rbegin(); it != activation_.rend(); ++it) {
         Form* other = FindForm(*it);
         if (other && other != &f && other->Visible() && other->Enabled()) {
-            host_->Activate(other->Handle());
-            FormActivated(*other);
+            ActivateForm(*other);
             return;
         }
     }
@@ -321,10 +325,7 @@ void Application::ShowBox(const MessageBoxRequest& request, WindowHandle transie
     }
     for (WindowHandle h : disabled)
         if (Form* f = FindForm(h)) f->SetEnabled(true);
-    if (Form* f = FindForm(previouslyActive); f && f->Visible()) {
-        host_->Activate(f->Handle());
-        FormActivated(*f);
-    }
+    if (Form* f = FindForm(previouslyActive); f && f->Visible()) ActivateForm(*f);
 }
 
 int Application::RunModal(Form& form) {

@@ -113,6 +113,8 @@ public:
     WindowHandle RegisterForm(Form& f);
     void UnregisterForm(Form& f);
     std::string UniqueFormName(std::string_view base) const;
+    // In front and active, as the window manager's activation makes it.
+    void ActivateForm(Form& f);
     void FormActivated(Form& f);
     void FormDeactivated(Form& f);
     void FormHidden(Form& f);

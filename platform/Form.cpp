@@ -361,8 +361,7 @@ void Form::Show() {
         app.GetHost().Show(handle_);
         Invalidate();
     }
-    app.GetHost().Activate(handle_);
-    app.FormActivated(*this);
+    app.ActivateForm(*this);
 }
 
 void Form::Hide() {
@@ -556,10 +555,7 @@ void Form::MouseMessage(const Message& m) {
     }
     if (m.code != WM_LBUTTONDOWN) return;
     // A press in an inactive window activates it first, as a window manager does.
-    if (!active_) {
-        app.GetHost().Activate(handle_);
-        app.FormActivated(*this);
-    }
+    if (!active_) app.ActivateForm(*this);
     if (scroll_.Press(client)) {
         if (scroll_.Position() != at) Invalidate();
         return;

@@ -8,8 +8,9 @@ set -eu
 probe="$1"
 . "$(dirname "$0")/xsession.sh"
 
-# Without a display the host says what to do, and the program exits with 1.
-if env -u WAYLAND_DISPLAY DISPLAY=:none "$probe" >/dev/null 2>"$XS_DIR/nodisplay.err"; then
+# Without a display the host says what to do, and the program exits with 1
+# (rather than running on unseen).
+if env -u WAYLAND_DISPLAY DISPLAY=:none timeout 10 "$probe" >/dev/null 2>"$XS_DIR/nodisplay.err"; then
     fail "the probe started without a display"
 fi
 grep -q "cannot open the display (.*): set DISPLAY" "$XS_DIR/nodisplay.err" ||

@@ -212,6 +212,10 @@ std::string WithControl(const std::string& body) {
     return std::string(kMinimalForm) + "\n[[control]]\n" + body;  // the control table starts on line 8
 }
 const std::string kGeometry = "left = 0\ntop = 0\nwidth = 10\nheight = 10\n";
+// Control "A" of `kind` with its geometry (lines 8..14), then `more` from line 15.
+std::string ControlA(const std::string& kind, const std::string& more = "") {
+    return WithControl("name = \"A\"\nkind = \"" + kind + "\"\n" + kGeometry + more);
+}
 
 TEST(FormLayoutParse, BrokenLayoutsNameTheLineAndTheProblem) {
     struct Case {
@@ -256,10 +260,10 @@ TEST(FormLayoutParse, BrokenLayoutsNameTheLineAndTheProblem) {
          std::string(kMinimalForm) + "font = { family = \"X\", height = 9, italic = true }\n",
          {"unknown property 'italic' in font of the form"}},
         {"unknown control kind",
-         WithControl("name = \"A\"\nkind = \"slider\"\n" + kGeometry),
+         ControlA("slider"),
          {"line 10", "property 'kind' of control A has the unknown value 'slider'", "\"display\""}},
         {"unknown control key",
-         WithControl("name = \"A\"\nkind = \"button\"\n" + kGeometry + "on_dblclick = \"X\"\n"),
+         ControlA("button", "on_dblclick = \"X\"\n"),
          {"line 15", "unknown property 'on_dblclick' in control A"}},
         {"missing control name",
          WithControl("kind = \"button\"\n" + kGeometry),
@@ -283,16 +287,16 @@ TEST(FormLayoutParse, BrokenLayoutsNameTheLineAndTheProblem) {
          WithControl("name = 7\nkind = \"button\"\n" + kGeometry),
          {"line 9", "property 'name' of control at line 8 must be a string, not an integer"}},
         {"handler not a name",
-         WithControl("name = \"A\"\nkind = \"button\"\n" + kGeometry + "on_click = \"\"\n"),
+         ControlA("button", "on_click = \"\"\n"),
          {"line 15", "property 'on_click' of control A is '', which is not a handler name"}},
         {"unknown alignment",
-         WithControl("name = \"A\"\nkind = \"label\"\n" + kGeometry + "alignment = \"middle\"\n"),
+         ControlA("label", "alignment = \"middle\"\n"),
          {"line 15", "'alignment' of control A has the unknown value 'middle'"}},
         {"unknown control border",
-         WithControl("name = \"A\"\nkind = \"display\"\n" + kGeometry + "border = \"raised\"\n"),
+         ControlA("display", "border = \"raised\"\n"),
          {"line 15", "'border' of control A"}},
         {"control font not a table",
-         WithControl("name = \"A\"\nkind = \"display\"\n" + kGeometry + "font = \"Arial\"\n"),
+         ControlA("display", "font = \"Arial\"\n"),
          {"line 15", "property 'font' of control A must be a table, not a string"}},
         {"duplicate control name, other case",
          WithControl("name = \"Button1\"\nkind = \"button\"\n" + kGeometry +
@@ -343,8 +347,7 @@ TEST(FormLayoutLoad, ReadsRegisteredResources) {
 // error; the sanitizer build turns any memory fault here into a failure.
 TEST(FormLayoutParse, GarbageNeverCrashes) {
     std::mt19937 random(12345);
-    const std::string valid = WithControl("name = \"A\"\nkind = \"display\"\n" + kGeometry +
-                                          "font = { family = \"X\", height = 9 }\ncolor = \"#010203\"\n");
+    const std::string valid = ControlA("display", "font = { family = \"X\", height = 9 }\ncolor = \"#010203\"\n");
     const std::string pieces[] = {"[",
                                   "]",
                                   "[[",

@@ -24,12 +24,8 @@ FormLayout SmallFormLayout() {
 
     l.controls.push_back(testsupport::TitleLabelLayout("Title", "Result of the last sum", 230));
 
-    ControlLayout display;
-    display.name = "Display";
-    display.kind = ControlKind::Display;
+    ControlLayout display = testsupport::DisplayLayout("Display", {6, 22, 218, 50}, -1);
     display.caption = "15";
-    display.bounds = {6, 22, 218, 50};
-    display.enabled = false;
     display.readOnly = true;
     display.alignment = TextAlign::Right;
     display.sunkenBorder = true;

@@ -3,6 +3,9 @@
 // their button; everything else reaches the focused button as a character.
 // Mouse presses focus and capture; keys clicks never move the focus.
 
+#include <functional>
+#include <utility>
+
 #include <gtest/gtest.h>
 
 #include "support/AppFixture.h"
@@ -249,6 +252,58 @@ TEST_F(Focus, HiddenAndDisabledButtonsAreSkippedAndTakeNoAccelerator) {
     Run();
     EXPECT_EQ(FocusedName(), "Delta");
     EXPECT_EQ(TakeLog(), (std::vector<std::string>{"key Delta 98", "key Delta 27"}));
+}
+
+TEST_F(Focus, HidingOrDisablingTheFocusedButtonPassesTheFocusOn) {
+    form.Show();
+    ASSERT_EQ(FocusedName(), "Alpha");
+    ButtonNamed("Alpha").Hide();
+    EXPECT_EQ(FocusedName(), "Beta");
+    ButtonNamed("Beta").SetEnabled(false);
+    EXPECT_EQ(FocusedName(), "Gamma") << "the disabled display is passed over";
+}
+
+TEST_F(Focus, PressInAnInactiveFormActivatesItFirst) {
+    form.Show();
+    auto& other = MakeForm(testsupport::FourButtonLayout("Other"));
+    other.Show();
+    Run();
+    ASSERT_FALSE(form.Active());
+    host.Click(form.Handle(), CentreOf("Delta"));
+    Run();
+    EXPECT_TRUE(form.Active());
+    EXPECT_EQ(host.ActiveWindow(), form.Handle());
+    EXPECT_EQ(TakeLog(), std::vector<std::string>{"click Delta"});
+}
+
+TEST_F(Focus, HidingOrDisablingTheFormWhileAButtonIsHeldCancelsThePress) {
+    const std::pair<const char*, std::function<void()>> cases[] = {
+        {"hidden", [this] { form.Hide(); }},
+        {"disabled", [this] { form.SetEnabled(false); }},
+    };
+    for (const auto& [what, takeAway] : cases) {
+        SCOPED_TRACE(what);
+        form.Show();
+        host.MouseDown(form.Handle(), CentreOf("Beta"));
+        Run();
+        ASSERT_EQ(app.Capture(), &ButtonNamed("Beta"));
+        takeAway();
+        EXPECT_EQ(app.Capture(), nullptr);
+        EXPECT_FALSE(ButtonNamed("Beta").Pressed());
+        form.SetEnabled(true);
+        form.Show();
+        host.MouseUp(form.Handle(), CentreOf("Beta"));
+        Run();
+        EXPECT_TRUE(TakeLog().empty()) << "the release after the cancelled press clicks nothing";
+    }
+}
+
+TEST_F(Focus, AcceleratorLettersMatchWithoutCaseInLatin1Too) {
+    ButtonNamed("Delta").SetCaption("&\xE9t\xE9");
+    form.Show();
+    host.TypeChar('\xC9');   // capital E with acute accent
+    Run();
+    EXPECT_EQ(TakeLog(), std::vector<std::string>{"click Delta"});
 }
 
 TEST_F(Focus, ClickHandlerMayDestroyItsOwnForm) {

@@ -144,6 +144,25 @@ TEST_F(Forms, ShutdownHidesEveryWindowThenDestroysNewestFirst) {
     EXPECT_EQ(app.ComponentCount(), 0u);
 }
 
+TEST_F(Forms, DestroyedFromItsOwnHandlerTheFormIsOutAtOnceAndFreedWhenTheMessageIsDone) {
+    auto& form = Make(app, "Form1");
+    form.Create<Logged>("child freed", events);
+    const WindowHandle h = form.Handle();
+    bool outAtOnce = false;
+    std::vector<std::string> eventsInHandler;
+    static_cast<Button*>(form.FindControl("Alpha"))->OnClick = [&](Component*) {
+        form.Destroy();
+        outAtOnce = app.FindForm(h) == nullptr && !host.IsVisible(h);
+        eventsInHandler = events;
+    };
+    form.Show();
+    host.PressKey(VK_RETURN);
+    Run();
+    EXPECT_TRUE(outAtOnce);
+    EXPECT_EQ(eventsInHandler, std::vector<std::string>{"destroy Form1"}) << "nothing freed while the handler runs";
+    EXPECT_EQ(events, (std::vector<std::string>{"destroy Form1", "child freed"}));
+}
+
 TEST_F(Forms, ControlDestroyedEarlierLeavesTheFormAndTheFocus) {
     auto& form = Make(app, "Form1");
     form.Show();

@@ -21,6 +21,8 @@ struct Font {
 
     int Points() const { return PixelsToPoints(height, pixelsPerInch); }
     void SetPoints(int points) { height = PointsToPixels(points, pixelsPerInch); }
+    // The scale-by operation's step for a font: its size in points by m/d.
+    void ScalePoints(int m, int d) { SetPoints(MulDiv(Points(), m, d)); }
     FontRequest Request() const { return {family, height, bold}; }
 
     static Font FromLayout(const FontLayout& f, int pixelsPerInch) {

@@ -232,22 +232,17 @@ void Form::ScaleControlsAndClient(int m, int d) {
         c->SetBounds(ScaleRect(c->Bounds(), m, d));
         if (c->HasOwnFont()) {
             Font f = c->EffectiveFont();
-            f.SetPoints(MulDiv(f.Points(), m, d));
+            f.ScalePoints(m, d);
             c->SetFont(f);
         }
     }
-    // The height is taken before the width changes.
-    const Size before = client_;
-    Size after = before;
-    after.width = MulDiv(before.width, m, d);
-    after.height = MulDiv(before.height, m, d);
-    ResizeClient(after, true);
+    ResizeClient({MulDiv(client_.width, m, d), MulDiv(client_.height, m, d)}, true);
 }
 
 void Form::ScaleBy(int m, int d) {
     ScaleControlsAndClient(m, d);
     Font f = font_;
-    f.SetPoints(MulDiv(f.Points(), m, d));
+    f.ScalePoints(m, d);
     SetFont(f);
 }
 

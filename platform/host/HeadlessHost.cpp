@@ -53,11 +53,7 @@ void HeadlessHost::Hide(WindowHandle w) {
     stacking_.erase(std::remove(stacking_.begin(), stacking_.end(), w), stacking_.end());
     if (active_ == w) {
         active_ = kNoWindow;
-        Message m;
-        m.target = w;
-        m.code = WM_ACTIVATE;
-        m.wParam = 0;
-        pending_.push_back(m);
+        QueueActivation(w, false);
     }
 }
 
@@ -67,16 +63,16 @@ void HeadlessHost::Activate(WindowHandle w) {
     stacking_.erase(std::remove(stacking_.begin(), stacking_.end(), w), stacking_.end());
     stacking_.insert(stacking_.begin(), w);
     if (active_ == w) return;
-    Message m;
-    m.code = WM_ACTIVATE;
-    if (active_ != kNoWindow) {
-        m.target = active_;
-        m.wParam = 0;
-        pending_.push_back(m);
-    }
+    if (active_ != kNoWindow) QueueActivation(active_, false);
     active_ = w;
+    QueueActivation(w, true);
+}
+
+void HeadlessHost::QueueActivation(WindowHandle w, bool active) {
+    Message m;
     m.target = w;
-    m.wParam = 1;
+    m.code = WM_ACTIVATE;
+    m.wParam = active ? 1 : 0;
     pending_.push_back(m);
 }
 

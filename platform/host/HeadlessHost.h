@@ -94,6 +94,8 @@ public:
 private:
     Message MouseMessage(WindowHandle w, std::uint32_t code, Point client, std::uint64_t flags) const;
     WindowHandle KeyTarget(WindowHandle target) const { return target != kNoWindow ? target : active_; }
+    // WM_ACTIVATE for w, as the window manager sends it when w gains or loses the activation.
+    void QueueActivation(WindowHandle w, bool active);
 
     std::unique_ptr<FontEngine> fonts_;
     ScreenInfo screen_;

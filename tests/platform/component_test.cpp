@@ -150,7 +150,7 @@ TEST_F(Forms, DestroyedFromItsOwnHandlerTheFormIsOutAtOnceAndFreedWhenTheMessage
     const WindowHandle h = form.Handle();
     bool outAtOnce = false;
     std::vector<std::string> eventsInHandler;
-    static_cast<Button*>(form.FindControl("Alpha"))->OnClick = [&](Component*) {
+    testsupport::ButtonNamed(form, "Alpha").OnClick = [&](Component*) {
         form.Destroy();
         outAtOnce = app.FindForm(h) == nullptr && !host.IsVisible(h);
         eventsInHandler = events;

@@ -101,7 +101,7 @@ struct Focus : AppFixture {
         const Rect r = form.FindControl(name)->Bounds();
         return {r.left + r.width / 2, r.top + r.height / 2};
     }
-    Button& ButtonNamed(const char* name) { return *static_cast<Button*>(form.FindControl(name)); }
+    Button& ButtonNamed(const char* name) { return testsupport::ButtonNamed(form, name); }
     std::string FocusedName() { return form.ActiveControl() ? form.ActiveControl()->Name() : "none"; }
 };
 

@@ -33,7 +33,7 @@ struct Loop : AppFixture {
             if (take && take(m)) handled = true;
         });
     }
-    Button& ButtonNamed(const char* name) { return *static_cast<Button*>(form->FindControl(name)); }
+    Button& ButtonNamed(const char* name) { return testsupport::ButtonNamed(*form, name); }
 };
 
 TEST_F(Loop, HookSeesTheKeyDownThenItsCharacterWhichReachesTheFocusedButton) {
@@ -159,7 +159,7 @@ TEST_F(Loop, ErrorBoxDisablesTheOtherVisibleWindowsAndReactivatesAfter) {
         sawDisabled = !form->Enabled() && !second.Enabled() && hidden.Enabled();
         return true;
     });
-    static_cast<Button*>(second.FindControl("Alpha"))->OnClick = [](Component*) { throw numbers::EOverflow(); };
+    testsupport::ButtonNamed(second, "Alpha").OnClick = [](Component*) { throw numbers::EOverflow(); };
     host.PressKey(VK_RETURN, 0, 0, second.Handle());
     Run();
     EXPECT_TRUE(sawDisabled);

@@ -82,7 +82,7 @@ TEST(MessageBox, ErrorBoxIsOwnedByTheMainFormsWindowAndGoneAfterwards) {
         rig.host.PressKey(VK_ESCAPE);
         return false;
     });
-    static_cast<Button*>(main.FindControl("Alpha"))->OnClick = [&](Component*) {
+    testsupport::ButtonNamed(main, "Alpha").OnClick = [&](Component*) {
         throw numbers::EConvertError("'ERROR' is not a valid floating point value");
     };
     // The box shows up between the press and the release of Escape.

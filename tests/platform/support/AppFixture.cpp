@@ -1,6 +1,7 @@
 #include "AppFixture.h"
 
 #include <map>
+#include <stdexcept>
 
 #include "platform/Scaling.h"
 
@@ -84,6 +85,12 @@ ControlLayout DisplayLayout(std::string name, Rect bounds, int tabOrder) {
     c.tabOrder = tabOrder;
     c.enabled = false;
     return c;
+}
+
+Button& ButtonNamed(Form& form, std::string_view name) {
+    auto* b = dynamic_cast<Button*>(form.FindControl(name));
+    if (!b) throw std::logic_error("no button '" + std::string(name) + "' on " + form.Name());
+    return *b;
 }
 
 FormLayout FourButtonLayout(std::string name) {

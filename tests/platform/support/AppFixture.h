@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -29,6 +30,9 @@ platform::ControlLayout ButtonLayout(std::string name, std::string caption, plat
                                      bool tabStop);
 // A disabled display, as the calculator's displays are.
 platform::ControlLayout DisplayLayout(std::string name, platform::Rect bounds, int tabOrder);
+
+// The form's button of that name; a test naming no button fails with an error instead of crashing.
+platform::Button& ButtonNamed(platform::Form& form, std::string_view name);
 
 // A label docked to the top edge, its text centred: 16 pixels high, `width` wide at design size.
 platform::ControlLayout TitleLabelLayout(std::string name, std::string caption, int width);

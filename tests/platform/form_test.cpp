@@ -278,6 +278,8 @@ TEST(FormLayoutErrors, NameWhatIsWrongAndLeaveNothingBehind) {
          "Error reading test.toml: unknown handler 'NoSuchClick' for 'Beta'"},
         {"click handler used for key presses", [](FormLayout& l) { l.controls[0].onKeyPress = "Click"; },
          "'Click' for 'Alpha' is not a key-press handler"},
+        {"key-press handler used for clicks", [](FormLayout& l) { l.controls[0].onClick = "KeyPress"; },
+         "'KeyPress' for 'Alpha' is a key-press handler"},
         {"unknown creation handler", [](FormLayout& l) { l.onCreate = "FormCreate"; }, "unknown handler 'FormCreate'"},
         {"handler on a display", [](FormLayout& l) { l.controls[2].onClick = "Click"; }, "'Display' takes no click handler"},
     };

@@ -228,6 +228,24 @@ TEST_F(Forms, ScrollBarsShiftTheViewOverTheControls) {
     EXPECT_EQ(form.ScrollPosition(), (Point{0, 0}));
 }
 
+TEST(ScrollBarsLayout, EachBarCanBringTheOther) {
+    constexpr int t = ScrollBars::kThickness;
+    struct Case {
+        const char* what;
+        Size content;
+    };
+    // The client is 200 x 100; each content fits one way only until the other bar takes its room.
+    for (const Case& c : {Case{"too wide, nearly too high", {300, 100 - t / 2}},
+                          Case{"too high, nearly too wide", {200 - t / 2, 300}}}) {
+        SCOPED_TRACE(c.what);
+        ScrollBars bars;
+        bars.Layout(c.content, {200, 100}, true, true);
+        EXPECT_TRUE(bars.Horizontal());
+        EXPECT_TRUE(bars.Vertical());
+        EXPECT_EQ(bars.View(), (Size{200 - t, 100 - t}));
+    }
+}
+
 TEST_F(Forms, TinyClientStillPaintsItsScrollBars) {
     FormLayout l = testsupport::FourButtonLayout();
     l.border = BorderStyle::Sizeable;

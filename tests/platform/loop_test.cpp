@@ -169,6 +169,17 @@ TEST_F(Loop, ErrorBoxDisablesTheOtherVisibleWindowsAndReactivatesAfter) {
     EXPECT_EQ(host.ActiveWindow(), second.Handle());
 }
 
+TEST_F(Loop, KeysTypedAtAWindowHiddenSinceGoToTheActiveOne) {
+    auto& other = MakeForm(testsupport::FourButtonLayout("Other"));
+    other.Show();
+    Run();
+    testsupport::ButtonNamed(other, "Alpha").OnClick = [this](Component*) { log.push_back("click Alpha on Other"); };
+    host.PressKey(VK_RETURN, 0, 0, other.Handle());
+    other.Hide();   // before the key is taken; the activation goes back to the first form
+    Run();
+    EXPECT_EQ(TakeLog(), std::vector<std::string>{"click Alpha"});
+}
+
 TEST_F(Loop, InputToADisabledWindowIsDropped) {
     form->SetEnabled(false);
     host.Click(form->Handle(), {20, 20});

@@ -40,7 +40,6 @@ public:
     Application* App() override { return this; }
     Host& GetHost() { return *host_; }
     FontEngine& Fonts() { return host_->Fonts(); }
-    MessageQueue& Queue() { return queue_; }
     const platform::Screen& Screen() const { return screen_; }
 
     // --- the hidden application window ------------------------------------

@@ -222,6 +222,27 @@ TEST_F(Focus, AutoRepeatedSpaceClicksOnceOnRelease) {
     EXPECT_FALSE(ButtonNamed("Alpha").Pressed());
 }
 
+TEST_F(Focus, SpaceHeldWhileTheFocusMovesOnClicksNoButton) {
+    form.Show();
+    host.KeyDown(VK_SPACE, ' ');
+    host.PressKey(VK_TAB);
+    host.KeyDown(VK_SPACE, ' ', 0, true);   // the auto-repeat now reaches Gamma
+    host.KeyUp(VK_SPACE);
+    Run();
+    EXPECT_EQ(FocusedName(), "Gamma");
+    EXPECT_EQ(TakeLog(), (std::vector<std::string>{"key Alpha 32", "key Gamma 32"}));
+    EXPECT_FALSE(ButtonNamed("Gamma").Pressed());
+}
+
+TEST_F(Focus, WhileNoButtonHasTheFocusTheDefaultButtonHasTheEmphasis) {
+    platform::FormLayout l = testsupport::FourButtonLayout("WithDefault");
+    l.controls[4].isDefault = true;   // Delta
+    auto& other = MakeForm(l);
+    EXPECT_EQ(other.EmphasisButton(), &testsupport::ButtonNamed(other, "Delta")) << "nothing focused yet";
+    other.Show();
+    EXPECT_EQ(other.EmphasisButton(), &testsupport::ButtonNamed(other, "Alpha")) << "the focused button takes it";
+}
+
 TEST_F(Focus, KeyPreviewLetsTheFormSeeAndConsumeCharactersFirst) {
     std::vector<std::string> seen;
     form.OnKeyPress = [&](Component* sender, char& key) {

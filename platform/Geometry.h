@@ -1,6 +1,7 @@
 #pragma once
 // Pixel geometry and colours shared by every layer of the platform.
 
+#include <algorithm>
 #include <cstdint>
 
 namespace platform {
@@ -29,6 +30,16 @@ struct Rect {
     bool Empty() const { return width <= 0 || height <= 0; }
     friend bool operator==(Rect, Rect) = default;
 };
+
+// The part two rectangles share; an empty rectangle when they do not meet.
+inline Rect Intersect(Rect a, Rect b) {
+    const int left = std::max(a.left, b.left);
+    const int top = std::max(a.top, b.top);
+    const int right = std::min(a.Right(), b.Right());
+    const int bottom = std::min(a.Bottom(), b.Bottom());
+    if (right <= left || bottom <= top) return {};
+    return {left, top, right - left, bottom - top};
+}
 
 struct Color {
     std::uint8_t r = 0;

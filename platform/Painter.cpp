@@ -9,15 +9,6 @@ namespace platform {
 
 namespace {
 
-Rect Intersect(Rect a, Rect b) {
-    const int left = std::max(a.left, b.left);
-    const int top = std::max(a.top, b.top);
-    const int right = std::min(a.Right(), b.Right());
-    const int bottom = std::min(a.Bottom(), b.Bottom());
-    if (right <= left || bottom <= top) return {left, top, 0, 0};
-    return {left, top, right - left, bottom - top};
-}
-
 Rect Deflate(Rect r, int by) { return {r.left + by, r.top + by, r.width - 2 * by, r.height - 2 * by}; }
 
 Rect Offset(Rect r, Point by) { return {r.left + by.x, r.top + by.y, r.width, r.height}; }

@@ -10,14 +10,20 @@ namespace numbers {
 
 class Exception : public std::exception {
 public:
-    explicit Exception(std::string message) : message_(std::move(message)) {}
+    // Out of line and never inlined, so that it can note the code address
+    // that raised the error: the start-up error report names it.
+    explicit Exception(std::string message);
     const std::string& Message() const noexcept { return message_; }
+    // Where in the program the error was made (the return address of its
+    // construction); for the report only, never for control flow.
+    const void* RaiseAddress() const noexcept { return raiseAddress_; }
     const char* what() const noexcept override { return message_.c_str(); }
     // The class name as the start-up error report shows it ("EConvertError").
     virtual const char* ClassName() const noexcept { return "Exception"; }
 
 private:
     std::string message_;
+    const void* raiseAddress_;
 };
 
 class EConvertError : public Exception {

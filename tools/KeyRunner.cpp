@@ -6,8 +6,6 @@
 #include <string>
 
 #include "calc/CalculatorState.h"
-#include "numbers/Exception.h"
-#include "numbers/FloatingPointSettings.h"
 
 namespace tools {
 
@@ -23,33 +21,23 @@ std::string Hex(const numbers::Real6& r) {
     return text;
 }
 
-void PrintLine(const KeyTarget& target, bool trace, std::ostream& out) {
+void PrintLine(const KeyTarget& target, const RunOptions& options, std::ostream& out) {
     out << target.ShownText();
-    if (trace) {
+    if (options.trace) {
         const calc::CalculatorState& s = calc::State;
         out << '\t' << s.Display.View() << '\t' << s.PendingOperator << '\t' << s.PointEntered << '\t'
             << Hex(s.Accumulator);
+        if (options.showWindowState) out << '\t' << (target.Shown() ? "shown" : "hidden");
     }
     out << '\n';
 }
 
-// The error box shows the message with a "." added, whatever it ends in.
-std::optional<std::string> PressReportingErrors(KeyTarget& target, Key key) {
-    try {
-        target.Press(key);
-        return std::nullopt;
-    } catch (const numbers::Exception& e) {
-        numbers::ResetFloatingPointSettings();
-        return e.Message() + ".";
-    }
-}
-
 }  // namespace
 
-void RunKeys(KeyTarget& target, std::span<const Key> keys, bool trace, std::ostream& out) {
-    for (const Key key : keys) {
-        const std::optional<std::string> error = PressReportingErrors(target, key);
-        PrintLine(target, trace, out);
+void RunKeys(KeyTarget& target, std::span<const calc::Key> keys, const RunOptions& options, std::ostream& out) {
+    for (const calc::Key key : keys) {
+        const std::optional<std::string> error = target.Press(key);
+        PrintLine(target, options, out);
         if (error) {
             out << "error: " << *error << '\n';
         }

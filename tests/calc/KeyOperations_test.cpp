@@ -198,7 +198,7 @@ TEST_F(CalculatorTest, CalculateFailureKeepsOperationForRetry) {
 
 // The state is process-wide: a second display continues the entry of the first.
 TEST_F(CalculatorTest, WindowsShareOneState) {
-    tools::CoreCalculator other;
+    calc_test::CoreCalculator other;
     Press("1 2");
     const KeyRun run = PressKeys(other, "3 +");
     EXPECT_EQ(run.shown, "123");

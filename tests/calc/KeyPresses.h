@@ -13,8 +13,8 @@
 #include "numbers/DecimalMark.h"
 #include "numbers/Exception.h"
 #include "numbers/FloatingPointSettings.h"
-#include "tools/CoreCalculator.h"
-#include "tools/KeyNames.h"
+#include "tests/calc/CoreCalculator.h"
+#include "calc/Keys.h"
 
 namespace calc_test {
 
@@ -23,11 +23,11 @@ struct KeyRun {
     std::vector<std::string> errors;  // "<key>: <class>: <message>" for each key that raised
 };
 
-inline KeyRun PressKeys(tools::CoreCalculator& calculator, std::string_view keys) {
+inline KeyRun PressKeys(CoreCalculator& calculator, std::string_view keys) {
     KeyRun run;
     std::istringstream names{std::string(keys)};
     for (std::string name; names >> name;) {
-        const auto key = tools::KeyFromName(name);
+        const auto key = calc::KeyFromName(name);
         if (!key) {
             ADD_FAILURE() << "no key named " << name;
             continue;
@@ -58,7 +58,7 @@ protected:
 
 private:
     char savedMark_ = numbers::DecimalMark;
-    tools::CoreCalculator calculator_;
+    CoreCalculator calculator_;
 };
 
 }  // namespace calc_test

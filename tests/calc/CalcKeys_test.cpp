@@ -77,6 +77,23 @@ TEST(CalcKeys, TraceLinesCarryStateFields) {
               "0\t\t+\t1\t810000000040\n");
 }
 
+// Closing mode: a successful Enter resets the entry and hides the window,
+// one whose result cannot be read leaves it shown.
+TEST(CalcKeys, CloseOnEnterTracesTheWindowHidden) {
+    const ProgramRun run = RunCalcKeys("--trace --close-on-enter 7 / 0 enter c 2 enter");
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.out,
+              "7\t7\t\t0\t000000000000\tshown\n"
+              "7\t\t/\t0\t830000000060\tshown\n"
+              "0\t0\t/\t0\t830000000060\tshown\n"
+              "ERROR\tERROR\t\t0\t830000000060\tshown\n"
+              "error: 'ERROR' is not a valid floating point value.\n"
+              "0\t0\t\t0\t830000000060\tshown\n"
+              "2\t2\t\t0\t830000000060\tshown\n"
+              "2\t0\t\t0\t830000000060\thidden\n");
+    EXPECT_EQ(RunCalcKeys("--close-on-enter 1 + 1 enter").out, "1\n1\n1\n2\n") << "no column without --trace";
+}
+
 TEST(CalcKeys, UnknownKeyRunsNothing) {
     const std::string errFile = ::testing::TempDir() + "calc_keys_stderr.txt";
     for (const std::string prefix : {"", "echo 1 2 nine 3 | "}) {

@@ -22,14 +22,6 @@ long double RoundToInteger(long double y) {
     return (y + kTwoTo63) - kTwoTo63;
 }
 
-// floor(log10(2) * p) + 1 with log10(2) as 19728 / 65536: the number of
-// decimal places before the point for a value in [2^p, 2^(p+1)), sometimes one
-// too few (the division by ten after scaling mends that) and, far below 1,
-// one too many.
-int EstimateDecimalExponent(int biasedExponent) {
-    return (((biasedExponent - ExtendedFormat::kExponentBias) * 19728) >> 16) + 1;
-}
-
 // Writes v < 10^9 as exactly nine digits, two at a time from a table of
 // pairs; the two halves of an 18-digit number are independent, so the
 // processor overlaps their divisions.
@@ -49,6 +41,17 @@ void WriteNineDigits(std::uint32_t v, char* out) {
 }
 
 }  // namespace
+
+// floor(p * 19728 / 65536) + 1, where 19728 / 65536 is log10(2) to within
+// 2^-17: the number of decimal places before the point of 2^p, p being the
+// unbiased exponent.  Over [2^p, 2^(p+1)) the true count is the estimate or
+// one more (the division by ten after scaling mends that), and for p <= -681
+// alone, where the error of the fraction has grown past one place, it can
+// also be one less (the shift past a leading zero mends that).  The test
+// checks this for all 32766 biased exponents.
+int EstimateDecimalExponent(int biasedExponent) {
+    return (((biasedExponent - ExtendedFormat::kExponentBias) * 19728) >> 16) + 1;
+}
 
 DecimalDigits GenerateDigits(Extended x) {
     DecimalDigits d;

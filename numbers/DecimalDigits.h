@@ -20,6 +20,10 @@ struct DecimalDigits {
 
 DecimalDigits GenerateDigits(Extended x);
 
+// The decimal places before the point of a value with this biased exponent,
+// as GenerateDigits first estimates them; DecimalDigits.cpp states its error.
+int EstimateDecimalExponent(int biasedExponent);
+
 // Fixed notation for magnitudes from 0.0001 to just below 10^15, otherwise
 // scientific.
 inline bool UsesScientificNotation(const DecimalDigits& d) {

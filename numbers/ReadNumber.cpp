@@ -1,3 +1,20 @@
+// ReadNumber: a text to an extended value, in two steps.
+//
+// Parse checks the grammar (blanks, a sign, digits with at most one mark, an
+// optional exponent) and gathers the mantissa's digits as one run, the scale
+// and the first 19 digits as an integer M.  The value M * 10^n is then made on
+// one of two roads that give the very same bits:
+//
+// - on the significands (ComputeOnSignificands), for the texts a display
+//   holds: at most 19 digits, so M is exact, and each power-of-ten table step
+//   is one correctly rounded multiplication or division of 64-bit
+//   significands, as the unit would round it;
+// - in the extended format itself (ComputeInExtended), for everything else:
+//   longer mantissas digit by digit, scales beyond the tables' normal range,
+//   overflow (refused as not a number) and subnormal results.
+//
+// The first road declines (returns false) wherever the second one is needed.
+
 #include <array>
 #include <cmath>
 #include <cstdint>

@@ -8,6 +8,7 @@
 #include "calc/KeyOperations.h"
 #include "numbers/Conversions.h"
 #include "platform/Application.h"
+#include "platform/MessageText.h"
 
 namespace calcwindow {
 
@@ -112,7 +113,7 @@ void TCalculator::FormKeyPress(platform::Component*, char& key) {
 // The Enter key, wherever it is typed, runs this window's Enter; a key-down
 // made with Alt held arrives as a system key and is not taken.
 void TCalculator::HandleAppMessage(const platform::Message& m, bool& handled) {
-    if (m.code != platform::WM_KEYDOWN || m.wParam != platform::VK_RETURN) return;
+    if (m.code != platform::WM_KEYDOWN || platform::KeyParamsOf(m).virtualKey != platform::VK_RETURN) return;
     EnterClick(nullptr);
     handled = true;
 }

@@ -14,11 +14,8 @@ inline constexpr WindowHandle kNoWindow = 0;
 
 enum MessageCode : std::uint32_t {
     WM_NULL = 0x0000,
-    WM_DESTROY = 0x0002,
     WM_SIZE = 0x0005,            // the client area was resized; lParam: width | height << 16
     WM_ACTIVATE = 0x0006,        // wParam: 1 activated, 0 deactivated
-    WM_SETFOCUS = 0x0007,
-    WM_KILLFOCUS = 0x0008,
     WM_PAINT = 0x000F,
     WM_CLOSE = 0x0010,           // the close box, Alt+F4, the task list's Close
     WM_QUIT = 0x0012,

@@ -28,7 +28,6 @@ public:
         return m;
     }
     bool Empty() const { return queue_.empty(); }
-    std::size_t Size() const { return queue_.size(); }
 
 private:
     std::deque<Message> queue_;

@@ -76,11 +76,11 @@ TEST_F(ProgramTest, ShowResultWithoutAnEnterShowsNothingAndDestroysTheCalculator
 
 TEST_F(ProgramTest, SecondDemoReplacesTheFirstWhichStaysAndWorks) {
     TCalculator& first = OpenDemo();
-    TCalculator& second = OpenDemo();
+    const WindowHandle second = OpenDemo().Handle();
     Type("4+4\r");
     Type("s");
     EXPECT_EQ(main->RichEdit1->Text(), "8");
-    EXPECT_EQ(app.FindForm(second.Handle()), nullptr);
+    EXPECT_EQ(app.FindForm(second), nullptr);
     ASSERT_EQ(app.FindForm(first.Handle()), &first);
     EXPECT_TRUE(first.Visible());
     Click(first, "Button9");

@@ -30,7 +30,21 @@ Application::~Application() { Shutdown(); }
 
 // --- the hidden window ----------------------------------------------------------
 
-void Application::SetTitle(std::string_view title) { title_ = std::string(title); }
+void Application::SetTitle(std::string_view title) {
+    title_ = std::string(title);
+    PassTaskListName();
+}
+
+// The desktop names the program by the title, whichever of the two (the
+// title, the main form's window) comes first.
+void Application::PassTaskListName() {
+    Form* main = MainForm();
+    if (main && main->HasWindow()) host_->SetTaskListName(main->Handle(), Title());
+}
+
+void Application::FormWindowCreated(Form& f) {
+    if (&f == MainForm()) PassTaskListName();
+}
 
 std::string Application::Title() const { return title_.substr(0, kMaxTitleLength); }
 

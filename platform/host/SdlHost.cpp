@@ -420,6 +420,12 @@ void SdlHost::SetIcon(WindowHandle w, const Bitmap& icon) {
     SDL_FreeSurface(surface);
 }
 
+void SdlHost::SetTaskListName(WindowHandle w, std::string_view name) {
+    // Only the main window is on the task list; the others keep no icon name.
+    HostWindow* hw = state_->Find(w);
+    if (hw && hw->role == WindowRole::Main) x11::SetIconName(hw->sdl, name);
+}
+
 void SdlHost::Show(WindowHandle w) {
     HostWindow* hw = state_->Find(w);
     if (!hw) return;

@@ -4,6 +4,7 @@
 //
 //   screen <width> <height> <ppi>      at start
 //   ready                              after the main window's first present
+//                                      (the main window's task-list name: "probe application")
 //   keydown|keyup|syskeydown|syskeyup vk=<hex> char=<n> mods=<n> repeat=<0|1>
 //   char|syschar <n>                   a character with no key of its own
 //   lbuttondown|lbuttonup <x> <y> flags=<n>
@@ -126,6 +127,11 @@ int main() {
     owned.role = WindowRole::Owned;
     owned.resizable = true;
     host->CreateWindow(kOwned, owned);
+    // The task list names the program, the title bar the window; a title set
+    // afterwards must leave the task-list name alone.
+    host->SetTaskListName(kMain, "probe application");
+    host->SetTaskListName(kOwned, "not on the task list");
+    host->SetTitle(kMain, "probe-main");
 
     const PixelBuffer face(200, 120, Color{192, 192, 192});
     host->Show(kMain);

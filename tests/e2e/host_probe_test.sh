@@ -23,6 +23,11 @@ probe_pid=$XS_PID
 main=$(window_of probe-main) || fail "the main window never appeared"
 expect_line "$log" "^screen 1024 768 96$" "screen size, and a failed density reading counted as 96:"
 expect_line "$log" "^activate 1 1$" "the main window activated:"
+# The task list shows the application's name, the title bar the window's own.
+xprop -id "$main" WM_NAME | grep -q '= "probe-main"$' || fail "WM_NAME: $(xprop -id "$main" WM_NAME)"
+xprop -id "$main" WM_ICON_NAME | grep -q '= "probe application"$' || fail "WM_ICON_NAME: $(xprop -id "$main" WM_ICON_NAME)"
+xprop -id "$main" _NET_WM_ICON_NAME | grep -q '(UTF8_STRING) = "probe application"$' ||
+    fail "_NET_WM_ICON_NAME: $(xprop -id "$main" _NET_WM_ICON_NAME)"
 xprop -id "$main" WM_CLASS | grep -q '"host-probe"' || fail "WM_CLASS is not the name given: $(xprop -id "$main" WM_CLASS)"
 # A fixed-size window: its minimum size is its maximum, so it cannot be resized or maximized.
 hints=$(xprop -id "$main" WM_NORMAL_HINTS)
@@ -125,6 +130,8 @@ for round in first second; do
     fi
 done
 xprop -id "$main" _NET_WM_STATE | grep -q SKIP_TASKBAR && fail "the main window is off the task list"
+xprop -id "$owned" _NET_WM_ICON_NAME WM_ICON_NAME | grep -q "not on the task list" &&
+    fail "the owned window has a task-list name: $(xprop -id "$owned" _NET_WM_ICON_NAME WM_ICON_NAME)"
 # The resizable owned window offers every action, with every button.
 xprop -id "$owned" _MOTIF_WM_HINTS | grep -q "= 0x3, 0x3e, 0x7e, 0x0, 0x0$" ||
     fail "the resizable window does not offer every action: $(xprop -id "$owned" _MOTIF_WM_HINTS)"

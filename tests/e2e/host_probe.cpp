@@ -9,6 +9,7 @@
 //   char|syschar <n>                   a character with no key of its own
 //   lbuttondown|lbuttonup <x> <y> flags=<n>
 //   activate <window> <0|1>, close <window>, endsession
+//   settingchange                      the per-user locale.conf changed
 //   frame <left> <top> <right> <bottom>   after F3 (the main window's frame)
 //   ownedframe <left> <top> <right> <bottom>   after F4 (the owned window's)
 //   size <window> <width> <height>     the client area was resized
@@ -94,6 +95,9 @@ bool Handle(Host& host, const Message& m, bool& ownedShown, const PixelBuffer& f
             ownedShown = false;
         }
         return m.target != kMain;
+    case WM_SETTINGCHANGE:
+        std::printf("settingchange\n");
+        return true;
     case WM_ENDSESSION:
         std::printf("endsession\n");
         return false;

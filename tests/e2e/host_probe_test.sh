@@ -18,6 +18,10 @@ grep -q "cannot open the display (.*): set DISPLAY" "$XS_DIR/nodisplay.err" ||
 
 start_x_session
 log="$XS_DIR/probe.log"
+# A configuration folder of the test's own, for the regional settings.
+XDG_CONFIG_HOME="$XS_DIR/config"
+export XDG_CONFIG_HOME
+mkdir -p "$XDG_CONFIG_HOME"
 launch "$log" "$probe"
 probe_pid=$XS_PID
 main=$(window_of probe-main) || fail "the main window never appeared"
@@ -37,6 +41,21 @@ echo "$hints" | grep -q "minimum size: 200 by 120" && echo "$hints" | grep -q "m
 # border, title, menu and the minimize button).
 xprop -id "$main" _MOTIF_WM_HINTS | grep -q "= 0x3, 0x2c, 0x3a, 0x0, 0x0$" ||
     fail "the fixed-size window offers other actions: $(xprop -id "$main" _MOTIF_WM_HINTS)"
+
+# The per-user locale.conf, written and then replaced as an editor saves:
+# each change is one settings-changed message.
+for change in write rename; do
+    mark_log "$log"
+    case $change in
+    write) printf 'LC_NUMERIC=de_DE.UTF-8\n' >"$XDG_CONFIG_HOME/locale.conf" ;;
+    rename) printf 'LANG=C\n' >"$XDG_CONFIG_HOME/.locale.conf.new" &&
+            mv "$XDG_CONFIG_HOME/.locale.conf.new" "$XDG_CONFIG_HOME/locale.conf" ;;
+    esac
+    expect_line "$log" "^settingchange$" "locale.conf changed ($change):"
+    sleep 0.3
+    [ "$(since_mark "$log" | grep -c '^settingchange$')" -eq 1 ] ||
+        fail "not one settings change for one $change: $(since_mark "$log")"
+done
 
 # One key per line: what xdotool presses | what must arrive.  NumLock starts
 # off; xdotool turns it on to press KP_1, so KP_End comes first.  A key-up

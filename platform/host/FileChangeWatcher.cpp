@@ -15,7 +15,7 @@ namespace {
 
 // The events of one save come within microseconds of each other; a change
 // is announced once nothing more has happened for this long.
-constexpr int kSettleMilliseconds = 40;
+constexpr int kSettleMilliseconds = 100;
 
 constexpr std::uint32_t kFileEvents = IN_CLOSE_WRITE | IN_MOVED_TO | IN_MOVED_FROM | IN_CREATE | IN_DELETE;
 constexpr std::uint32_t kFolderEvents = IN_DELETE_SELF | IN_MOVE_SELF | IN_IGNORED;

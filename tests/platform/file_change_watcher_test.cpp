@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include "platform/host/FileChangeWatcher.h"
 
 using namespace platform;
@@ -40,7 +42,7 @@ struct CallCounter {
 
 struct Watch : ::testing::Test {
     fs::path folder = fs::temp_directory_path() /
-                      ("file-change-watcher-" + std::to_string(reinterpret_cast<std::uintptr_t>(this)));
+                      ("file-change-watcher-" + std::to_string(getpid()));
     fs::path file = folder / "locale.conf";
     CallCounter counter;
     Watch() { fs::create_directories(folder); }

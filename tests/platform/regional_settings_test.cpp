@@ -4,6 +4,7 @@
 // symbol as it was.
 
 #include <locale.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -87,8 +88,7 @@ protected:
             saved_.push_back(v ? std::optional<std::string>(v) : std::nullopt);
         }
         folder_ = std::filesystem::temp_directory_path() /
-                  ("regional-settings-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-                   std::to_string(reinterpret_cast<std::uintptr_t>(this)));
+                  ("regional-settings-" + std::to_string(getpid()));
         std::filesystem::create_directories(folder_);
         setenv("XDG_CONFIG_HOME", folder_.c_str(), 1);
         unsetenv("LC_ALL");

@@ -16,6 +16,7 @@
 
 #include "numbers/DecimalMark.h"
 #include "platform/RegionalSettings.h"
+#include "support/AppFixture.h"
 
 using namespace platform;
 
@@ -159,6 +160,30 @@ TEST_F(SettingsFiles, AFileThatCannotBeUsedKeepsThePreviousMarkAndSaysWhy) {
     numbers::DecimalMark = ',';
     EXPECT_NE(ReadRegionalSettings().find(File().string()), std::string::npos);
     EXPECT_EQ(numbers::DecimalMark, ',');
+}
+
+// The settings-changed message reads by the same rule, and a bad file then
+// leaves the mark the last good one gave.
+TEST_F(SettingsFiles, TheSettingsChangedMessageAppliesTheRule) {
+    testsupport::AppRig rig;
+    setenv("LC_NUMERIC", "C", 1);
+    Message changed;
+    changed.target = rig.app.Handle();
+    changed.code = WM_SETTINGCHANGE;
+    const struct {
+        const char* file;
+        char expected;
+    } steps[] = {
+        {"LC_NUMERIC=de_DE.UTF-8\n", ','},
+        {"LC_NUMERIC=de_DE/../../x\n", ','},
+        {"LANG=C\n", '.'},
+    };
+    for (const auto& step : steps) {
+        Write(step.file);
+        rig.host.Post(changed);
+        ASSERT_TRUE(rig.Run());
+        EXPECT_EQ(numbers::DecimalMark, step.expected) << step.file;
+    }
 }
 
 TEST_F(SettingsFiles, TheFileIsFoundByTheBaseDirectoryRules) {

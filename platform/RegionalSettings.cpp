@@ -86,7 +86,7 @@ std::optional<LocaleConf> ParseLocaleConf(std::string_view text, std::string& pr
 
 std::filesystem::path LocaleConfPath() {
     const std::filesystem::path config = Environment("XDG_CONFIG_HOME");
-    // The base directory specification counts a relative path as unset.
+    // XDG counts a relative path as unset.
     if (config.is_absolute()) return config / "locale.conf";
     const std::string home = Environment("HOME");
     if (home.empty()) return {};

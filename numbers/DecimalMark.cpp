@@ -22,11 +22,13 @@ char DecimalMarkFromSymbol(std::string_view decimalPoint) {
     return clashes ? '.' : mark;
 }
 
-void ReadDecimalMarkFromSettings() {
+void ReadDecimalMarkFromSettings() { ReadDecimalMarkOfLocale(""); }
+
+void ReadDecimalMarkOfLocale(const char* localeName) {
 #ifdef NUMBERS_HAVE_LANGINFO
     // A locale object of our own: the process-wide locale, which other code
     // relies on for its own formatting, stays as it is.
-    locale_t settings = newlocale(LC_NUMERIC_MASK, "", static_cast<locale_t>(0));
+    locale_t settings = newlocale(LC_NUMERIC_MASK, localeName, static_cast<locale_t>(0));
     if (settings == static_cast<locale_t>(0)) {
         DecimalMark = '.';
         return;
@@ -35,6 +37,7 @@ void ReadDecimalMarkFromSettings() {
     DecimalMark = DecimalMarkFromSymbol(symbol != nullptr ? std::string_view(symbol) : std::string_view());
     freelocale(settings);
 #else
+    (void)localeName;
     DecimalMark = '.';
 #endif
 }

@@ -13,6 +13,11 @@ extern char DecimalMark;
 // character or cannot be read.
 void ReadDecimalMarkFromSettings();
 
+// Sets DecimalMark from the decimal point of the locale of that name
+// ("de_DE.UTF-8"), by the same rule; "" is the environment's choice.  Which
+// name counts is the caller's business (platform::ReadRegionalSettings).
+void ReadDecimalMarkOfLocale(const char* localeName);
+
 // The rule itself, for one locale's decimal point text.
 char DecimalMarkFromSymbol(std::string_view decimalPoint);
 

@@ -1,6 +1,7 @@
 #include "platform/Application.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "numbers/DecimalMark.h"
 #include "numbers/FloatingPointSettings.h"
@@ -10,6 +11,7 @@
 #include "platform/Form.h"
 #include "platform/KeyTranslation.h"
 #include "platform/MessageBoxForm.h"
+#include "platform/RegionalSettings.h"
 
 namespace platform {
 
@@ -30,7 +32,21 @@ Application::~Application() { Shutdown(); }
 
 // --- the hidden window ----------------------------------------------------------
 
-void Application::SetTitle(std::string_view title) { title_ = std::string(title); }
+void Application::SetTitle(std::string_view title) {
+    title_ = std::string(title);
+    PassTaskListName();
+}
+
+// The desktop names the program by the title, whichever of the two (the
+// title, the main form's window) comes first.
+void Application::PassTaskListName() {
+    Form* main = MainForm();
+    if (main && main->HasWindow()) host_->SetTaskListName(main->Handle(), Title());
+}
+
+void Application::FormWindowCreated(Form& f) {
+    if (&f == MainForm()) PassTaskListName();
+}
 
 std::string Application::Title() const { return title_.substr(0, kMaxTitleLength); }
 
@@ -239,7 +255,11 @@ Form* Application::RouteTarget(const Message& m) const {
 void Application::Dispatch(const Message& m) {
     switch (m.code) {
         case WM_SETTINGCHANGE:
-            numbers::ReadDecimalMarkFromSettings();
+            // A settings file caught half-written or mistyped must not stop
+            // the program: the mark stays, and the user is told why.
+            if (const std::string problem = ReadRegionalSettings(); !problem.empty())
+                std::fprintf(stderr, "regional settings not read: %s; the decimal symbol stays '%c'\n",
+                             problem.c_str(), numbers::DecimalMark);
             return;
         case WM_ENDSESSION:
             terminated_ = true;

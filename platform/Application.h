@@ -117,6 +117,8 @@ public:
     void FormActivated(Form& f);
     void FormDeactivated(Form& f);
     void FormHidden(Form& f);
+    // The form's host window exists now.
+    void FormWindowCreated(Form& f);
     // The guard: runs fn, reporting an escaped numbers::Exception; false if one escaped.
     bool Guarded(const std::function<void()>& fn);
 
@@ -128,6 +130,7 @@ private:
     void Idle();
     void FlushDeferred();
     void ShowBox(const MessageBoxRequest& request, WindowHandle transientFor);
+    void PassTaskListName();
 
     Host* host_;
     MessageQueue queue_;

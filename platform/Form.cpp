@@ -138,6 +138,7 @@ void Form::Load(const FormLayout& layout) {
     app.GetHost().CreateWindow(handle_, options);
     hostWindow_ = true;
     if (!app.Icon().Empty()) app.GetHost().SetIcon(handle_, app.Icon());
+    app.FormWindowCreated(*this);
 
     if (onCreate) app.Guarded([&] { onCreate(this); });
 }

@@ -73,6 +73,8 @@ public:
     // --- identity -------------------------------------------------------
     WindowHandle Handle() const { return handle_; }
     WindowRole Role() const { return role_; }
+    // Whether the host window has been made (Load makes it).
+    bool HasWindow() const { return hostWindow_; }
     const std::string& Title() const { return title_; }
     void SetTitle(std::string title);
     const std::string& Source() const { return source_; }

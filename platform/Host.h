@@ -69,6 +69,10 @@ public:
     virtual void SetOuterPosition(WindowHandle w, Point outerTopLeft) = 0;
     virtual void SetClientSize(WindowHandle w, Size client) = 0;
     virtual void SetIcon(WindowHandle w, const Bitmap& icon) = 0;
+    // The name the desktop's task list shows for the program (the application
+    // title), given to the main window, whose title bar keeps its own title.
+    // Empty: the task list falls back to the window's title.
+    virtual void SetTaskListName(WindowHandle /*mainWindow*/, std::string_view /*name*/) {}
     virtual void Show(WindowHandle w) = 0;
     virtual void Hide(WindowHandle w) = 0;
     // Brings to the front and gives it the keyboard focus; the host posts

@@ -39,6 +39,10 @@ void HeadlessHost::SetIcon(WindowHandle w, const Bitmap& icon) {
     if (auto it = windows_.find(w); it != windows_.end()) it->second.hasIcon = !icon.Empty();
 }
 
+void HeadlessHost::SetTaskListName(WindowHandle w, std::string_view name) {
+    if (auto it = windows_.find(w); it != windows_.end()) it->second.taskListName = std::string(name);
+}
+
 void HeadlessHost::Show(WindowHandle w) {
     auto it = windows_.find(w);
     if (it == windows_.end() || it->second.visible) return;

@@ -12,6 +12,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "platform/Host.h"
@@ -39,6 +40,7 @@ public:
     void SetOuterPosition(WindowHandle w, Point outerTopLeft) override;
     void SetClientSize(WindowHandle w, Size client) override;
     void SetIcon(WindowHandle w, const Bitmap& icon) override;
+    void SetTaskListName(WindowHandle w, std::string_view name) override;
     void Show(WindowHandle w) override;
     void Hide(WindowHandle w) override;
     void Activate(WindowHandle w) override;
@@ -53,6 +55,7 @@ public:
         HostWindowOptions options;        // title, position and client size kept current
         bool visible = false;
         bool hasIcon = false;
+        std::optional<std::string> taskListName;   // none: never given one
         int presentCount = 0;
         std::optional<PixelBuffer> presented;   // the last buffer presented
     };

@@ -4,12 +4,16 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cmath>
 #include <cstdlib>
 #include <future>
 #include <unordered_map>
 
 #include "numbers/Exception.h"
+#include "platform/RegionalSettings.h"
+#include "platform/host/FileChangeWatcher.h"
+#include "platform/host/SessionSignals.h"
 #include "platform/host/SdlKeyMap.h"
 #include "platform/host/TtfFontEngine.h"
 #include "platform/host/X11WindowHints.h"
@@ -89,8 +93,17 @@ struct SdlHost::State {
     std::optional<bool> windowManager;
     bool sdlStarted = false;
     std::unique_ptr<FontEngine> fonts;
+    // What the two watcher threads announce: they set a flag and push this
+    // event, which wakes the loop; the flags become messages on this thread.
+    Uint32 wakeEvent = 0;
+    std::atomic<bool> settingsChanged{false};
+    std::unique_ptr<SessionSignals> signals;
+    std::unique_ptr<FileChangeWatcher> settingsWatch;
 
     ~State() {
+        // The threads push SDL events: they end before SDL does.
+        settingsWatch.reset();
+        signals.reset();
         for (auto& [handle, w] : windows) SDL_DestroyWindow(w.sdl);
         windows.clear();
         // The font engine's faces are SDL_ttf objects: close them before SDL goes.
@@ -117,6 +130,13 @@ struct SdlHost::State {
         return m;
     }
 
+    void Wake() const {
+        if (wakeEvent == 0) return;
+        SDL_Event e{};
+        e.type = wakeEvent;
+        SDL_PushEvent(&e);
+    }
+    int TakeAnnouncements(MessageQueue& queue);
     int TranslateEvent(const SDL_Event& e, MessageQueue& queue);
     int TranslateKey(const SDL_KeyboardEvent& k, MessageQueue& queue);
     int TranslateWindowEvent(const SDL_WindowEvent& e, MessageQueue& queue);
@@ -124,8 +144,23 @@ struct SdlHost::State {
                        MessageQueue& queue);
 };
 
+// Both are addressed to the application, not to a form.
+int SdlHost::State::TakeAnnouncements(MessageQueue& queue) {
+    int posted = 0;
+    if (settingsChanged.exchange(false)) {
+        queue.Post(MakeMessage(kNoWindow, WM_SETTINGCHANGE, SDL_GetTicks()));
+        ++posted;
+    }
+    if (signals && signals->TakeRequest()) {
+        queue.Post(MakeMessage(kNoWindow, WM_ENDSESSION, SDL_GetTicks()));
+        ++posted;
+    }
+    return posted;
+}
+
 // Every SDL event becomes at most a couple of messages; returns how many.
 int SdlHost::State::TranslateEvent(const SDL_Event& e, MessageQueue& queue) {
+    if (wakeEvent != 0 && e.type == wakeEvent) return TakeAnnouncements(queue);
     switch (e.type) {
     case SDL_KEYDOWN:
     case SDL_KEYUP:
@@ -161,9 +196,9 @@ int SdlHost::State::TranslateEvent(const SDL_Event& e, MessageQueue& queue) {
         queue.Post(MakeMessage(kNoWindow, WM_SETTINGCHANGE, e.common.timestamp));
         return 1;
     case SDL_QUIT: {
-        // With quit-on-last-window off, SDL posts this only when the session
-        // ends the process (log-off, shutdown, a terminating signal).  It is
-        // addressed to the application, not to a form.
+        // With quit-on-last-window off and SDL's signal handlers off (the
+        // signals are ours), SDL posts this only when the session ends the
+        // process.  It is addressed to the application, not to a form.
         queue.Post(MakeMessage(kNoWindow, WM_ENDSESSION, e.quit.timestamp));
         return 1;
     }
@@ -303,6 +338,8 @@ std::unique_ptr<SdlHost> SdlHost::Create(std::string_view appName, std::string& 
     // SDL 2.26 takes the X11 class name only from the environment.
     const std::string name(appName);
     setenv("SDL_VIDEO_X11_WMCLASS", name.c_str(), 1);
+    // SDL would catch SIGINT and SIGTERM only; SessionSignals takes all three the same way.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
 
     const auto noDisplay = [&error](const std::string& why) {
         error = "cannot open the display (" + why + "): set DISPLAY to a running X server, or WAYLAND_DISPLAY";
@@ -310,6 +347,16 @@ std::unique_ptr<SdlHost> SdlHost::Create(std::string_view appName, std::string& 
     };
     auto state = std::make_unique<State>();
     gHostAlive = true;
+    State* raw = state.get();
+    // First, so that a signal during the rest of start-up is not lost: the
+    // request waits in its flag for the first pump.
+    state->wakeEvent = SDL_RegisterEvents(1);
+    if (state->wakeEvent == Uint32(-1)) state->wakeEvent = 0;
+    state->signals = SessionSignals::Install([raw] { raw->Wake(); });
+    state->settingsWatch = FileChangeWatcher::Start(LocaleConfPath(), [raw] {
+        raw->settingsChanged.store(true);
+        raw->Wake();
+    });
     // Reading the font configuration and opening the display are the two
     // slow steps of start-up, and both mostly wait (on files, on the server).
     // They share nothing, so the fonts load beside SDL_Init; the engine is
@@ -420,6 +467,12 @@ void SdlHost::SetIcon(WindowHandle w, const Bitmap& icon) {
     SDL_FreeSurface(surface);
 }
 
+void SdlHost::SetTaskListName(WindowHandle w, std::string_view name) {
+    // Only the main window is on the task list; the others keep no icon name.
+    HostWindow* hw = state_->Find(w);
+    if (hw && hw->role == WindowRole::Main) x11::SetIconName(hw->sdl, name);
+}
+
 void SdlHost::Show(WindowHandle w) {
     HostWindow* hw = state_->Find(w);
     if (!hw) return;
@@ -486,7 +539,7 @@ void SdlHost::Present(WindowHandle w, const PixelBuffer& pixels) {
 void SdlHost::PumpEvents(MessageQueue& queue, bool wait) {
     State& s = *state_;
     SDL_Event e;
-    int posted = 0;
+    int posted = s.TakeAnnouncements(queue);
     // SDL_WaitEvent sleeps in the display connection; events that make no
     // message (a window moved) just send it back to sleep.
     while (wait && posted == 0) {

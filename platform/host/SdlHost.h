@@ -31,6 +31,7 @@ public:
     void SetOuterPosition(WindowHandle w, Point outerTopLeft) override;
     void SetClientSize(WindowHandle w, Size client) override;
     void SetIcon(WindowHandle w, const Bitmap& icon) override;
+    void SetTaskListName(WindowHandle w, std::string_view name) override;
     void Show(WindowHandle w) override;
     void Hide(WindowHandle w) override;
     void Activate(WindowHandle w) override;

@@ -8,7 +8,10 @@
 #include <SDL_syswm.h>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 #endif
+
+#include <string>
 
 namespace platform::x11 {
 
@@ -92,6 +95,29 @@ void MarkSkipTaskbar(SDL_Window* window) {
     XFlush(x->display);
 }
 
+void SetIconName(SDL_Window* window, std::string_view name) {
+    const auto x = XWindowOf(window);
+    if (!x) return;
+    const Atom netName = x->Intern("_NET_WM_ICON_NAME");
+    if (name.empty()) {
+        XDeleteProperty(x->display, x->window, netName);
+        XDeleteProperty(x->display, x->window, XA_WM_ICON_NAME);
+        XFlush(x->display);
+        return;
+    }
+    const std::string text(name);
+    XChangeProperty(x->display, x->window, netName, x->Intern("UTF8_STRING"), 8, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(text.data()), int(text.size()));
+    // The classic property is Latin-1 where the text allows, compound text otherwise.
+    char* list[] = {const_cast<char*>(text.c_str())};
+    XTextProperty classic{};
+    if (Xutf8TextListToTextProperty(x->display, list, 1, XStdICCTextStyle, &classic) >= Success) {
+        XSetWMIconName(x->display, x->window, &classic);
+        XFree(classic.value);
+    }
+    XFlush(x->display);
+}
+
 void MarkDialog(SDL_Window* window) {
     const auto x = XWindowOf(window);
     if (!x) return;
@@ -150,6 +176,7 @@ std::optional<FrameExtents> FrameExtentsOf(SDL_Window* window, bool mapped) {
 void SurviveVanishedWindows() {}
 bool WindowManagerRunning(SDL_Window*) { return false; }
 void MarkSkipTaskbar(SDL_Window*) {}
+void SetIconName(SDL_Window*, std::string_view) {}
 void MarkDialog(SDL_Window*) {}
 void SetAllowedActions(SDL_Window*, bool, bool, bool) {}
 std::optional<FrameExtents> FrameExtentsOf(SDL_Window*, bool) { return std::nullopt; }

@@ -4,6 +4,7 @@
 // (Wayland, other systems) or the build has no Xlib.
 
 #include <optional>
+#include <string_view>
 
 #include "platform/Host.h"
 
@@ -28,6 +29,11 @@ bool WindowManagerRunning(SDL_Window* window);
 // A window manager drops the state when a window is withdrawn, so this is
 // needed before every show, not only at creation.
 void MarkSkipTaskbar(SDL_Window* window);
+
+// The window's icon name (_NET_WM_ICON_NAME in UTF-8, WM_ICON_NAME in the
+// classic encoding), which task lists and pagers show in place of its title.
+// Empty: both removed, so that they fall back to the title.
+void SetIconName(SDL_Window* window, std::string_view name);
 
 // _NET_WM_WINDOW_TYPE_DIALOG, for message boxes.
 void MarkDialog(SDL_Window* window);

@@ -4,10 +4,12 @@
 //
 //   screen <width> <height> <ppi>      at start
 //   ready                              after the main window's first present
+//                                      (the main window's task-list name: "probe application")
 //   keydown|keyup|syskeydown|syskeyup vk=<hex> char=<n> mods=<n> repeat=<0|1>
 //   char|syschar <n>                   a character with no key of its own
 //   lbuttondown|lbuttonup <x> <y> flags=<n>
 //   activate <window> <0|1>, close <window>, endsession
+//   settingchange                      the per-user locale.conf changed
 //   frame <left> <top> <right> <bottom>   after F3 (the main window's frame)
 //   ownedframe <left> <top> <right> <bottom>   after F4 (the owned window's)
 //   size <window> <width> <height>     the client area was resized
@@ -93,6 +95,9 @@ bool Handle(Host& host, const Message& m, bool& ownedShown, const PixelBuffer& f
             ownedShown = false;
         }
         return m.target != kMain;
+    case WM_SETTINGCHANGE:
+        std::printf("settingchange\n");
+        return true;
     case WM_ENDSESSION:
         std::printf("endsession\n");
         return false;
@@ -126,6 +131,11 @@ int main() {
     owned.role = WindowRole::Owned;
     owned.resizable = true;
     host->CreateWindow(kOwned, owned);
+    // The task list names the program, the title bar the window; a title set
+    // afterwards must leave the task-list name alone.
+    host->SetTaskListName(kMain, "probe application");
+    host->SetTaskListName(kOwned, "not on the task list");
+    host->SetTitle(kMain, "probe-main");
 
     const PixelBuffer face(200, 120, Color{192, 192, 192});
     host->Show(kMain);

@@ -18,11 +18,20 @@ grep -q "cannot open the display (.*): set DISPLAY" "$XS_DIR/nodisplay.err" ||
 
 start_x_session
 log="$XS_DIR/probe.log"
+# A configuration folder of the test's own, for the regional settings.
+XDG_CONFIG_HOME="$XS_DIR/config"
+export XDG_CONFIG_HOME
+mkdir -p "$XDG_CONFIG_HOME"
 launch "$log" "$probe"
 probe_pid=$XS_PID
 main=$(window_of probe-main) || fail "the main window never appeared"
 expect_line "$log" "^screen 1024 768 96$" "screen size, and a failed density reading counted as 96:"
 expect_line "$log" "^activate 1 1$" "the main window activated:"
+# The task list shows the application's name, the title bar the window's own.
+xprop -id "$main" WM_NAME | grep -q '= "probe-main"$' || fail "WM_NAME: $(xprop -id "$main" WM_NAME)"
+xprop -id "$main" WM_ICON_NAME | grep -q '= "probe application"$' || fail "WM_ICON_NAME: $(xprop -id "$main" WM_ICON_NAME)"
+xprop -id "$main" _NET_WM_ICON_NAME | grep -q '(UTF8_STRING) = "probe application"$' ||
+    fail "_NET_WM_ICON_NAME: $(xprop -id "$main" _NET_WM_ICON_NAME)"
 xprop -id "$main" WM_CLASS | grep -q '"host-probe"' || fail "WM_CLASS is not the name given: $(xprop -id "$main" WM_CLASS)"
 # A fixed-size window: its minimum size is its maximum, so it cannot be resized or maximized.
 hints=$(xprop -id "$main" WM_NORMAL_HINTS)
@@ -32,6 +41,21 @@ echo "$hints" | grep -q "minimum size: 200 by 120" && echo "$hints" | grep -q "m
 # border, title, menu and the minimize button).
 xprop -id "$main" _MOTIF_WM_HINTS | grep -q "= 0x3, 0x2c, 0x3a, 0x0, 0x0$" ||
     fail "the fixed-size window offers other actions: $(xprop -id "$main" _MOTIF_WM_HINTS)"
+
+# The per-user locale.conf, written and then replaced as an editor saves:
+# each change is one settings-changed message.
+for change in write rename; do
+    mark_log "$log"
+    case $change in
+    write) printf 'LC_NUMERIC=de_DE.UTF-8\n' >"$XDG_CONFIG_HOME/locale.conf" ;;
+    rename) printf 'LANG=C\n' >"$XDG_CONFIG_HOME/.locale.conf.new" &&
+            mv "$XDG_CONFIG_HOME/.locale.conf.new" "$XDG_CONFIG_HOME/locale.conf" ;;
+    esac
+    expect_line "$log" "^settingchange$" "locale.conf changed ($change):"
+    sleep 0.3
+    [ "$(since_mark "$log" | grep -c '^settingchange$')" -eq 1 ] ||
+        fail "not one settings change for one $change: $(since_mark "$log")"
+done
 
 # One key per line: what xdotool presses | what must arrive.  NumLock starts
 # off; xdotool turns it on to press KP_1, so KP_End comes first.  A key-up
@@ -125,6 +149,8 @@ for round in first second; do
     fi
 done
 xprop -id "$main" _NET_WM_STATE | grep -q SKIP_TASKBAR && fail "the main window is off the task list"
+xprop -id "$owned" _NET_WM_ICON_NAME WM_ICON_NAME | grep -q "not on the task list" &&
+    fail "the owned window has a task-list name: $(xprop -id "$owned" _NET_WM_ICON_NAME WM_ICON_NAME)"
 # The resizable owned window offers every action, with every button.
 xprop -id "$owned" _MOTIF_WM_HINTS | grep -q "= 0x3, 0x3e, 0x7e, 0x0, 0x0$" ||
     fail "the resizable window does not offer every action: $(xprop -id "$owned" _MOTIF_WM_HINTS)"

@@ -79,6 +79,7 @@ public:
     void SetOuterPosition(WindowHandle w, Point p) override { inner_.SetOuterPosition(w, p); }
     void SetClientSize(WindowHandle w, Size s) override { inner_.SetClientSize(w, s); }
     void SetIcon(WindowHandle w, const Bitmap& icon) override { inner_.SetIcon(w, icon); }
+    void SetTaskListName(WindowHandle w, std::string_view name) override { inner_.SetTaskListName(w, name); }
     void Show(WindowHandle w) override { inner_.Show(w); }
     void Hide(WindowHandle w) override { inner_.Hide(w); }
     void Activate(WindowHandle w) override { inner_.Activate(w); }

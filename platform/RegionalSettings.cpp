@@ -1,0 +1,122 @@
+#include "platform/RegionalSettings.h"
+
+#include <cstdlib>
+
+#include "numbers/DecimalMark.h"
+#include "platform/BoundedFile.h"
+
+namespace platform {
+
+namespace {
+
+// A locale.conf holds a handful of short lines.
+constexpr std::size_t kMaxLocaleConfBytes = 64 * 1024;
+constexpr std::size_t kMaxLocaleNameLength = 255;
+
+std::string Environment(const char* name) {
+    const char* value = std::getenv(name);
+    return value ? value : "";
+}
+
+bool IsAsciiAlnum(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'); }
+
+std::string_view Trim(std::string_view s) {
+    const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r'; };
+    while (!s.empty() && blank(s.front())) s.remove_prefix(1);
+    while (!s.empty() && blank(s.back())) s.remove_suffix(1);
+    return s;
+}
+
+// A refused value is shown in the message, but only its printable part.
+std::string Printable(std::string_view s) {
+    std::string out;
+    for (char c : s.substr(0, 40)) out += (c >= ' ' && c <= '~') ? c : '?';
+    if (s.size() > 40) out += "...";
+    return out;
+}
+
+}  // namespace
+
+LocaleEnvironment LocaleEnvironment::Current() {
+    return {Environment("LC_ALL"), Environment("LC_NUMERIC"), Environment("LANG")};
+}
+
+std::string NumericLocaleName(const LocaleEnvironment& env, const std::optional<LocaleConf>& conf) {
+    if (!env.lcAll.empty()) return env.lcAll;
+    if (conf && !conf->lcNumeric.empty()) return conf->lcNumeric;
+    if (conf && !conf->lang.empty()) return conf->lang;
+    if (!env.lcNumeric.empty()) return env.lcNumeric;
+    if (!env.lang.empty()) return env.lang;
+    return "C";
+}
+
+bool IsLocaleName(std::string_view value) {
+    if (value.empty() || value.size() > kMaxLocaleNameLength || !IsAsciiAlnum(value.front())) return false;
+    for (char c : value)
+        if (!IsAsciiAlnum(c) && c != '_' && c != '.' && c != '@' && c != '-') return false;
+    return true;
+}
+
+std::optional<LocaleConf> ParseLocaleConf(std::string_view text, std::string& problem) {
+    LocaleConf conf;
+    std::size_t lineNumber = 0;
+    while (!text.empty()) {
+        const std::size_t end = text.find('\n');
+        const std::string_view line = Trim(text.substr(0, end));
+        text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
+        ++lineNumber;
+        if (line.empty() || line.front() == '#' || line.front() == ';') continue;
+        const std::size_t eq = line.find('=');
+        if (eq == std::string_view::npos) continue;
+        const std::string_view key = Trim(line.substr(0, eq));
+        std::string_view value = Trim(line.substr(eq + 1));
+        std::string* target = key == "LC_NUMERIC" ? &conf.lcNumeric : key == "LANG" ? &conf.lang : nullptr;
+        if (!target) continue;
+        if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front())
+            value = value.substr(1, value.size() - 2);
+        if (!value.empty() && !IsLocaleName(value)) {
+            problem = "line " + std::to_string(lineNumber) + ": " + std::string(key) + " '" + Printable(value) +
+                      "' is not a locale name";
+            return std::nullopt;
+        }
+        *target = std::string(value);
+    }
+    return conf;
+}
+
+std::filesystem::path LocaleConfPath() {
+    const std::filesystem::path config = Environment("XDG_CONFIG_HOME");
+    // XDG counts a relative path as unset.
+    if (config.is_absolute()) return config / "locale.conf";
+    const std::string home = Environment("HOME");
+    if (home.empty()) return {};
+    return std::filesystem::path(home) / ".config" / "locale.conf";
+}
+
+std::string ReadRegionalSettings() {
+    std::optional<LocaleConf> conf;
+    const std::filesystem::path file = LocaleConfPath();
+    if (!file.empty()) {
+        const BoundedFile read = ReadBoundedFile(file, kMaxLocaleConfBytes);
+        switch (read.status) {
+            case BoundedFile::Status::Missing:
+                break;
+            case BoundedFile::Status::NotRegular:
+                return file.string() + ": not a regular file";
+            case BoundedFile::Status::Failed:
+            case BoundedFile::Status::TooLarge:
+                return read.error;
+            case BoundedFile::Status::Read: {
+                std::string problem;
+                conf = ParseLocaleConf(
+                    std::string_view(reinterpret_cast<const char*>(read.bytes.data()), read.bytes.size()), problem);
+                if (!conf) return file.string() + ", " + problem;
+                break;
+            }
+        }
+    }
+    numbers::ReadDecimalMarkOfLocale(NumericLocaleName(LocaleEnvironment::Current(), conf).c_str());
+    return "";
+}
+
+}  // namespace platform

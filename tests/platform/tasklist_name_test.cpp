@@ -1,0 +1,48 @@
+// The desktop's task list names the program by the application title, given
+// to the main form's window whichever of the two comes first; the window's
+// own title stays the form's.
+
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "support/AppFixture.h"
+
+using namespace platform;
+using testsupport::AppRig;
+
+namespace {
+
+std::optional<std::string> TaskListName(const AppRig& rig, const Form& form) {
+    const HeadlessHost::WindowState* w = rig.host.Window(form.Handle());
+    return w ? w->taskListName : std::nullopt;
+}
+
+TEST(TaskListName, IsTheApplicationTitleWhetherSetBeforeOrAfterTheMainForm) {
+    for (const bool titleFirst : {true, false}) {
+        SCOPED_TRACE(titleFirst ? "title first" : "main form first");
+        AppRig rig;
+        if (titleFirst) rig.app.SetTitle("Example application");
+        Form& main = rig.MakeForm(testsupport::FourButtonLayout("MainForm"));
+        if (!titleFirst) {
+            EXPECT_EQ(TaskListName(rig, main), "") << "no title yet: the window's own title shows";
+            rig.app.SetTitle("Example application");
+        }
+        EXPECT_EQ(TaskListName(rig, main), "Example application");
+        EXPECT_EQ(rig.host.Window(main.Handle())->options.title, "MainForm");
+    }
+}
+
+TEST(TaskListName, FollowsTheTitleCutToWhatReadsBackAndStaysOffOtherWindows) {
+    AppRig rig;
+    Form& main = rig.MakeForm(testsupport::FourButtonLayout("MainForm"));
+    Form& other = rig.MakeForm(testsupport::FourButtonLayout("Other"));
+    rig.app.SetTitle("First");
+    rig.app.SetTitle(std::string(300, 'x'));
+    EXPECT_EQ(TaskListName(rig, main), std::string(255, 'x'));
+    main.SetTitle("Renamed");
+    EXPECT_EQ(TaskListName(rig, main), std::string(255, 'x')) << "the form's title is not the task-list name";
+    EXPECT_EQ(TaskListName(rig, other), std::nullopt);
+}
+
+}  // namespace

@@ -1,6 +1,7 @@
 // calcform: the demonstration main window and its calculator windows.
 
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <memory>
 #include <string>
@@ -31,9 +32,13 @@ platform::Bitmap ProgramIcon() {
     return platform::DecodeBitmap(*bytes);
 }
 
-// Title, icon and the main window; an error here is reported in the
-// "Application Error" box and ends the program.
+// The resource folder the user names, title, icon and the main window; an
+// error here is reported in the "Application Error" box and ends the program.
 void CreateWindows(platform::Application& app) {
+    // For trying a layout or a picture without rebuilding: its files replace
+    // the embedded ones of the same name.
+    if (const char* folder = std::getenv("CALCFORM_RESOURCES"); folder != nullptr && *folder != '\0')
+        platform::SetResourceFolder(folder);
     app.SetTitle(kTitle);
     app.SetIcon(ProgramIcon());
     app.CreateForm<mainwindow::TForm1>();
@@ -42,7 +47,8 @@ void CreateWindows(platform::Application& app) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    calcwindow::StartUpCalculator();
+    if (const std::string problem = calcwindow::StartUpCalculator(); !problem.empty())
+        std::fprintf(stderr, "calcform: regional settings not read, the decimal symbol is \".\": %s\n", problem.c_str());
 
     const std::vector<std::string_view> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
     if (app::EndsBeforeAnyWindow(arguments)) return 0;

@@ -1,15 +1,16 @@
 #include "calcwindow/CalculatorStartUp.h"
 
 #include "calc/CalculatorState.h"
-#include "numbers/DecimalMark.h"
 #include "numbers/FloatingPointSettings.h"
+#include "platform/RegionalSettings.h"
 
 namespace calcwindow {
 
-void StartUpCalculator() {
+std::string StartUpCalculator() {
     numbers::ResetFloatingPointSettings();
-    numbers::ReadDecimalMarkFromSettings();
+    std::string problem = platform::ReadRegionalSettings();
     calc::InitCalculatorState();
+    return problem;
 }
 
 }  // namespace calcwindow

@@ -88,7 +88,8 @@ int main(int argc, char** argv) {
     if (!keys) {
         return kExitUnknownKey;
     }
-    calcwindow::StartUpCalculator();
+    if (const std::string problem = calcwindow::StartUpCalculator(); !problem.empty())
+        std::cerr << "calc-keys: regional settings not read, the decimal symbol is \".\": " << problem << '\n';
     tools::WindowCalculator calculator(line.closeOnEnter ? 1 : 0);
     tools::RunKeys(calculator, *keys, {line.trace, line.closeOnEnter}, std::cout);
     return 0;

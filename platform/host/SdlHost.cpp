@@ -345,6 +345,14 @@ std::unique_ptr<SdlHost> SdlHost::Create(std::string_view appName, std::string& 
         error = "cannot open the display (" + why + "): set DISPLAY to a running X server, or WAYLAND_DISPLAY";
         return nullptr;
     };
+    // With no display named at all, SDL would only probe its drivers and have
+    // them print complaints of their own before the one line that says what to do.
+    const auto named = [](const char* variable) {
+        const char* value = std::getenv(variable);
+        return value != nullptr && *value != '\0';
+    };
+    if (!named("SDL_VIDEODRIVER") && !named("DISPLAY") && !named("WAYLAND_DISPLAY"))
+        return noDisplay("DISPLAY is not set");
     auto state = std::make_unique<State>();
     gHostAlive = true;
     State* raw = state.get();

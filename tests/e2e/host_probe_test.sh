@@ -15,6 +15,12 @@ if env -u WAYLAND_DISPLAY DISPLAY=:none timeout 10 "$probe" >/dev/null 2>"$XS_DI
 fi
 grep -q "cannot open the display (.*): set DISPLAY" "$XS_DIR/nodisplay.err" ||
     fail "no useful message without a display: $(cat "$XS_DIR/nodisplay.err")"
+# With no display named at all, that line is all it prints.
+if env -u WAYLAND_DISPLAY -u DISPLAY -u XDG_RUNTIME_DIR timeout 10 "$probe" >/dev/null 2>"$XS_DIR/unset.err"; then
+    fail "the probe started with no display named"
+fi
+[ "$(wc -l <"$XS_DIR/unset.err")" -eq 1 ] && grep -q "cannot open the display (DISPLAY is not set)" "$XS_DIR/unset.err" ||
+    fail "not one line that says what to set: $(cat "$XS_DIR/unset.err")"
 
 start_x_session
 log="$XS_DIR/probe.log"

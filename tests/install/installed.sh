@@ -15,6 +15,12 @@ installed_files() {
     } | LC_ALL=C sort
 }
 
+# install_into BUILD PREFIX: `cmake --install` of the build folder.
+install_into() {
+    cmake --install "$1" --prefix "$2" >"$XS_DIR/install.log" 2>&1 ||
+        fail "cmake --install failed: $(cat "$XS_DIR/install.log")"
+}
+
 # files_under DIR: every file and link under DIR, relative to it, sorted.
 files_under() { (cd "$1" && find . ! -type d | sed 's|^\./||' | LC_ALL=C sort); }
 

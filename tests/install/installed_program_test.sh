@@ -10,7 +10,6 @@ here="$(cd "$(dirname "$0")" && pwd)"
 . "$here/installed.sh"
 
 prefix="$XS_DIR/prefix"
-cmake --install "$build" --prefix "$prefix" >"$XS_DIR/install.log" 2>&1 ||
-    fail "cmake --install failed: $(cat "$XS_DIR/install.log")"
+install_into "$build" "$prefix"
 check_program_runs "$prefix/bin/calcform" "$prefix/share/applications/$app_id.desktop"
 echo "installed program: ok"

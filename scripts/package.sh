@@ -1,5 +1,5 @@
 #!/bin/sh
-# Builds the Debian package build-deb/calcform_<version>_amd64.deb: a release
+# Builds the Debian package build-deb/calcform_<version>_<arch>.deb: a release
 # build with Debian's hardening flags, packed by CPack from the same install
 # rules as `cmake --install`, then checked by lintian (errors fail).
 set -eu
@@ -17,6 +17,6 @@ cmake -S . -B build-deb -DCMAKE_BUILD_TYPE=Release -DCALC_BENCH=OFF \
 cmake --build build-deb -j"$jobs" --target calcform
 rm -f build-deb/calcform_*.deb
 (cd build-deb && cpack -G DEB)
-deb="$(ls build-deb/calcform_*_amd64.deb)"
+deb="$(ls build-deb/calcform_*.deb)"
 lintian --fail-on error --tag-display-limit 0 "$deb"
 echo "package: $deb"

@@ -15,7 +15,8 @@ here="$(cd "$(dirname "$0")" && pwd)"
 # scripts/package.sh is not disturbed.
 (cd "$build" && cpack -G DEB -B "$XS_DIR/out") >"$XS_DIR/cpack.log" 2>&1 ||
     fail "cpack failed: $(cat "$XS_DIR/cpack.log")"
-deb="$XS_DIR/out/calcform_${version}_amd64.deb"
+arch="$(dpkg --print-architecture)"
+deb="$XS_DIR/out/calcform_${version}_${arch}.deb"
 [ -f "$deb" ] || fail "no $deb: $(ls "$XS_DIR/out")"
 
 # The files: what an install puts under /usr, the manual compressed, and the
@@ -36,7 +37,7 @@ while IFS='|' read -r field want; do
 done <<TABLE
 Package|calcform
 Version|$version
-Architecture|amd64
+Architecture|$arch
 Section|utils
 TABLE
 # The libraries dpkg-shlibdeps found, and the faces the program maps its

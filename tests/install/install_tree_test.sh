@@ -19,12 +19,15 @@ files_under "$prefix" >"$XS_DIR/found"
 same_list "the installed files differ" "$XS_DIR/expected" "$XS_DIR/found"
 
 # A staged install (as a package build makes it) lands under DESTDIR and
-# nowhere else.
-DESTDIR="$XS_DIR/stage" cmake --install "$build" --prefix /usr/local >/dev/null 2>&1 ||
+# nowhere else, and AppStream finds the entry, its metadata and its icons
+# together there as it would under /usr.
+DESTDIR="$XS_DIR/stage" cmake --install "$build" --prefix /usr >/dev/null 2>&1 ||
     fail "the DESTDIR install failed"
-sed 's|^|usr/local/|' "$XS_DIR/expected" >"$XS_DIR/expected-staged"
+sed 's|^|usr/|' "$XS_DIR/expected" >"$XS_DIR/expected-staged"
 files_under "$XS_DIR/stage" >"$XS_DIR/found-staged"
 same_list "the DESTDIR install differs" "$XS_DIR/expected-staged" "$XS_DIR/found-staged"
+appstreamcli validate-tree --no-net "$XS_DIR/stage" >"$XS_DIR/tree.log" 2>&1 ||
+    fail "appstreamcli validate-tree: $(cat "$XS_DIR/tree.log")"
 
 # The desktop entry.
 desktop="$prefix/share/applications/$app_id.desktop"

@@ -15,6 +15,10 @@ if [ "${1:-}" = "--test" ]; then
 xvfb xdotool openbox x11-utils x11-xkb-utils imagemagick
 locales"
 fi
+# The Debian package and its checks (scripts/package.sh; the install tests).
+if [ "${1:-}" = "--test" ] || [ "${1:-}" = "--package" ]; then
+  PACKAGES="$PACKAGES dpkg-dev file fakeroot lintian desktop-file-utils appstream man-db groff-base python3"
+fi
 
 missing=""
 for p in $PACKAGES; do

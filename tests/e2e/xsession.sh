@@ -95,3 +95,52 @@ client_at() { xwininfo -id "$1" | awk '/Absolute upper-left X/ { x = $NF } /Abso
 transient_for() {
     XS_OWNER=$(xprop -id "$1" WM_TRANSIENT_FOR | grep -o '0x[0-9a-f]*') && printf '%d\n' "$XS_OWNER"
 }
+
+# outer_at WINDOW: where the window's frame is on the screen, "x y": the
+# client area less the frame the window manager reports.
+outer_at() {
+    set -- "$1" $(xprop -id "$1" _NET_FRAME_EXTENTS | sed -n 's/.*= *//p' | tr -d ,)
+    [ $# -eq 5 ] || { echo "no frame"; return 0; }
+    set -- "$(client_at "$1")" "$2" "$4"
+    echo "$1 $2 $3" | awk '{ print $1 - $3, $2 - $4 }'
+}
+
+# client_size WINDOW: the size of its client area, "width height".
+client_size() { xwininfo -id "$1" | awk '/^ *Width:/ { w = $NF } /^ *Height:/ { h = $NF } END { print w, h }'; }
+
+# is_mapped WINDOW: whether the window is shown.
+is_mapped() { xwininfo -id "$1" 2>/dev/null | grep -q "Map State: IsViewable"; }
+
+# grab_matches PICTURE WINDOW [GEOMETRY]: whether the window's client area,
+# or the part GEOMETRY (WxH+X+Y) of it, is PICTURE pixel for pixel.  The last
+# grab and the difference stay in $XS_DIR for a failure to keep.
+grab_matches() {
+    import -window "$2" "$XS_DIR/grab.ppm" 2>/dev/null || return 1
+    if [ -n "${3:-}" ]; then
+        convert "$XS_DIR/grab.ppm" -crop "$3" +repage "$XS_DIR/grab.ppm" || return 1
+    fi
+    [ "$(compare -metric AE "$1" "$XS_DIR/grab.ppm" "$XS_DIR/difference.png" 2>&1)" = "0" ]
+}
+
+# expect_picture PICTURE WINDOW GEOMETRY WHAT: waits until grab_matches;
+# otherwise keeps the pictures and fails.
+expect_picture() {
+    XS_PICTURE="$1" XS_WINDOW="$2" XS_AREA="$3"
+    if wait_until 30 'grab_matches "$XS_PICTURE" "$XS_WINDOW" "$XS_AREA"'; then return 0; fi
+    keep="${TMPDIR:-/tmp}/e2e-pictures/$(basename "$0" .sh)"
+    mkdir -p "$keep"
+    cp "$XS_PICTURE" "$keep/expected.ppm"
+    cp "$XS_DIR/grab.ppm" "$keep/grab.ppm" 2>/dev/null || true
+    cp "$XS_DIR/difference.png" "$keep/difference.png" 2>/dev/null || true
+    fail "$4: the window does not show what is expected (pictures in $keep)"
+}
+
+# ends_within TENTHS PID: waits for the program to end, its exit code in
+# XS_STATUS; fails if it is still running after TENTHS tenths of a second.
+ends_within() {
+    XS_ENDING="$2"
+    # An ended child stays a zombie until it is waited for.
+    wait_until "$1" '! ps -o stat= -p "$XS_ENDING" | grep -q "^[^Z]"' || fail "the program is still running"
+    XS_STATUS=0
+    wait "$XS_ENDING" || XS_STATUS=$?
+}

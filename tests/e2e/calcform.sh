@@ -5,9 +5,12 @@
 TITLE="Calculator form by QAV Software"
 
 # start_calcform [ARG...]: the program in a running session; its pid in
-# CALC_PID, its main window in MAIN.
+# CALC_PID, its main window in MAIN.  A shell starts background commands with
+# SIGINT ignored, which the program rightly keeps; env gives it back the
+# default, as a program started from a terminal has it (env execs, so the
+# pid is the program's).
 start_calcform() {
-    launch "$XS_DIR/calcform.log" "$CALCFORM" "$@"
+    launch "$XS_DIR/calcform.log" env --default-signal=INT "$CALCFORM" "$@"
     CALC_PID=$XS_PID
     MAIN=$(window_of Form1) || fail "the main window never appeared: $(cat "$XS_DIR/calcform.log")"
     [ -n "$MAIN" ] || fail "the main window never appeared: $(cat "$XS_DIR/calcform.log")"

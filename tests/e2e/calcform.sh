@@ -29,9 +29,12 @@ calculator() {
 # expect_display main|calculator WINDOW TEXT: waits until that window's
 # display shows TEXT as the headless rendering draws it.
 expect_display() {
-    XS_SHOWN="$XS_DIR/display-$1-$(printf %s "$3" | od -An -tx1 | tr -d ' \n').ppm"
-    XS_AREA=$("$CALCFORM_RENDER" --display "$1" "$3" "$XS_SHOWN") || fail "cannot render the $1 display"
-    expect_picture "$XS_SHOWN" "$2" "$XS_AREA" "the $1 display showing \"$3\""
+    XS_SHOWN="$XS_DIR/display-$1-$(printf %s "$3" | od -An -tx1 | tr -d ' \n')"
+    if [ ! -s "$XS_SHOWN.area" ]; then
+        "$CALCFORM_RENDER" --display "$1" "$3" "$XS_SHOWN.ppm" >"$XS_SHOWN.area" || fail "cannot render the $1 display"
+    fi
+    XS_AREA=$(cat "$XS_SHOWN.area")
+    expect_picture "$XS_SHOWN.ppm" "$2" "$XS_AREA" "the $1 display showing \"$3\""
 }
 
 # ends_with_zero WHAT: the program ends at once with exit code 0 and leaves
@@ -42,4 +45,54 @@ ends_with_zero() {
     if xdotool search --name '^(Form1|Calculator(_[0-9]+)?)$' >/dev/null 2>&1; then
         fail "$1: a window is left behind"
     fi
+}
+
+# Button middles in a calculator's client area, the layout's scaled by
+# 1024/640: "7" at 4,112 30 x 30 and "*" at 106,146 30 x 30.
+CLICK_7="30 203"
+CLICK_TIMES="194 254"
+
+# try_rows: for each line "KEYS|EXPECTED" of standard input, types KEYS at
+# a new Use calculator, after C has cleared the shared entry, and waits for
+# EXPECTED: the display's text, or "hidden".  Keys are xdotool's names, or
+# click7 and click* (the mouse on those buttons) and closebox (the title
+# bar's).  A row must not leave the entry empty, unless it is the last: the
+# next calculator would become the Enter hook.
+try_rows() {
+    XS_NAME_NEXT=Calculator
+    XS_COUNT=0
+    while IFS='|' read -r XS_KEYS XS_EXPECTED; do
+        activate "$MAIN"
+        xdotool key --clearmodifiers u
+        calculator "$XS_NAME_NEXT"
+        XS_COUNT=$((XS_COUNT + 1))
+        XS_NAME_NEXT="Calculator_$XS_COUNT"
+        xdotool key --clearmodifiers c
+        expect_display calculator "$CALC" 0
+        XS_TYPED=""
+        for XS_KEY in $XS_KEYS end; do
+            case $XS_KEY in
+            click7 | click\* | closebox | end)
+                [ -z "$XS_TYPED" ] || xdotool key --clearmodifiers $XS_TYPED
+                XS_TYPED="" ;;
+            esac
+            case $XS_KEY in
+            click7) xdotool mousemove --window "$CALC" $CLICK_7 click 1 ;;
+            click\*) xdotool mousemove --window "$CALC" $CLICK_TIMES click 1 ;;
+            # Openbox puts the close box at the right end of the title bar.
+            closebox)
+                set -- $(outer_at "$CALC") $(client_size "$CALC")
+                xdotool mousemove $(($1 + $3 + 2 - 8)) $(($2 + 10)) click 1 ;;
+            end) ;;
+            *) XS_TYPED="$XS_TYPED $XS_KEY" ;;
+            esac
+        done
+        case $XS_EXPECTED in
+        hidden) wait_until 30 '! is_mapped "$CALC"' || fail "$XS_KEYS: the calculator stayed open" ;;
+        *)
+            expect_display calculator "$CALC" "$XS_EXPECTED"
+            is_mapped "$CALC" || fail "$XS_KEYS: the calculator closed"
+            ;;
+        esac
+    done
 }

@@ -83,8 +83,11 @@ expect_line() {
 }
 
 # window_of NAME: the X window with that title, waiting for it to be mapped.
+# (xdotool's own --sync looks only every half second.)
 window_of() {
-    timeout 10 xdotool search --sync --onlyvisible --name "^$1\$" | head -n 1
+    XS_NAME="^$1\$"
+    wait_until 100 'xdotool search --onlyvisible --name "$XS_NAME" >/dev/null 2>&1' || return 0
+    xdotool search --onlyvisible --name "$XS_NAME" 2>/dev/null | head -n 1
 }
 
 # client_at WINDOW: where the window's client area is on the screen, "x y".

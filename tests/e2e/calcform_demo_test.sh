@@ -83,6 +83,26 @@ activate "$MAIN"
 xdotool key --clearmodifiers Return
 expect_display calculator "$hook" 36
 
+# A Demo calculator opened after + becomes the hook; Show Result destroys
+# it, and the Enter key goes back to the focused button: at the main window
+# that is Demo, which opens another calculator (the name is free again).
+activate "$hook"
+xdotool key --clearmodifiers plus
+activate "$MAIN"
+xdotool key --clearmodifiers d
+calculator Calculator_3
+gone=$CALC
+activate "$MAIN"
+xdotool key --clearmodifiers s
+wait_until 30 '! xwininfo -id "$gone" >/dev/null 2>&1' || fail "Show Result left the hook's Demo calculator in being"
+xdotool key --clearmodifiers Return
+calculator Calculator_3
+kill -0 "$CALC_PID" 2>/dev/null || fail "Enter after the hook's window was destroyed ended the program"
+# Beneath the new calculator, the former hook's still shows its last result.
+xdotool key --clearmodifiers Escape
+wait_until 30 '! is_mapped "$CALC"' || fail "Escape left the new calculator open"
+expect_display calculator "$hook" 36
+
 activate "$MAIN"
 xdotool key --clearmodifiers c
 ends_with_zero "the letter C"

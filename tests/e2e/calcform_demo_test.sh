@@ -97,7 +97,7 @@ xdotool key --clearmodifiers s
 wait_until 30 '! xwininfo -id "$gone" >/dev/null 2>&1' || fail "Show Result left the hook's Demo calculator in being"
 xdotool key --clearmodifiers Return
 calculator Calculator_3
-kill -0 "$CALC_PID" 2>/dev/null || fail "Enter after the hook's window was destroyed ended the program"
+is_running "$CALC_PID" || fail "Enter after the hook's window was destroyed ended the program"
 # Beneath the new calculator, the former hook's still shows its last result.
 xdotool key --clearmodifiers Escape
 wait_until 30 '! is_mapped "$CALC"' || fail "Escape left the new calculator open"

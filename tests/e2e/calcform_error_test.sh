@@ -39,7 +39,7 @@ expect_box() {
 # box_closes: the box goes, the program runs on.
 box_closes() {
     wait_until 30 '! is_mapped "$box"' || fail "the error box stayed after OK"
-    kill -0 "$CALC_PID" 2>/dev/null || fail "the program ended with the error box"
+    is_running "$CALC_PID" || fail "the program ended with the error box"
 }
 
 xdotool key --clearmodifiers u

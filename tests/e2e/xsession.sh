@@ -140,10 +140,13 @@ expect_picture() {
 
 # ends_within TENTHS PID: waits for the program to end, its exit code in
 # XS_STATUS; fails if it is still running after TENTHS tenths of a second.
+# is_running PID: whether the process runs; an ended child stays a zombie
+# until it is waited for, and that counts as ended.
+is_running() { [ -r "/proc/$1/stat" ] && ! grep -q ') Z ' "/proc/$1/stat" 2>/dev/null; }
+
 ends_within() {
     XS_ENDING="$2"
-    # An ended child stays a zombie until it is waited for.
-    wait_until "$1" '! ps -o stat= -p "$XS_ENDING" | grep -q "^[^Z]"' || fail "the program is still running"
+    wait_until "$1" '! is_running "$XS_ENDING"' || fail "the program is still running"
     XS_STATUS=0
     wait "$XS_ENDING" || XS_STATUS=$?
 }

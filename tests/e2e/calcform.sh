@@ -1,6 +1,11 @@
-# Sourced after xsession.sh by the tests of the real program: starting it,
-# and what its displays show, held against the headless rendering.
-# CALCFORM and CALCFORM_RENDER name the program and e2e-calcform-render.
+# Sourced by the tests of the real program, which take the program and
+# e2e-calcform-render as their two arguments: the X session of xsession.sh,
+# starting the program, and what its displays show, held against the
+# headless rendering.
+
+CALCFORM="$1"
+CALCFORM_RENDER="$2"
+. "$(dirname "$0")/xsession.sh"
 
 TITLE="Calculator form by QAV Software"
 
@@ -79,10 +84,7 @@ try_rows() {
             case $XS_KEY in
             click7) xdotool mousemove --window "$CALC" $CLICK_7 click 1 ;;
             click\*) xdotool mousemove --window "$CALC" $CLICK_TIMES click 1 ;;
-            # Openbox puts the close box at the right end of the title bar.
-            closebox)
-                set -- $(outer_at "$CALC") $(client_size "$CALC")
-                xdotool mousemove $(($1 + $3 + 2 - 8)) $(($2 + 10)) click 1 ;;
+            closebox) click_close_box "$CALC" ;;
             end) ;;
             *) XS_TYPED="$XS_TYPED $XS_KEY" ;;
             esac

@@ -4,9 +4,6 @@
 # button, its letter C, the title bar's close box and Alt+F4.
 # Usage: calcform_close_test.sh <calcform> <e2e-calcform-render>
 set -eu
-CALCFORM="$1"
-CALCFORM_RENDER="$2"
-. "$(dirname "$0")/xsession.sh"
 . "$(dirname "$0")/calcform.sh"
 
 start_x_session
@@ -28,10 +25,7 @@ for way in button letter closebox altf4; do
     # calculator, open on top of the main window, leaves uncovered.
     button) xdotool mousemove --window "$MAIN" 420 134 click 1 ;;
     letter) xdotool key --clearmodifiers c ;;
-    # Openbox puts the close box at the right end of the title bar.
-    closebox)
-        set -- $(outer_at "$MAIN") $(client_size "$MAIN")
-        xdotool mousemove $(($1 + $3 + 2 - 8)) $(($2 + 10)) click 1 ;;
+    closebox) click_close_box "$MAIN" ;;
     altf4) xdotool key --clearmodifiers alt+F4 ;;
     esac
     ends_with_zero "closed by $way"

@@ -5,9 +5,6 @@
 # waits for its second operand takes the Enter key of every window.
 # Usage: calcform_demo_test.sh <calcform> <e2e-calcform-render>
 set -eu
-CALCFORM="$1"
-CALCFORM_RENDER="$2"
-. "$(dirname "$0")/xsession.sh"
 . "$(dirname "$0")/calcform.sh"
 
 start_x_session

@@ -7,9 +7,6 @@
 # and works on.  The same through the hook.
 # Usage: calcform_error_test.sh <calcform> <e2e-calcform-render>
 set -eu
-CALCFORM="$1"
-CALCFORM_RENDER="$2"
-. "$(dirname "$0")/xsession.sh"
 . "$(dirname "$0")/calcform.sh"
 
 text="'ERROR' is not a valid floating point value."

@@ -4,9 +4,6 @@
 # start, and the end of the session (SIGTERM, SIGINT), all with exit code 0.
 # Usage: calcform_exit_test.sh <calcform> <e2e-calcform-render>
 set -eu
-CALCFORM="$1"
-CALCFORM_RENDER="$2"
-. "$(dirname "$0")/xsession.sh"
 . "$(dirname "$0")/calcform.sh"
 
 start_x_session

@@ -6,9 +6,6 @@
 # title bar's close box hiding the window.
 # Usage: calcform_focus_test.sh <calcform> <e2e-calcform-render>
 set -eu
-CALCFORM="$1"
-CALCFORM_RENDER="$2"
-. "$(dirname "$0")/xsession.sh"
 . "$(dirname "$0")/calcform.sh"
 
 start_x_session

@@ -5,9 +5,6 @@
 # a modifier (nothing), and the keypad.
 # Usage: calcform_keys_test.sh <calcform> <e2e-calcform-render>
 set -eu
-CALCFORM="$1"
-CALCFORM_RENDER="$2"
-. "$(dirname "$0")/xsession.sh"
 . "$(dirname "$0")/calcform.sh"
 
 start_x_session

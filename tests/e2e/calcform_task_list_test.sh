@@ -4,9 +4,6 @@
 # both the classic and the UTF-8 property.
 # Usage: calcform_task_list_test.sh <calcform> <e2e-calcform-render>
 set -eu
-CALCFORM="$1"
-CALCFORM_RENDER="$2"
-. "$(dirname "$0")/xsession.sh"
 . "$(dirname "$0")/calcform.sh"
 
 start_x_session

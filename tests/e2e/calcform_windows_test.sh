@@ -5,9 +5,6 @@
 # host paints them.
 # Usage: calcform_windows_test.sh <calcform> <e2e-calcform-render>
 set -eu
-CALCFORM="$1"
-CALCFORM_RENDER="$2"
-. "$(dirname "$0")/xsession.sh"
 . "$(dirname "$0")/calcform.sh"
 
 "$CALCFORM_RENDER" --windows "$XS_DIR" || fail "the headless rendering failed"

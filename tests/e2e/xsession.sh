@@ -108,6 +108,13 @@ outer_at() {
     echo "$1 $2 $3" | awk '{ print $1 - $3, $2 - $4 }'
 }
 
+# click_close_box WINDOW: a click on the close box, which openbox puts at the
+# right end of the title bar, 8 pixels in from the frame's right edge.
+click_close_box() {
+    set -- $(outer_at "$1") $(client_size "$1") $(xprop -id "$1" _NET_FRAME_EXTENTS | sed -n 's/.*= *//p' | tr -d ,)
+    xdotool mousemove $(($1 + $5 + $3 + $6 - 8)) $(($2 + $7 / 2)) click 1
+}
+
 # client_size WINDOW: the size of its client area, "width height".
 client_size() { xwininfo -id "$1" | awk '/^ *Width:/ { w = $NF } /^ *Height:/ { h = $NF } END { print w, h }'; }
 

@@ -145,12 +145,12 @@ expect_picture() {
     fail "$4: the window does not show what is expected (pictures in $keep)"
 }
 
-# ends_within TENTHS PID: waits for the program to end, its exit code in
-# XS_STATUS; fails if it is still running after TENTHS tenths of a second.
 # is_running PID: whether the process runs; an ended child stays a zombie
 # until it is waited for, and that counts as ended.
 is_running() { [ -r "/proc/$1/stat" ] && ! grep -q ') Z ' "/proc/$1/stat" 2>/dev/null; }
 
+# ends_within TENTHS PID: waits for the program to end, its exit code in
+# XS_STATUS; fails if it is still running after TENTHS tenths of a second.
 ends_within() {
     XS_ENDING="$2"
     wait_until "$1" '! is_running "$XS_ENDING"' || fail "the program is still running"

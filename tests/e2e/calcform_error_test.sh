@@ -33,10 +33,14 @@ expect_box() {
     expect_display calculator "$1" ERROR
 }
 
-# box_closes: the box goes, the program runs on.
+# box_closes WINDOW: the box goes, the program runs on, and the window that
+# was active before the box is active again.
 box_closes() {
     wait_until 30 '! is_mapped "$box"' || fail "the error box stayed after OK"
     is_running "$CALC_PID" || fail "the program ended with the error box"
+    XS_BEFORE="$1"
+    wait_until 30 '[ "$(xdotool getactivewindow 2>/dev/null)" = "$XS_BEFORE" ]' ||
+        fail "window $(xdotool getactivewindow) is active after the box, not $XS_BEFORE"
 }
 
 xdotool key --clearmodifiers u
@@ -45,17 +49,15 @@ use=$CALC
 xdotool key --clearmodifiers 7 slash 0 Return
 expect_box "$use"
 xdotool key --clearmodifiers Return
-box_closes
+box_closes "$use"
 is_mapped "$use" || fail "the calculator closed with the error box"
 expect_display calculator "$use" ERROR
 # Enter again: "ERROR" still cannot be read.  OK by a click this time.
-activate "$use"
 xdotool key --clearmodifiers Return
 expect_box "$use"
 xdotool mousemove --window "$box" "$ok_x" "$ok_y" click 1
-box_closes
+box_closes "$use"
 # The calculator works on: the keys reach it again.
-activate "$use"
 xdotool key --clearmodifiers c 2 plus 2 Return
 expect_display calculator "$use" 4
 
@@ -72,7 +74,7 @@ activate "$MAIN"
 xdotool key --clearmodifiers Return
 expect_box "$hook"
 xdotool key --clearmodifiers Return
-box_closes
+box_closes "$MAIN"
 is_mapped "$hook" || fail "the hook's calculator closed with the error box"
 expect_display calculator "$hook" ERROR
 activate "$hook"

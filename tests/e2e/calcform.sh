@@ -24,11 +24,13 @@ start_calcform() {
 # activate WINDOW: makes it the active window, as a click on it would.
 activate() { xdotool windowactivate --sync "$1" >/dev/null 2>&1 || fail "cannot activate $1"; }
 
-# calculator NAME: waits for the shown calculator window of that title; its
-# id in CALC.
+# calculator NAME: waits for the calculator window of that title, just
+# opened: shown and, as showing makes it, the active window.  Its id in CALC.
 calculator() {
     CALC=$(window_of "$1")
     [ -n "$CALC" ] || fail "no calculator window \"$1\" appeared"
+    wait_until 30 '[ "$(xdotool getactivewindow 2>/dev/null)" = "$CALC" ]' ||
+        fail "the new calculator \"$1\" is not the active window"
 }
 
 # expect_display main|calculator WINDOW TEXT: waits until that window's
@@ -60,8 +62,8 @@ CLICK_TIMES="194 254"
 # try_rows: for each line "KEYS|EXPECTED" of standard input, types KEYS at
 # a new Use calculator, after C has cleared the shared entry, and waits for
 # EXPECTED: the display's text, or "hidden".  Keys are xdotool's names, or
-# click7 and click* (the mouse on those buttons) and closebox (the title
-# bar's).  A row must not leave the entry empty, unless it is the last: the
+# click7 and click* (the mouse on those buttons), press7 and release (the
+# mouse button held on "7" and let go) and closebox (the title bar's).  A row must not leave the entry empty, unless it is the last: the
 # next calculator would become the Enter hook.
 try_rows() {
     XS_NAME_NEXT=Calculator
@@ -73,17 +75,20 @@ try_rows() {
         XS_COUNT=$((XS_COUNT + 1))
         XS_NAME_NEXT="Calculator_$XS_COUNT"
         xdotool key --clearmodifiers c
-        expect_display calculator "$CALC" 0
         XS_TYPED=""
+        # xdotool lets go of a held mouse button to clear the modifiers.
+        XS_CLEAR=--clearmodifiers
         for XS_KEY in $XS_KEYS end; do
             case $XS_KEY in
-            click7 | click\* | closebox | end)
-                [ -z "$XS_TYPED" ] || xdotool key --clearmodifiers $XS_TYPED
+            click7 | click\* | press7 | release | closebox | end)
+                [ -z "$XS_TYPED" ] || xdotool key $XS_CLEAR $XS_TYPED
                 XS_TYPED="" ;;
             esac
             case $XS_KEY in
             click7) xdotool mousemove --window "$CALC" $CLICK_7 click 1 ;;
             click\*) xdotool mousemove --window "$CALC" $CLICK_TIMES click 1 ;;
+            press7) xdotool mousemove --window "$CALC" $CLICK_7 mousedown 1 && XS_CLEAR="" ;;
+            release) xdotool mouseup 1 && XS_CLEAR=--clearmodifiers ;;
             closebox) click_close_box "$CALC" ;;
             end) ;;
             *) XS_TYPED="$XS_TYPED $XS_KEY" ;;

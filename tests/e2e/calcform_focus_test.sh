@@ -2,8 +2,8 @@
 # The calculator's keyboard on the real window, the focus and the keys that
 # close it: Tab and Shift+Tab between Enter and the off button, the arrows
 # through every button, seen by what Enter then clicks; a mouse click moving
-# the focus; Escape (also on a digit, also with Shift), F and Alt+F, and the
-# title bar's close box hiding the window.
+# the focus; keys while a button is held; Escape (also on a digit, also with
+# Shift) and the title bar's close box hiding the window.
 # Usage: calcform_focus_test.sh <calcform> <e2e-calcform-render>
 set -eu
 . "$(dirname "$0")/calcform.sh"
@@ -13,6 +13,8 @@ start_calcform
 
 # What is typed | the display's text then, or "hidden".  After a click on
 # "*" (no key-press handler) the 3 is lost and Enter clicks "*" again: 6 * 0.
+# While the mouse button is held on "7" the focus and dialog keys and the
+# accelerators do nothing, but Escape still reaches the key-press table.
 try_rows <<'EOF_KEYS'
 1 plus 2 Tab Tab Return|3
 1 plus 2 shift+Tab shift+Tab Return|3
@@ -25,10 +27,11 @@ shift+Tab Return|hidden
 Escape|hidden
 Right Escape|hidden
 shift+Escape|hidden
-f|hidden
-alt+f|hidden
 closebox|hidden
 click7 Return|77
+press7 Tab Return release|7
+1 press7 c release|17
+press7 Escape release|hidden
 6 click* 3 Return|0
 EOF_KEYS
 

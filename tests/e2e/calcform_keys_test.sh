@@ -1,8 +1,8 @@
 #!/bin/sh
 # The calculator's keyboard on the real window, character keys: the
 # key-press table, Backspace and Ctrl+H, the accelerator letters in either
-# case and with Alt, Enter and Space on the focused Enter button, Enter with
-# a modifier (nothing), and the keypad.
+# case and with Alt (C clears, F closes), Enter and Space on the focused
+# Enter button, Enter with a modifier (nothing), and the keypad.
 # Usage: calcform_keys_test.sh <calcform> <e2e-calcform-render>
 set -eu
 . "$(dirname "$0")/calcform.sh"
@@ -10,13 +10,15 @@ set -eu
 start_x_session
 start_calcform
 
-# What is typed | the display's text then.
+# What is typed | the display's text then, or "hidden".
 try_rows <<'EOF_KEYS'
 1 2 3 BackSpace|12
 1 2 ctrl+h|1
 1 2 c|0
 1 2 C|0
 1 2 alt+c|0
+f|hidden
+alt+f|hidden
 1 plus 2 Return|3
 1 plus 2 space|3
 1 plus 2 shift+Return 4|24

@@ -12,10 +12,10 @@ TITLE="Calculator form by QAV Software"
 # start_calcform [ARG...]: the program in a running session; its pid in
 # CALC_PID, its main window in MAIN.  A shell starts background commands with
 # SIGINT ignored, which the program rightly keeps; env gives it back the
-# default, as a program started from a terminal has it (env execs, so the
-# pid is the program's).
+# default for the session's signals, as a program started from a terminal
+# has them (env execs, so the pid is the program's).
 start_calcform() {
-    launch "$XS_DIR/calcform.log" env --default-signal=INT "$CALCFORM" "$@"
+    launch "$XS_DIR/calcform.log" env --default-signal=INT,TERM,HUP "$CALCFORM" "$@"
     CALC_PID=$XS_PID
     MAIN=$(window_of Form1) || fail "the main window never appeared: $(cat "$XS_DIR/calcform.log")"
     [ -n "$MAIN" ] || fail "the main window never appeared: $(cat "$XS_DIR/calcform.log")"
@@ -52,6 +52,25 @@ ends_with_zero() {
     if xdotool search --name '^(Form1|Calculator(_[0-9]+)?)$' >/dev/null 2>&1; then
         fail "$1: a window is left behind"
     fi
+}
+
+# ends_by_signal SIGNAL running|box: the program started with calculators
+# open (one hidden, one shown), and, for "box", the error box's own loop
+# running, ends by SIGNAL with exit code 0.
+ends_by_signal() {
+    start_calcform
+    xdotool key --clearmodifiers d
+    calculator Calculator
+    xdotool key --clearmodifiers 1 Return
+    activate "$MAIN"
+    xdotool key --clearmodifiers u
+    calculator Calculator_1
+    if [ "$2" = box ]; then
+        xdotool key --clearmodifiers 7 slash 0 Return
+        [ -n "$(window_of "$TITLE")" ] || fail "no error box appeared"
+    fi
+    kill -s "$1" "$CALC_PID"
+    ends_with_zero "SIG$1 ($2)"
 }
 
 # Button middles in a calculator's client area, the layout's scaled by

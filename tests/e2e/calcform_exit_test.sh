@@ -1,7 +1,8 @@
 #!/bin/sh
 # The program's ends that are no window's: the automation switches that end
 # it before any window (in any case, after "/" or "-") and those that let it
-# start, and the end of the session (SIGTERM, SIGINT), all with exit code 0.
+# start, and the end of the session (SIGTERM, SIGINT), also while the error
+# box is up, all with exit code 0.
 # Usage: calcform_exit_test.sh <calcform> <e2e-calcform-render>
 set -eu
 . "$(dirname "$0")/calcform.sh"
@@ -39,16 +40,9 @@ done <<'EOF_SWITCHES'
 regserver|starts
 EOF_SWITCHES
 
-# The end of the session, with calculators open: exit code 0.
+# The end of the session: exit code 0.
 for signal in TERM INT; do
-    start_calcform
-    xdotool key --clearmodifiers d
-    calculator Calculator
-    xdotool key --clearmodifiers 1 Return
-    activate "$MAIN"
-    xdotool key --clearmodifiers u
-    calculator Calculator_1
-    kill -s $signal "$CALC_PID"
-    ends_with_zero "SIG$signal"
+    ends_by_signal $signal running
+    ends_by_signal $signal box
 done
 echo "calcform exit: all checks passed"

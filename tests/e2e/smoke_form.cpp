@@ -20,6 +20,7 @@
 #include "platform/Form.h"
 #include "platform/host/HeadlessHost.h"
 #include "platform/host/SdlHost.h"
+#include "tests/e2e/PpmFile.h"
 
 using namespace platform;
 
@@ -101,20 +102,6 @@ private:
     bool presented_ = false;
 };
 
-bool WritePpm(const PixelBuffer& pixels, const char* path) {
-    std::FILE* f = std::fopen(path, "wb");
-    if (!f) return false;
-    std::fprintf(f, "P6\n%d %d\n255\n", pixels.Width(), pixels.Height());
-    for (int y = 0; y < pixels.Height(); ++y) {
-        for (int x = 0; x < pixels.Width(); ++x) {
-            const std::uint32_t p = pixels.At(x, y);
-            const unsigned char rgb[3] = {std::uint8_t(p >> 16), std::uint8_t(p >> 8), std::uint8_t(p)};
-            std::fwrite(rgb, 1, 3, f);
-        }
-    }
-    return std::fclose(f) == 0;
-}
-
 int RenderHeadless(const char* path) {
     HeadlessHost host;
     host.SetScreen({1024, 768, 96});
@@ -129,7 +116,7 @@ int RenderHeadless(const char* path) {
         std::fprintf(stderr, "smoke_form: the form presented nothing\n");
         return 1;
     }
-    if (!WritePpm(*w->presented, path)) {
+    if (!e2e::WritePpm(*w->presented, path)) {
         std::fprintf(stderr, "smoke_form: cannot write %s\n", path);
         return 1;
     }

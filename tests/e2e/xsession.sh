@@ -83,8 +83,11 @@ expect_line() {
 }
 
 # window_of NAME: the X window with that title, waiting for it to be mapped.
+# (xdotool's own --sync looks only every half second.)
 window_of() {
-    timeout 10 xdotool search --sync --onlyvisible --name "^$1\$" | head -n 1
+    XS_NAME="^$1\$"
+    wait_until 100 'xdotool search --onlyvisible --name "$XS_NAME" >/dev/null 2>&1' || return 0
+    xdotool search --onlyvisible --name "$XS_NAME" 2>/dev/null | head -n 1
 }
 
 # client_at WINDOW: where the window's client area is on the screen, "x y".
@@ -94,4 +97,63 @@ client_at() { xwininfo -id "$1" | awk '/Absolute upper-left X/ { x = $NF } /Abso
 # gives ids; nothing when it is transient for none.
 transient_for() {
     XS_OWNER=$(xprop -id "$1" WM_TRANSIENT_FOR | grep -o '0x[0-9a-f]*') && printf '%d\n' "$XS_OWNER"
+}
+
+# outer_at WINDOW: where the window's frame is on the screen, "x y": the
+# client area less the frame the window manager reports.
+outer_at() {
+    set -- "$1" $(xprop -id "$1" _NET_FRAME_EXTENTS | sed -n 's/.*= *//p' | tr -d ,)
+    [ $# -eq 5 ] || { echo "no frame"; return 0; }
+    set -- "$(client_at "$1")" "$2" "$4"
+    echo "$1 $2 $3" | awk '{ print $1 - $3, $2 - $4 }'
+}
+
+# click_close_box WINDOW: a click on the close box, which openbox puts at the
+# right end of the title bar, 8 pixels in from the frame's right edge.
+click_close_box() {
+    set -- $(outer_at "$1") $(client_size "$1") $(xprop -id "$1" _NET_FRAME_EXTENTS | sed -n 's/.*= *//p' | tr -d ,)
+    xdotool mousemove $(($1 + $5 + $3 + $6 - 8)) $(($2 + $7 / 2)) click 1
+}
+
+# client_size WINDOW: the size of its client area, "width height".
+client_size() { xwininfo -id "$1" | awk '/^ *Width:/ { w = $NF } /^ *Height:/ { h = $NF } END { print w, h }'; }
+
+# is_mapped WINDOW: whether the window is shown.
+is_mapped() { xwininfo -id "$1" 2>/dev/null | grep -q "Map State: IsViewable"; }
+
+# grab_matches PICTURE WINDOW [GEOMETRY]: whether the window's client area,
+# or the part GEOMETRY (WxH+X+Y) of it, is PICTURE pixel for pixel.  The last
+# grab and the difference stay in $XS_DIR for a failure to keep.
+grab_matches() {
+    import -window "$2" "$XS_DIR/grab.ppm" 2>/dev/null || return 1
+    if [ -n "${3:-}" ]; then
+        convert "$XS_DIR/grab.ppm" -crop "$3" +repage "$XS_DIR/grab.ppm" || return 1
+    fi
+    [ "$(compare -metric AE "$1" "$XS_DIR/grab.ppm" "$XS_DIR/difference.png" 2>&1)" = "0" ]
+}
+
+# expect_picture PICTURE WINDOW GEOMETRY WHAT: waits until grab_matches;
+# otherwise keeps the pictures and fails.
+expect_picture() {
+    XS_PICTURE="$1" XS_WINDOW="$2" XS_AREA="$3"
+    if wait_until 30 'grab_matches "$XS_PICTURE" "$XS_WINDOW" "$XS_AREA"'; then return 0; fi
+    keep="${TMPDIR:-/tmp}/e2e-pictures/$(basename "$0" .sh)"
+    mkdir -p "$keep"
+    cp "$XS_PICTURE" "$keep/expected.ppm"
+    cp "$XS_DIR/grab.ppm" "$keep/grab.ppm" 2>/dev/null || true
+    cp "$XS_DIR/difference.png" "$keep/difference.png" 2>/dev/null || true
+    fail "$4: the window does not show what is expected (pictures in $keep)"
+}
+
+# is_running PID: whether the process runs; an ended child stays a zombie
+# until it is waited for, and that counts as ended.
+is_running() { [ -r "/proc/$1/stat" ] && ! grep -q ') Z ' "/proc/$1/stat" 2>/dev/null; }
+
+# ends_within TENTHS PID: waits for the program to end, its exit code in
+# XS_STATUS; fails if it is still running after TENTHS tenths of a second.
+ends_within() {
+    XS_ENDING="$2"
+    wait_until "$1" '! is_running "$XS_ENDING"' || fail "the program is still running"
+    XS_STATUS=0
+    wait "$XS_ENDING" || XS_STATUS=$?
 }

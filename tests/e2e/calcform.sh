@@ -1,0 +1,124 @@
+# Sourced by the tests of the real program, which take the program and
+# e2e-calcform-render as their two arguments: the X session of xsession.sh,
+# starting the program, and what its displays show, held against the
+# headless rendering.
+
+CALCFORM="$1"
+CALCFORM_RENDER="$2"
+. "$(dirname "$0")/xsession.sh"
+
+TITLE="Calculator form by QAV Software"
+
+# start_calcform [ARG...]: the program in a running session; its pid in
+# CALC_PID, its main window in MAIN.  A shell starts background commands with
+# SIGINT ignored, which the program rightly keeps; env gives it back the
+# default for the session's signals, as a program started from a terminal
+# has them (env execs, so the pid is the program's).
+start_calcform() {
+    launch "$XS_DIR/calcform.log" env --default-signal=INT,TERM,HUP "$CALCFORM" "$@"
+    CALC_PID=$XS_PID
+    MAIN=$(window_of Form1) || fail "the main window never appeared: $(cat "$XS_DIR/calcform.log")"
+    [ -n "$MAIN" ] || fail "the main window never appeared: $(cat "$XS_DIR/calcform.log")"
+}
+
+# activate WINDOW: makes it the active window, as a click on it would.
+activate() { xdotool windowactivate --sync "$1" >/dev/null 2>&1 || fail "cannot activate $1"; }
+
+# calculator NAME: waits for the calculator window of that title, just
+# opened: shown and, as showing makes it, the active window.  Its id in CALC.
+calculator() {
+    CALC=$(window_of "$1")
+    [ -n "$CALC" ] || fail "no calculator window \"$1\" appeared"
+    wait_until 30 '[ "$(xdotool getactivewindow 2>/dev/null)" = "$CALC" ]' ||
+        fail "the new calculator \"$1\" is not the active window"
+}
+
+# expect_display main|calculator WINDOW TEXT: waits until that window's
+# display shows TEXT as the headless rendering draws it.
+expect_display() {
+    XS_SHOWN="$XS_DIR/display-$1-$(printf %s "$3" | od -An -tx1 | tr -d ' \n')"
+    if [ ! -s "$XS_SHOWN.area" ]; then
+        "$CALCFORM_RENDER" --display "$1" "$3" "$XS_SHOWN.ppm" >"$XS_SHOWN.area" || fail "cannot render the $1 display"
+    fi
+    XS_AREA=$(cat "$XS_SHOWN.area")
+    expect_picture "$XS_SHOWN.ppm" "$2" "$XS_AREA" "the $1 display showing \"$3\""
+}
+
+# ends_with_zero WHAT: the program ends at once with exit code 0 and leaves
+# no window of its own behind.
+ends_with_zero() {
+    ends_within 50 "$CALC_PID"
+    [ "$XS_STATUS" -eq 0 ] || fail "$1: exit code $XS_STATUS: $(tail -n 5 "$XS_DIR/calcform.log")"
+    if xdotool search --name '^(Form1|Calculator(_[0-9]+)?)$' >/dev/null 2>&1; then
+        fail "$1: a window is left behind"
+    fi
+}
+
+# ends_by_signal SIGNAL running|box: the program started with calculators
+# open (one hidden, one shown), and, for "box", the error box's own loop
+# running, ends by SIGNAL with exit code 0.
+ends_by_signal() {
+    start_calcform
+    xdotool key --clearmodifiers d
+    calculator Calculator
+    xdotool key --clearmodifiers 1 Return
+    activate "$MAIN"
+    xdotool key --clearmodifiers u
+    calculator Calculator_1
+    if [ "$2" = box ]; then
+        xdotool key --clearmodifiers 7 slash 0 Return
+        [ -n "$(window_of "$TITLE")" ] || fail "no error box appeared"
+    fi
+    kill -s "$1" "$CALC_PID"
+    ends_with_zero "SIG$1 ($2)"
+}
+
+# Button middles in a calculator's client area, the layout's scaled by
+# 1024/640: "7" at 4,112 30 x 30 and "*" at 106,146 30 x 30.
+CLICK_7="30 203"
+CLICK_TIMES="194 254"
+
+# try_rows: for each line "KEYS|EXPECTED" of standard input, types KEYS at
+# a new Use calculator, after C has cleared the shared entry, and waits for
+# EXPECTED: the display's text, or "hidden".  Keys are xdotool's names, or
+# click7 and click* (the mouse on those buttons), press7 and release (the
+# mouse button held on "7" and let go) and closebox (the title bar's).  A row must not leave the entry empty, unless it is the last: the
+# next calculator would become the Enter hook.
+try_rows() {
+    XS_NAME_NEXT=Calculator
+    XS_COUNT=0
+    while IFS='|' read -r XS_KEYS XS_EXPECTED; do
+        activate "$MAIN"
+        xdotool key --clearmodifiers u
+        calculator "$XS_NAME_NEXT"
+        XS_COUNT=$((XS_COUNT + 1))
+        XS_NAME_NEXT="Calculator_$XS_COUNT"
+        xdotool key --clearmodifiers c
+        XS_TYPED=""
+        # xdotool lets go of a held mouse button to clear the modifiers.
+        XS_CLEAR=--clearmodifiers
+        for XS_KEY in $XS_KEYS end; do
+            case $XS_KEY in
+            click7 | click\* | press7 | release | closebox | end)
+                [ -z "$XS_TYPED" ] || xdotool key $XS_CLEAR $XS_TYPED
+                XS_TYPED="" ;;
+            esac
+            case $XS_KEY in
+            click7) xdotool mousemove --window "$CALC" $CLICK_7 click 1 ;;
+            click\*) xdotool mousemove --window "$CALC" $CLICK_TIMES click 1 ;;
+            press7) xdotool mousemove --window "$CALC" $CLICK_7 mousedown 1 && XS_CLEAR="" ;;
+            release) xdotool mouseup 1 && XS_CLEAR=--clearmodifiers ;;
+            closebox) click_close_box "$CALC" ;;
+            end) ;;
+            *) XS_TYPED="$XS_TYPED $XS_KEY" ;;
+            esac
+        done
+        case $XS_EXPECTED in
+        hidden) wait_until 30 '! is_mapped "$CALC"' || fail "$XS_KEYS: the calculator stayed open" ;;
+        *)
+            expect_display calculator "$CALC" "$XS_EXPECTED"
+            is_mapped "$CALC" || fail "$XS_KEYS: the calculator closed"
+            ;;
+        esac
+    done
+}

@@ -1,0 +1,40 @@
+#!/bin/sh
+# The decimal symbol follows the user's regional settings while the program
+# runs: the per-user locale.conf set to a locale with a decimal comma makes
+# results come out with a comma, and set back, with a point again; no
+# restart.  (The point key always types "."; only the conversions follow.)
+# Usage: calcform_regional_test.sh <calcform> <e2e-calcform-render>
+# LOCPATH names a folder holding the de_DE.UTF-8 locale.
+set -eu
+. "$(dirname "$0")/calcform.sh"
+
+config="$XS_DIR/config"
+mkdir -p "$config"
+XDG_CONFIG_HOME="$config" LANG=C
+export XDG_CONFIG_HOME LANG
+unset LC_ALL LC_NUMERIC
+
+start_x_session
+start_calcform
+xdotool key --clearmodifiers u
+calculator Calculator
+xdotool key --clearmodifiers 5 slash 2 Return
+expect_display calculator "$CALC" 2.5
+
+# shows_after_change TEXT: 5 / 2 typed until the display shows TEXT, since
+# the program sees the saved file a moment later.
+shows_after_change() {
+    XS_SHOWN="$XS_DIR/settings-$(printf %s "$1" | od -An -tx1 | tr -d ' \n').ppm"
+    XS_AREA=$("$CALCFORM_RENDER" --display calculator "$1" "$XS_SHOWN") || fail "cannot render the display"
+    wait_until 30 'xdotool key --clearmodifiers c 5 slash 2 Return; sleep 0.1; grab_matches "$XS_SHOWN" "$CALC" "$XS_AREA"' ||
+        fail "the display never showed \"$1\" after the settings changed"
+}
+
+echo "LC_NUMERIC=de_DE.UTF-8" >"$config/locale.conf"
+shows_after_change "2,5"
+echo "LC_NUMERIC=C" >"$config/locale.conf"
+shows_after_change 2.5
+
+kill -TERM "$CALC_PID"
+ends_with_zero "SIGTERM"
+echo "calcform regional settings: all checks passed"

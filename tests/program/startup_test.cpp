@@ -2,13 +2,21 @@
 // report gives.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <regex>
 #include <string_view>
 #include <vector>
 
 #include "app/AutomationSwitches.h"
+#include "app/Program.h"
 #include "app/StartUpError.h"
 #include "numbers/Exception.h"
+#include "platform/Resources.h"
+#include "platform/host/HeadlessHost.h"
 
 namespace {
 
@@ -51,6 +59,57 @@ TEST(StartUpError, AddressIdentifiesTheRaisingCodeWithinTheProgramFile) {
     EXPECT_LT(app::ModuleOffset(here.RaiseAddress()), reinterpret_cast<std::uintptr_t>(here.RaiseAddress()))
         << "an offset, not the loaded address";
     EXPECT_LE(app::ModuleOffset(here.RaiseAddress()), 0xFFFFFFFFu) << "fits the report's eight digits";
+}
+
+// The program's start on the headless host with CALCFORM_RESOURCES naming a
+// folder of the test's own; the folder setting is put back afterwards.
+class ProgramStart : public ::testing::Test {
+protected:
+    void SetUp() override {
+        folder_ = std::filesystem::path(::testing::TempDir()) / ("calcform-resources-" + std::to_string(getpid()));
+        std::filesystem::remove_all(folder_);
+        std::filesystem::create_directories(folder_);
+        host_.SetScreen({640, 480, 96});
+    }
+    void TearDown() override {
+        unsetenv("CALCFORM_RESOURCES");
+        platform::SetResourceFolder({});
+        std::filesystem::remove_all(folder_);
+    }
+    void Write(const char* name, const char* text) { std::ofstream(folder_ / name) << text; }
+    int Start(const std::filesystem::path& folder) {
+        setenv("CALCFORM_RESOURCES", folder.c_str(), 1);
+        return app::RunProgram(host_, "/usr/bin/calcform");
+    }
+
+    std::filesystem::path folder_;
+    platform::HeadlessHost host_;
+};
+
+TEST_F(ProgramStart, BrokenLayoutInTheFolderIsAStartUpErrorWithExitCodeOne) {
+    Write("main.toml", "[form]\nname = \"Form1\"\nleft = \"far\"\n");
+    EXPECT_EQ(Start(folder_), 1);
+    ASSERT_EQ(host_.MessageBoxes().size(), 1u);
+    const platform::MessageBoxRequest& box = host_.MessageBoxes()[0];
+    EXPECT_EQ(box.caption, "Application Error");
+    EXPECT_EQ(box.owner, platform::kNoWindow) << "no owner: modal for the whole program";
+    EXPECT_TRUE(std::regex_match(box.text, std::regex("Exception EReadError in module calcform at [0-9A-F]{8}\\.\n"
+                                                      "Error reading main\\.toml line 3: .*")))
+        << box.text;
+    EXPECT_EQ(host_.WindowCount(), 0u) << "no window is left";
+}
+
+TEST_F(ProgramStart, MissingFolderIsAStartUpErrorNamingIt) {
+    EXPECT_EQ(Start(folder_ / "nowhere"), 1);
+    ASSERT_EQ(host_.MessageBoxes().size(), 1u);
+    EXPECT_EQ(host_.MessageBoxes()[0].text.rfind("Exception EResourceError in module calcform at ", 0), 0u);
+    EXPECT_NE(host_.MessageBoxes()[0].text.find("nowhere"), std::string::npos) << host_.MessageBoxes()[0].text;
+}
+
+TEST_F(ProgramStart, FolderWithoutTheFilesStartsFromTheEmbeddedOnes) {
+    Write("unrelated.txt", "nothing the program reads");
+    EXPECT_EQ(Start(folder_), 0);
+    EXPECT_TRUE(host_.MessageBoxes().empty());
 }
 
 }  // namespace

@@ -1,0 +1,56 @@
+#include "app/Program.h"
+
+#include <cstdlib>
+#include <exception>
+
+#include "app/StartUpError.h"
+#include "main/TForm1.h"
+#include "numbers/Exception.h"
+#include "platform/Application.h"
+#include "platform/Bitmap.h"
+#include "platform/PlatformErrors.h"
+#include "platform/Resources.h"
+
+namespace app {
+
+namespace {
+
+platform::Bitmap ProgramIcon() {
+    const auto bytes = platform::FindResource("program-icon.bmp");
+    if (!bytes) throw platform::EResourceError("Resource program-icon.bmp not found");
+    return platform::DecodeBitmap(*bytes);
+}
+
+void CreateWindows(platform::Application& app) {
+    // For trying a layout or a picture without rebuilding: its files replace
+    // the embedded ones of the same name.
+    if (const char* folder = std::getenv("CALCFORM_RESOURCES"); folder != nullptr && *folder != '\0')
+        platform::SetResourceFolder(folder);
+    app.SetTitle(kTitle);
+    app.SetIcon(ProgramIcon());
+    app.CreateForm<mainwindow::TForm1>();
+}
+
+int ReportStartUpError(platform::Application& app, const numbers::Exception& e, std::string_view programFile) {
+    app.ShowApplicationError(e, programFile, ModuleOffset(e.RaiseAddress()));
+    app.Shutdown();
+    return kExitStartUpError;
+}
+
+}  // namespace
+
+int RunProgram(platform::Host& host, std::string_view programFile) {
+    platform::Application application(host);
+    try {
+        CreateWindows(application);
+    } catch (const numbers::Exception& e) {
+        return ReportStartUpError(application, e, programFile);
+    } catch (const std::exception& e) {
+        return ReportStartUpError(application, numbers::Exception(e.what()), programFile);
+    }
+    application.Run();
+    application.Shutdown();
+    return application.ExitCode();
+}
+
+}  // namespace app

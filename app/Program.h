@@ -1,0 +1,19 @@
+#pragma once
+// The program once its display is open: the resource folder, the title,
+// the icon and the main window, the loop, and the shutdown.  An error before
+// the loop is reported in the "Application Error" box and ends it with
+// exit code 1.  Apart from the host, main() and the tests run the same steps.
+
+#include <string_view>
+
+#include "platform/Host.h"
+
+namespace app {
+
+inline constexpr std::string_view kTitle = "Calculator form by QAV Software";
+inline constexpr int kExitStartUpError = 1;
+
+// programFile: the program's file, as the start-up error report names it.
+int RunProgram(platform::Host& host, std::string_view programFile);
+
+}  // namespace app

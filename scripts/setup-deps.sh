@@ -15,6 +15,11 @@ if [ "${1:-}" = "--test" ]; then
 xvfb xdotool openbox x11-utils x11-xkb-utils imagemagick
 locales"
 fi
+# bench/compare.sh: the peer it measures against, and the outside watcher's
+# libraries, on top of the virtual X session the end-to-end tests use.
+if [ "${1:-}" = "--bench" ]; then
+  PACKAGES="$PACKAGES xvfb openbox x11-utils x11-apps libxdamage-dev libxtst-dev"
+fi
 
 missing=""
 for p in $PACKAGES; do

@@ -120,7 +120,7 @@ struct SdlHost::State {
     ~State() {
         for (auto& [handle, w] : windows) SDL_DestroyWindow(w.sdl);
         windows.clear();
-        // The font engine's faces are SDL_ttf objects: close them before SDL goes.
+        // The font engine goes before SDL, as it came after it.
         fonts.reset();
         if (sdlStarted) SDL_Quit();
         gHostAlive = false;

@@ -6,8 +6,6 @@
 #include <utility>
 #include <vector>
 
-#include <SDL_ttf.h>
-
 #include "platform/host/FontLocator.h"
 #include "platform/host/TtfFace.h"
 #include "platform/host/TtfLibrary.h"
@@ -43,21 +41,14 @@ public:
 private:
     std::shared_ptr<const FontFace> Load(const FontRequest& request) {
         const FontLocation location = LocateFont(library_->Config(), request);
-        TTF_Font* font = nullptr;
-        if (library_->TtfReady() && !location.file.empty()) {
-            // At 72 dots per inch a point is a pixel, so the size is the em in
-            // pixels; a narrower horizontal density condenses the glyphs.
-            constexpr int kPixelDpi = 72;
-            const unsigned horizontalDpi = unsigned((kPixelDpi * location.widthPercent + 50) / 100);
-            font = TTF_OpenFontIndexDPI(location.file.c_str(), std::max(1, request.pixelHeight), location.index,
-                                        std::max(1u, horizontalDpi), kPixelDpi);
-        }
-        if (!location.exact || !font) {
+        std::shared_ptr<TtfFace> face =
+            TtfFace::Open(library_, location.file, location.index, request.pixelHeight, location.widthPercent, location.found);
+        if (!location.exact || !face->Loaded()) {
             FontLocation reported = location;
-            if (!font) reported.file.clear();
+            if (!face->Loaded()) reported.file.clear();
             ReportMissingOnce(reported, request);
         }
-        return std::make_shared<TtfFace>(library_, font, request.pixelHeight, font ? location.found : std::string());
+        return face;
     }
 
     std::shared_ptr<TtfLibrary> library_;

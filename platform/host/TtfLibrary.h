@@ -1,5 +1,5 @@
 #pragma once
-// The process's hold on SDL2_ttf and on a fontconfig configuration of its
+// The process's hold on FreeType and on a fontconfig configuration of its
 // own.  Every engine and every face keeps a shared reference, so a face that
 // outlives its engine can still close its font, and the last one out shuts
 // both libraries down and frees what they hold.
@@ -7,6 +7,8 @@
 #include <memory>
 
 #include <fontconfig/fontconfig.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
 
 namespace platform {
 
@@ -20,13 +22,13 @@ public:
     TtfLibrary(const TtfLibrary&) = delete;
     TtfLibrary& operator=(const TtfLibrary&) = delete;
 
-    bool TtfReady() const { return ttfReady_; }
-    FcConfig* Config() const { return config_; }   // null when fontconfig could not load
+    FT_Library FreeType() const { return freeType_; }   // null when FreeType could not start
+    FcConfig* Config() const { return config_; }        // null when fontconfig could not load
 
 private:
     TtfLibrary();
 
-    bool ttfReady_ = false;
+    FT_Library freeType_ = nullptr;
     FcConfig* config_ = nullptr;
 };
 

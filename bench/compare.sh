@@ -2,10 +2,11 @@
 # calcform against its peers, in one virtual X session under openbox: xcalc
 # (Debian's x11-apps) and a bare SDL window with one filled surface.  Every
 # program is started and watched from outside by frame_watch, the same way:
-#   first frame  fork -> the first Damage on the main window after its map
-#                (the first pixels the server puts there: SDL's first
-#                PutImage; for xcalc the server's background fill, its own
-#                drawing following within a tenth of a millisecond)
+#   first frame  fork -> the first Damage on the main window after its map:
+#                the first drawing the program itself does there (SDL's
+#                first PutImage of the whole window; xcalc's first drawing
+#                in its window or the windows inside it; the server's fill
+#                of window backgrounds at the map does not count for anyone)
 #   memory       VmRSS and Pss after that and a quiet time (--settle)
 #   key          an XTEST key press -> the next Damage on the window that
 #                shows the result (calcform: a Demo calculator opened with

@@ -8,8 +8,8 @@
  * or class name) to be mapped.  Prints, in milliseconds from just before the
  * fork that starts the program:
  *   map MS           its MapNotify
- *   first-frame MS   the first Damage on it (or a window inside it) after the
- *                    map: the first pixels the server puts on screen for it
+ *   first-frame MS   the first Damage on it after the map: the first drawing
+ *                    the program does in it or in a window inside it
  *   settled MS       the last Damage of the start-up burst (nothing more for
  *                    --settle milliseconds)
  * then, after that quiet time, its memory from /proc:
@@ -27,9 +27,11 @@
  *   --press "K1 K2 .." keysym names typed in order, --rounds times
  *   --rounds N         (default 1)
  *
- * Damage with no compositor reports what the server draws into the window:
- * the client's PutImage, ShmPutImage or core drawing, and also the server's
- * own background fill of a window that has a background when it is mapped.
+ * Every event is stamped with the moment it was read from the connection.
+ * Nothing that waits for a reply is done while the server has more to say:
+ * which window is whose (WM_CLASS, WM_NAME) is asked only once the
+ * connection is quiet, and the stamps taken before stand.
+ *
  * The program is ended with SIGTERM at the end. */
 
 #define _GNU_SOURCE
@@ -48,19 +50,27 @@
 #include <time.h>
 #include <unistd.h>
 
-enum { kMaxWindows = 256 };
+enum { kMaxWindows = 1024 };
 
+/* A child of the root window: a program's top-level window, or the window
+ * manager's frame around one. */
 typedef struct {
-    Window window;   /* a child of the root, or a window inside one we watch */
-    Window top;      /* the child of the root it belongs to */
+    Window window;
     Damage damage;
+    double mapMs;      /* its first MapNotify, < 0 before */
+    int asked;         /* WM_CLASS and WM_NAME looked at */
 } Watched;
 
+/* First and last Damage after the map, per top-level window, so that the
+ * main window's are known however late it is recognised. */
+typedef struct {
+    double first, last;
+} DamageTimes;
 static Display* dpy;
 static int damageEvent;
 static Watched watched[kMaxWindows];
+static DamageTimes damageTimes[kMaxWindows];
 static int watchedCount;
-static double startMs;
 
 static double NowMs(void) {
     struct timespec ts;
@@ -93,21 +103,19 @@ static Watched* FindDamage(Damage d) {
     return NULL;
 }
 
-/* Damage on a window does not include what is drawn in its children, so
- * every window of the tree gets a damage object of its own. */
-static void Watch(Window w, Window top) {
+/* A damage object on a top-level window reports what is drawn in it and in
+ * the windows inside it (xcalc's display is one), though not the server's
+ * filling of their backgrounds when they are mapped: so "first frame" is
+ * the first drawing the program itself does, for every toolkit alike. */
+static void Watch(Window w) {
     if (Find(w) || watchedCount == kMaxWindows) return;
-    XSelectInput(dpy, w, StructureNotifyMask | SubstructureNotifyMask);
+    XSelectInput(dpy, w, StructureNotifyMask);
     Watched* entry = &watched[watchedCount++];
     entry->window = w;
-    entry->top = top;
     entry->damage = XDamageCreate(dpy, w, XDamageReportNonEmpty);
-    Window root, parent, *children = NULL;
-    unsigned int n = 0;
-    if (XQueryTree(dpy, w, &root, &parent, &children, &n)) {
-        for (unsigned int i = 0; i < n; ++i) Watch(children[i], top);
-        if (children) XFree(children);
-    }
+    entry->mapMs = -1;
+    entry->asked = 0;
+    damageTimes[watchedCount - 1].first = damageTimes[watchedCount - 1].last = -1;
 }
 
 static int HasClass(Window w, const char* wanted) {
@@ -128,49 +136,35 @@ static int HasName(Window w, const char* wanted) {
     return match;
 }
 
-/* What the event loop saw last; the phases below poll these. */
+/* What the event loop saw; the phases below wait on these. */
 typedef struct {
     const char* wantedClass;
     const char* keyWindowName;
     Window main;
     Window keyWindow;
-    double mapMs, firstFrameMs, lastDamageMs;   /* < 0: not yet */
-    double keyMapMs, keyFirstFrameMs;
-    double lastKeyDamageMs;
-    int awaitingKey;       /* a press was sent and nothing drawn since */
-    double keyDrawnMs;     /* the first Damage after it */
+    double firstFrameMs, lastDamageMs;   /* main window; < 0: not yet */
+    double keyFirstFrameMs, lastKeyDamageMs;
+    int awaitingKey;                     /* a press was sent and nothing drawn since */
+    double keyDrawnMs;                   /* the first Damage after it */
 } Seen;
+
+static int IndexOf(const Watched* w) { return (int)(w - watched); }
 
 static void Handle(Seen* s, XEvent* e, double at) {
     if (e->type == CreateNotify) {
-        Window parent = e->xcreatewindow.parent;
-        Watched* p = Find(parent);
-        if (parent == DefaultRootWindow(dpy))
-            Watch(e->xcreatewindow.window, e->xcreatewindow.window);
-        else if (p)
-            Watch(e->xcreatewindow.window, p->top);
+        if (e->xcreatewindow.parent == DefaultRootWindow(dpy)) Watch(e->xcreatewindow.window);
     } else if (e->type == MapNotify) {
-        Window w = e->xmap.window;
-        Watched* entry = Find(w);
-        if (!entry || entry->window != entry->top) return;
-        if (!s->main && HasClass(w, s->wantedClass)) {
-            s->main = w;
-            s->mapMs = at;
-        } else if (s->keyWindowName && !s->keyWindow && HasName(w, s->keyWindowName)) {
-            s->keyWindow = w;
-            s->keyMapMs = at;
-        }
+        Watched* entry = Find(e->xmap.window);
+        if (entry && entry->mapMs < 0) entry->mapMs = at;
     } else if (e->type == damageEvent + XDamageNotify) {
         XDamageNotifyEvent* d = (XDamageNotifyEvent*)e;
         XDamageSubtract(dpy, d->damage, None, None);
-        Watched* entry = FindDamage(d->damage);
-        if (!entry) return;
-        if (s->main && entry->top == s->main && s->mapMs >= 0) {
-            if (s->firstFrameMs < 0) s->firstFrameMs = at;
-            s->lastDamageMs = at;
-        }
-        if (s->keyWindow && entry->top == s->keyWindow) {
-            if (s->keyFirstFrameMs < 0) s->keyFirstFrameMs = at;
+        const Watched* top = FindDamage(d->damage);
+        if (!top || top->mapMs < 0) return;
+        DamageTimes* t = &damageTimes[IndexOf(top)];
+        if (t->first < 0) t->first = at;
+        t->last = at;
+        if (top->window == s->keyWindow) {
             s->lastKeyDamageMs = at;
             if (s->awaitingKey) {
                 s->awaitingKey = 0;
@@ -180,32 +174,54 @@ static void Handle(Seen* s, XEvent* e, double at) {
     }
 }
 
+/* With the connection quiet: which mapped top-level window is whose. */
+static void Recognise(Seen* s) {
+    for (int i = 0; i < watchedCount; ++i) {
+        Watched* w = &watched[i];
+        if (w->mapMs < 0 || w->asked) continue;
+        w->asked = 1;
+        if (!s->main && HasClass(w->window, s->wantedClass)) {
+            s->main = w->window;
+        } else if (s->keyWindowName && !s->keyWindow && HasName(w->window, s->keyWindowName)) {
+            s->keyWindow = w->window;
+            s->lastKeyDamageMs = damageTimes[i].last;
+            s->keyFirstFrameMs = damageTimes[i].first;
+        }
+    }
+    if (s->main) {
+        const DamageTimes* t = &damageTimes[IndexOf(Find(s->main))];
+        s->firstFrameMs = t->first;
+        s->lastDamageMs = t->last;
+    }
+    if (s->keyWindow) s->keyFirstFrameMs = damageTimes[IndexOf(Find(s->keyWindow))].first;
+}
+
 /* Handles events until `done` says so or `untilMs` passes; returns whether
- * `done` was met. */
+ * `done` was met.  Events are stamped when read. */
 static int Pump(Seen* s, int (*done)(const Seen*), double untilMs) {
     for (;;) {
-        while (XPending(dpy)) {
+        const double readAt = NowMs();
+        int n = XEventsQueued(dpy, QueuedAfterFlush);
+        while (n-- > 0) {
             XEvent e;
             XNextEvent(dpy, &e);
-            Handle(s, &e, NowMs());
+            Handle(s, &e, readAt);
         }
+        /* Our requests (selections, damage objects) go out before we wait. */
+        XFlush(dpy);
+        struct pollfd p = {ConnectionNumber(dpy), POLLIN, 0};
+        if (poll(&p, 1, 0) > 0) continue;
+        Recognise(s);
+        if (XEventsQueued(dpy, QueuedAlready) > 0) continue;
         if (done && done(s)) return 1;
         const double left = untilMs - NowMs();
         if (left <= 0) return 0;
-        struct pollfd p = {ConnectionNumber(dpy), POLLIN, 0};
         poll(&p, 1, left < 1 ? 1 : (int)left);
-        if (p.revents & POLLIN) {
-            const double at = NowMs();
-            if (XEventsQueued(dpy, QueuedAfterReading) == 0) continue;
-            XEvent e;
-            XNextEvent(dpy, &e);
-            Handle(s, &e, at);
-        }
     }
 }
 
-/* Handles events until none has touched the windows for `quietMs`. */
-static void Settle(Seen* s, double quietMs, double* lastMs, double limitMs) {
+/* Handles events until none has touched the window for `quietMs`. */
+static void Settle(Seen* s, double quietMs, const double* lastMs, double limitMs) {
     const double limit = NowMs() + limitMs;
     for (;;) {
         const double since = *lastMs < 0 ? NowMs() : *lastMs;
@@ -218,7 +234,6 @@ static void Settle(Seen* s, double quietMs, double* lastMs, double limitMs) {
 
 static int MainDrawn(const Seen* s) { return s->firstFrameMs >= 0; }
 static int KeyWindowDrawn(const Seen* s) { return s->keyFirstFrameMs >= 0; }
-
 static int KeyDamaged(const Seen* s) { return !s->awaitingKey; }
 
 static KeyCode CodeOf(const char* name) {
@@ -284,8 +299,8 @@ static void EndChild(void) {
 
 int main(int argc, char** argv) {
     Seen s = {0};
-    s.mapMs = s.firstFrameMs = s.lastDamageMs = -1;
-    s.keyMapMs = s.keyFirstFrameMs = s.lastKeyDamageMs = -1;
+    s.firstFrameMs = s.lastDamageMs = -1;
+    s.keyFirstFrameMs = s.lastKeyDamageMs = -1;
     double settleMs = 300;
     const char* open = NULL;
     const char* press = NULL;
@@ -317,7 +332,7 @@ int main(int argc, char** argv) {
     XSelectInput(dpy, DefaultRootWindow(dpy), SubstructureNotifyMask);
     XSync(dpy, False);
 
-    startMs = NowMs();
+    const double startMs = NowMs();
     child = fork();
     if (child < 0) Fail("cannot fork");
     if (child == 0) {
@@ -332,7 +347,7 @@ int main(int argc, char** argv) {
 
     if (!Pump(&s, MainDrawn, startMs + 10000)) Fail(s.main ? "the main window was never drawn" : "no main window was mapped");
     Settle(&s, settleMs, &s.lastDamageMs, 5000);
-    printf("map %.3f\nfirst-frame %.3f\nsettled %.3f\n", s.mapMs - startMs, s.firstFrameMs - startMs,
+    printf("map %.3f\nfirst-frame %.3f\nsettled %.3f\n", Find(s.main)->mapMs - startMs, s.firstFrameMs - startMs,
            s.lastDamageMs - startMs);
 
     char path[64];
@@ -366,8 +381,7 @@ int main(int argc, char** argv) {
             const double sent = NowMs();
             XTestFakeKeyEvent(dpy, code, True, 0);
             XFlush(dpy);
-            const int drawn = Pump(&s, KeyDamaged, sent + 2000);
-            if (drawn) printf("key %s %.3f\n", name, s.keyDrawnMs - sent);
+            if (Pump(&s, KeyDamaged, sent + 2000)) printf("key %s %.3f\n", name, s.keyDrawnMs - sent);
             else printf("key %s timeout\n", name);
             s.awaitingKey = 0;
             XTestFakeKeyEvent(dpy, code, False, 0);

@@ -59,17 +59,14 @@ typedef struct {
     Damage damage;
     double mapMs;      /* its first MapNotify, < 0 before */
     int asked;         /* WM_CLASS and WM_NAME looked at */
+    double damageMs[64];   /* its first Damage events, map or no map */
+    int damageCount;
+    double lastDamageMs;
 } Watched;
 
-/* First and last Damage after the map, per top-level window, so that the
- * main window's are known however late it is recognised. */
-typedef struct {
-    double first, last;
-} DamageTimes;
 static Display* dpy;
 static int damageEvent;
 static Watched watched[kMaxWindows];
-static DamageTimes damageTimes[kMaxWindows];
 static int watchedCount;
 
 static double NowMs(void) {
@@ -115,7 +112,15 @@ static void Watch(Window w) {
     entry->damage = XDamageCreate(dpy, w, XDamageReportNonEmpty);
     entry->mapMs = -1;
     entry->asked = 0;
-    damageTimes[watchedCount - 1].first = damageTimes[watchedCount - 1].last = -1;
+    entry->damageCount = 0;
+    entry->lastDamageMs = -1;
+}
+
+/* The first Damage at or after its map. */
+static double FirstFrameOf(const Watched* w) {
+    for (int i = 0; i < w->damageCount; ++i)
+        if (w->damageMs[i] >= w->mapMs) return w->damageMs[i];
+    return -1;
 }
 
 static int HasClass(Window w, const char* wanted) {
@@ -148,8 +153,6 @@ typedef struct {
     double keyDrawnMs;                   /* the first Damage after it */
 } Seen;
 
-static int IndexOf(const Watched* w) { return (int)(w - watched); }
-
 static void Handle(Seen* s, XEvent* e, double at) {
     if (e->type == CreateNotify) {
         if (e->xcreatewindow.parent == DefaultRootWindow(dpy)) Watch(e->xcreatewindow.window);
@@ -159,11 +162,10 @@ static void Handle(Seen* s, XEvent* e, double at) {
     } else if (e->type == damageEvent + XDamageNotify) {
         XDamageNotifyEvent* d = (XDamageNotifyEvent*)e;
         XDamageSubtract(dpy, d->damage, None, None);
-        const Watched* top = FindDamage(d->damage);
-        if (!top || top->mapMs < 0) return;
-        DamageTimes* t = &damageTimes[IndexOf(top)];
-        if (t->first < 0) t->first = at;
-        t->last = at;
+        Watched* top = FindDamage(d->damage);
+        if (!top) return;
+        if (top->damageCount < 64) top->damageMs[top->damageCount++] = at;
+        top->lastDamageMs = at;
         if (top->window == s->keyWindow) {
             s->lastKeyDamageMs = at;
             if (s->awaitingKey) {
@@ -174,26 +176,38 @@ static void Handle(Seen* s, XEvent* e, double at) {
     }
 }
 
-/* With the connection quiet: which mapped top-level window is whose. */
+/* With the connection quiet: which shown top-level window is whose.  A
+ * window drawn in is shown even when its MapNotify came before we watched
+ * it (a quick window manager): it became visible with the frame it was put
+ * in, or, with no window manager, when it was first drawn in. */
 static void Recognise(Seen* s) {
     for (int i = 0; i < watchedCount; ++i) {
         Watched* w = &watched[i];
-        if (w->mapMs < 0 || w->asked) continue;
+        if (w->asked || (w->mapMs < 0 && w->damageCount == 0)) continue;
         w->asked = 1;
+        if (w->mapMs < 0) {
+            Window root, parent = None, *children = NULL;
+            unsigned int n = 0;
+            if (XQueryTree(dpy, w->window, &root, &parent, &children, &n) && children) XFree(children);
+            const Watched* frame = parent != None ? Find(parent) : NULL;
+            w->mapMs = frame && frame->mapMs >= 0 ? frame->mapMs : w->damageMs[0];
+        }
         if (!s->main && HasClass(w->window, s->wantedClass)) {
             s->main = w->window;
         } else if (s->keyWindowName && !s->keyWindow && HasName(w->window, s->keyWindowName)) {
             s->keyWindow = w->window;
-            s->lastKeyDamageMs = damageTimes[i].last;
-            s->keyFirstFrameMs = damageTimes[i].first;
         }
     }
     if (s->main) {
-        const DamageTimes* t = &damageTimes[IndexOf(Find(s->main))];
-        s->firstFrameMs = t->first;
-        s->lastDamageMs = t->last;
+        const Watched* w = Find(s->main);
+        s->firstFrameMs = FirstFrameOf(w);
+        s->lastDamageMs = w->lastDamageMs;
     }
-    if (s->keyWindow) s->keyFirstFrameMs = damageTimes[IndexOf(Find(s->keyWindow))].first;
+    if (s->keyWindow) {
+        const Watched* w = Find(s->keyWindow);
+        s->keyFirstFrameMs = FirstFrameOf(w);
+        s->lastKeyDamageMs = w->lastDamageMs;
+    }
 }
 
 /* Handles events until `done` says so or `untilMs` passes; returns whether

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/host/FontFileCache.h"
 #include "platform/host/FontLocator.h"
 #include "platform/host/TtfFace.h"
 #include "platform/host/TtfLibrary.h"
@@ -27,7 +28,14 @@ void ReportMissingOnce(const FontLocation& location, const FontRequest& request)
 
 class TtfFontEngine final : public FontEngine {
 public:
-    TtfFontEngine() : library_(TtfLibrary::Acquire()) {}
+    // Made on a thread of its own at start-up: when the kept answers are out
+    // of date, fontconfig's configuration is read here, not on first use.
+    TtfFontEngine()
+        : library_(TtfLibrary::Acquire()),
+          filesPath_(FontFileCache::DefaultPath()),
+          files_(FontFileCache::Load(filesPath_)) {
+        if (files_.Empty()) library_->Config();
+    }
 
     std::shared_ptr<const FontFace> Open(const FontRequest& request) override {
         const auto cached = std::find_if(cache_.begin(), cache_.end(),
@@ -40,7 +48,7 @@ public:
 
 private:
     std::shared_ptr<const FontFace> Load(const FontRequest& request) {
-        const FontLocation location = LocateFont(library_->Config(), request);
+        const FontLocation location = Locate(request);
         std::shared_ptr<TtfFace> face =
             TtfFace::Open(library_, location.file, location.index, request.pixelHeight, location.widthPercent, location.found);
         if (!location.exact || !face->Loaded()) {
@@ -51,7 +59,20 @@ private:
         return face;
     }
 
+    FontLocation Locate(const FontRequest& request) {
+        if (const FontLocation* kept = files_.Find(request)) return *kept;
+        FcConfig* config = library_->Config();
+        const FontLocation location = LocateFont(config, request);
+        if (config) {
+            files_.Add(request, location);
+            files_.Save(filesPath_, FontFileCache::SourcesOf(config));
+        }
+        return location;
+    }
+
     std::shared_ptr<TtfLibrary> library_;
+    std::string filesPath_;
+    FontFileCache files_;
     // A handful of faces per process: a list is quicker to search than to hash.
     std::vector<std::pair<FontRequest, std::shared_ptr<const FontFace>>> cache_;
 };

@@ -20,7 +20,11 @@ std::shared_ptr<TtfLibrary> TtfLibrary::Acquire() {
 
 TtfLibrary::TtfLibrary() {
     if (FT_Init_FreeType(&freeType_) != 0) freeType_ = nullptr;
-    config_ = FcInitLoadConfigAndFonts();
+}
+
+FcConfig* TtfLibrary::Config() {
+    std::call_once(configRead_, [this] { config_ = FcInitLoadConfigAndFonts(); });
+    return config_;
 }
 
 TtfLibrary::~TtfLibrary() {

@@ -5,6 +5,7 @@
 // both libraries down and frees what they hold.
 
 #include <memory>
+#include <mutex>
 
 #include <fontconfig/fontconfig.h>
 #include <ft2build.h>
@@ -23,12 +24,16 @@ public:
     TtfLibrary& operator=(const TtfLibrary&) = delete;
 
     FT_Library FreeType() const { return freeType_; }   // null when FreeType could not start
-    FcConfig* Config() const { return config_; }        // null when fontconfig could not load
+    // Read on first use, from any thread, which takes a while: a start that
+    // finds every face in its FontFileCache never reads it.  Null when
+    // fontconfig could not load.
+    FcConfig* Config();
 
 private:
     TtfLibrary();
 
     FT_Library freeType_ = nullptr;
+    std::once_flag configRead_;
     FcConfig* config_ = nullptr;
 };
 

@@ -1,13 +1,15 @@
 /* The floor for start-up: one SDL window with the host's hints, where and as
  * large as the test form it is measured against, its surface filled once and
- * presented, then the time printed and the program gone.  Prints the
- * wall-clock time in nanoseconds right after the first present, as the
- * measured program does, so a script can time exec-to-frame for both. */
+ * presented.  Prints the wall-clock time in nanoseconds right after the first
+ * present, then ends; with --stay it waits for its window to be closed
+ * instead, so that it can be timed and measured from outside
+ * (bench/compare.sh). */
 
 #include <SDL.h>
 
 #include <stdio.h>
 #include <stdlib.h>
+#include <string.h>
 #include <time.h>
 
 static long long NowNanoseconds(void) {
@@ -16,7 +18,8 @@ static long long NowNanoseconds(void) {
     return (long long)ts.tv_sec * 1000000000LL + ts.tv_nsec;
 }
 
-int main(void) {
+int main(int argc, char** argv) {
+    const int stay = argc == 2 && strcmp(argv[1], "--stay") == 0;
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
@@ -42,6 +45,11 @@ int main(void) {
     SDL_UpdateWindowSurface(window);
     printf("first-frame %lld\n", NowNanoseconds());
     fflush(stdout);
+    SDL_Event event;
+    while (stay && SDL_WaitEvent(&event)) {
+        if (event.type == SDL_QUIT || (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE)) break;
+        if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_EXPOSED) SDL_UpdateWindowSurface(window);
+    }
     SDL_DestroyWindow(window);
     SDL_Quit();
     return 0;

@@ -1,7 +1,7 @@
 #pragma once
 // Text faces: found by family name (with our substitution table and the
 // desktop's fallback), measured and drawn.  The implementation lives in
-// platform/host/ (FreeType through SDL2_ttf, faces through fontconfig) and is
+// platform/host/ (glyphs from FreeType, faces through fontconfig) and is
 // shared by both hosts, so headless text is pixel-identical to real text.
 
 #include <memory>

@@ -6,7 +6,7 @@ set -eu
 # The build configures the tests and the benchmarks too, so their libraries
 # are needed to build at all.
 PACKAGES="cmake g++ pkg-config make
-libsdl2-dev libsdl2-ttf-dev libfontconfig-dev libtomlplusplus-dev libpng-dev libx11-dev
+libsdl2-dev libfreetype-dev libfontconfig-dev libtomlplusplus-dev libpng-dev libx11-dev
 libgtest-dev googletest libbenchmark-dev libmpfr-dev
 fonts-dseg fonts-open-sans fonts-dejavu-core fonts-dejavu-extra"
 
@@ -18,6 +18,11 @@ fi
 # The Debian package and its checks (scripts/package.sh; the install tests).
 if [ "${1:-}" = "--test" ] || [ "${1:-}" = "--package" ]; then
   PACKAGES="$PACKAGES dpkg-dev file fakeroot lintian desktop-file-utils appstream man-db groff-base python3"
+fi
+# bench/compare.sh: the peer it measures against, and the outside watcher's
+# libraries, on top of the virtual X session the end-to-end tests use.
+if [ "${1:-}" = "--bench" ]; then
+  PACKAGES="$PACKAGES xvfb openbox x11-utils x11-apps libxdamage-dev libxtst-dev"
 fi
 
 missing=""

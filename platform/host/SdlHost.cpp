@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <future>
 #include <unordered_map>
 
@@ -29,7 +30,33 @@ struct HostWindow {
     SDL_Window* sdl = nullptr;
     WindowRole role = WindowRole::Owned;
     bool shown = false;   // shown by us; the window manager may still be mapping it
+    // The server's copy of the pixels is lost (just mapped, exposed, resized),
+    // so the next present sends all of them rather than what changed.
+    bool wholeFrameDue = true;
 };
+
+// The smallest rectangle holding every pixel where `next` differs from what
+// `surface` holds, which is what the window last showed; empty when none.
+SDL_Rect ChangedArea(const PixelBuffer& next, const SDL_Surface& surface, int width, int height) {
+    int top = height, bottom = -1, left = width, right = -1;
+    for (int y = 0; y < height; ++y) {
+        const auto* a = reinterpret_cast<const std::uint32_t*>(reinterpret_cast<const std::uint8_t*>(next.Data()) +
+                                                               std::size_t(y) * std::size_t(next.PitchBytes()));
+        const auto* b = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(surface.pixels) +
+                                                               std::size_t(y) * std::size_t(surface.pitch));
+        if (std::memcmp(a, b, std::size_t(width) * 4) == 0) continue;
+        top = std::min(top, y);
+        bottom = y;
+        int x0 = 0;
+        while (a[x0] == b[x0]) ++x0;
+        int x1 = width - 1;
+        while (a[x1] == b[x1]) --x1;
+        left = std::min(left, x0);
+        right = std::max(right, x1);
+    }
+    if (bottom < 0) return SDL_Rect{0, 0, 0, 0};
+    return SDL_Rect{left, top, right - left + 1, bottom - top + 1};
+}
 
 std::uint8_t ModifiersOf(std::uint16_t mod) {
     std::uint8_t m = 0;
@@ -106,7 +133,7 @@ struct SdlHost::State {
         signals.reset();
         for (auto& [handle, w] : windows) SDL_DestroyWindow(w.sdl);
         windows.clear();
-        // The font engine's faces are SDL_ttf objects: close them before SDL goes.
+        // The font engine goes before SDL, as it came after it.
         fonts.reset();
         if (sdlStarted) SDL_Quit();
         gHostAlive = false;
@@ -314,6 +341,7 @@ int SdlHost::State::TranslateWindowEvent(const SDL_WindowEvent& e, MessageQueue&
     }
     case SDL_WINDOWEVENT_EXPOSED:
     case SDL_WINDOWEVENT_SIZE_CHANGED:
+        if (HostWindow* w = Find(target)) w->wholeFrameDue = true;
         queue.Post(MakeMessage(target, WM_PAINT, e.timestamp));
         return 1;
     default:
@@ -488,6 +516,7 @@ void SdlHost::Show(WindowHandle w) {
     if (hw->role != WindowRole::Main && !hw->shown) x11::MarkSkipTaskbar(hw->sdl);
     SDL_ShowWindow(hw->sdl);
     hw->shown = true;
+    hw->wholeFrameDue = true;
 }
 
 void SdlHost::Hide(WindowHandle w) {
@@ -535,13 +564,30 @@ void SdlHost::Present(WindowHandle w, const PixelBuffer& pixels) {
     if (!surface) return;
     const int width = std::min(surface->w, pixels.Width());
     const int height = std::min(surface->h, pixels.Height());
-    if (width > 0 && height > 0) {
-        if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
-        SDL_ConvertPixels(width, height, SDL_PIXELFORMAT_XRGB8888, pixels.Data(), pixels.PitchBytes(),
-                          surface->format->format, surface->pixels, surface->pitch);
-        if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+    if (width <= 0 || height <= 0) {
+        SDL_UpdateWindowSurface(hw->sdl);
+        return;
     }
-    SDL_UpdateWindowSurface(hw->sdl);
+    if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
+    // A key press changes a few digits: sending only the changed rectangle
+    // keeps the server's copy (and so the time to the new display) small.
+    // The surface holds what the window shows unless the server lost it.
+    const bool comparable = !hw->wholeFrameDue && surface->format->format == SDL_PIXELFORMAT_XRGB8888;
+    const SDL_Rect area = comparable ? ChangedArea(pixels, *surface, width, height) : SDL_Rect{0, 0, width, height};
+    if (area.w > 0) {
+        const std::size_t offset = std::size_t(area.y) * std::size_t(pixels.PitchBytes()) + std::size_t(area.x) * 4;
+        auto* to = static_cast<std::uint8_t*>(surface->pixels) + std::size_t(area.y) * std::size_t(surface->pitch) +
+                   std::size_t(area.x) * surface->format->BytesPerPixel;
+        SDL_ConvertPixels(area.w, area.h, SDL_PIXELFORMAT_XRGB8888, reinterpret_cast<const std::uint8_t*>(pixels.Data()) + offset,
+                          pixels.PitchBytes(), surface->format->format, to, surface->pitch);
+    }
+    if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+    if (!comparable) {
+        SDL_UpdateWindowSurface(hw->sdl);
+        hw->wholeFrameDue = false;
+    } else if (area.w > 0) {
+        SDL_UpdateWindowSurfaceRects(hw->sdl, &area, 1);
+    }
 }
 
 void SdlHost::PumpEvents(MessageQueue& queue, bool wait) {

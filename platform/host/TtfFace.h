@@ -1,7 +1,8 @@
 #pragma once
-// One opened font at one pixel height.  Glyphs are rendered one at a time
-// and kept as coverage masks, so measuring and drawing use the same integer
-// advances: no kerning, no ligatures, the way the classic desktop set text.
+// One opened font at one pixel height, rendered with FreeType.  Glyphs are
+// rendered one at a time and kept as coverage masks, so measuring and
+// drawing use the same integer advances: no kerning, no ligatures, the way
+// the classic desktop set text.
 
 #include <array>
 #include <cstdint>
@@ -12,19 +13,21 @@
 #include "platform/FontEngine.h"
 #include "platform/host/TtfLibrary.h"
 
-struct _TTF_Font;
-
 namespace platform {
 
 class TtfFace final : public FontFace {
 public:
-    // `font` may be null: the face then draws nothing and measures as a
-    // plain block of the requested height, so text layout still works.
-    TtfFace(std::shared_ptr<TtfLibrary> library, _TTF_Font* font, int pixelHeight, std::string resolvedFamily);
+    // The face at index `index` of `file`, its em `pixelHeight` pixels high
+    // and its glyphs drawn at `widthPercent` of their width.  When the file
+    // cannot be opened the face draws nothing and measures as a plain block
+    // of the requested height, so text layout still works; Loaded() says so.
+    static std::shared_ptr<TtfFace> Open(std::shared_ptr<TtfLibrary> library, const std::string& file, int index,
+                                         int pixelHeight, int widthPercent, std::string resolvedFamily);
     ~TtfFace() override;
     TtfFace(const TtfFace&) = delete;
     TtfFace& operator=(const TtfFace&) = delete;
 
+    bool Loaded() const { return face_ != nullptr; }
     int CellHeight() const override;
     int Ascent() const override;
     int TextWidth(std::string_view text) const override;
@@ -32,6 +35,8 @@ public:
     std::string ResolvedFamily() const override { return resolvedFamily_; }
 
 private:
+    TtfFace(std::shared_ptr<TtfLibrary> library, FT_Face face, int pixelHeight, std::string resolvedFamily);
+
     struct Glyph {
         bool loaded = false;
         int advance = 0;
@@ -42,9 +47,11 @@ private:
     };
     const Glyph& GlyphFor(unsigned char c) const;
 
-    std::shared_ptr<TtfLibrary> library_;   // declared first: outlives font_
-    _TTF_Font* font_;
+    std::shared_ptr<TtfLibrary> library_;   // declared first: outlives face_
+    FT_Face face_;
     int pixelHeight_;
+    int ascent_ = 0;
+    int cellHeight_ = 0;
     std::string resolvedFamily_;
     mutable std::array<Glyph, 256> glyphs_;
 };

@@ -6,8 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include <SDL_ttf.h>
-
+#include "platform/host/FontFileCache.h"
 #include "platform/host/FontLocator.h"
 #include "platform/host/TtfFace.h"
 #include "platform/host/TtfLibrary.h"
@@ -29,7 +28,14 @@ void ReportMissingOnce(const FontLocation& location, const FontRequest& request)
 
 class TtfFontEngine final : public FontEngine {
 public:
-    TtfFontEngine() : library_(TtfLibrary::Acquire()) {}
+    // Made on a thread of its own at start-up: when the kept answers are out
+    // of date, fontconfig's configuration is read here, not on first use.
+    TtfFontEngine()
+        : library_(TtfLibrary::Acquire()),
+          filesPath_(FontFileCache::DefaultPath()),
+          files_(FontFileCache::Load(filesPath_)) {
+        if (files_.Empty()) library_->Config();
+    }
 
     std::shared_ptr<const FontFace> Open(const FontRequest& request) override {
         const auto cached = std::find_if(cache_.begin(), cache_.end(),
@@ -42,25 +48,31 @@ public:
 
 private:
     std::shared_ptr<const FontFace> Load(const FontRequest& request) {
-        const FontLocation location = LocateFont(library_->Config(), request);
-        TTF_Font* font = nullptr;
-        if (library_->TtfReady() && !location.file.empty()) {
-            // At 72 dots per inch a point is a pixel, so the size is the em in
-            // pixels; a narrower horizontal density condenses the glyphs.
-            constexpr int kPixelDpi = 72;
-            const unsigned horizontalDpi = unsigned((kPixelDpi * location.widthPercent + 50) / 100);
-            font = TTF_OpenFontIndexDPI(location.file.c_str(), std::max(1, request.pixelHeight), location.index,
-                                        std::max(1u, horizontalDpi), kPixelDpi);
-        }
-        if (!location.exact || !font) {
+        const FontLocation location = Locate(request);
+        std::shared_ptr<TtfFace> face =
+            TtfFace::Open(library_, location.file, location.index, request.pixelHeight, location.widthPercent, location.found);
+        if (!location.exact || !face->Loaded()) {
             FontLocation reported = location;
-            if (!font) reported.file.clear();
+            if (!face->Loaded()) reported.file.clear();
             ReportMissingOnce(reported, request);
         }
-        return std::make_shared<TtfFace>(library_, font, request.pixelHeight, font ? location.found : std::string());
+        return face;
+    }
+
+    FontLocation Locate(const FontRequest& request) {
+        if (const FontLocation* kept = files_.Find(request)) return *kept;
+        FcConfig* config = library_->Config();
+        const FontLocation location = LocateFont(config, request);
+        if (config) {
+            files_.Add(request, location);
+            files_.Save(filesPath_, FontFileCache::SourcesOf(config));
+        }
+        return location;
     }
 
     std::shared_ptr<TtfLibrary> library_;
+    std::string filesPath_;
+    FontFileCache files_;
     // A handful of faces per process: a list is quicker to search than to hash.
     std::vector<std::pair<FontRequest, std::shared_ptr<const FontFace>>> cache_;
 };

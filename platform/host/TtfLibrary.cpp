@@ -2,8 +2,6 @@
 
 #include <mutex>
 
-#include <SDL_ttf.h>
-
 namespace platform {
 
 std::shared_ptr<TtfLibrary> TtfLibrary::Acquire() {
@@ -21,15 +19,17 @@ std::shared_ptr<TtfLibrary> TtfLibrary::Acquire() {
 }
 
 TtfLibrary::TtfLibrary() {
-    // SDL2_ttf counts its initialisations, so this pairs with the TTF_Quit
-    // below whatever else in the process uses it.
-    ttfReady_ = TTF_Init() == 0;
-    config_ = FcInitLoadConfigAndFonts();
+    if (FT_Init_FreeType(&freeType_) != 0) freeType_ = nullptr;
+}
+
+FcConfig* TtfLibrary::Config() {
+    std::call_once(configRead_, [this] { config_ = FcInitLoadConfigAndFonts(); });
+    return config_;
 }
 
 TtfLibrary::~TtfLibrary() {
     if (config_) FcConfigDestroy(config_);
-    if (ttfReady_) TTF_Quit();
+    if (freeType_) FT_Done_FreeType(freeType_);
 }
 
 }  // namespace platform

@@ -1,12 +1,15 @@
 #pragma once
-// The process's hold on SDL2_ttf and on a fontconfig configuration of its
+// The process's hold on FreeType and on a fontconfig configuration of its
 // own.  Every engine and every face keeps a shared reference, so a face that
 // outlives its engine can still close its font, and the last one out shuts
 // both libraries down and frees what they hold.
 
 #include <memory>
+#include <mutex>
 
 #include <fontconfig/fontconfig.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
 
 namespace platform {
 
@@ -20,13 +23,17 @@ public:
     TtfLibrary(const TtfLibrary&) = delete;
     TtfLibrary& operator=(const TtfLibrary&) = delete;
 
-    bool TtfReady() const { return ttfReady_; }
-    FcConfig* Config() const { return config_; }   // null when fontconfig could not load
+    FT_Library FreeType() const { return freeType_; }   // null when FreeType could not start
+    // Read on first use, from any thread, which takes a while: a start that
+    // finds every face in its FontFileCache never reads it.  Null when
+    // fontconfig could not load.
+    FcConfig* Config();
 
 private:
     TtfLibrary();
 
-    bool ttfReady_ = false;
+    FT_Library freeType_ = nullptr;
+    std::once_flag configRead_;
     FcConfig* config_ = nullptr;
 };
 

@@ -43,7 +43,7 @@ TABLE
 # The libraries dpkg-shlibdeps found, and the faces the program maps its
 # fonts to.
 depends=$(dpkg-deb -f "$deb" Depends | tr ',' '\n' | sed 's/^ *//; s/ .*//')
-for want in libc6 libstdc++6 libsdl2-2.0-0 libsdl2-ttf-2.0-0 libfontconfig1 \
+for want in libc6 libsdl2-2.0-0 libfreetype6 libfontconfig1 \
             fonts-dseg fonts-open-sans fonts-dejavu-core fonts-dejavu-extra; do
     echo "$depends" | grep -qx -- "$want" || fail "the package does not depend on $want: $(dpkg-deb -f "$deb" Depends)"
 done

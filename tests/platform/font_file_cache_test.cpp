@@ -1,0 +1,193 @@
+#include "platform/host/FontFileCache.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <optional>
+#include <string>
+
+#include "platform/host/TtfFontEngine.h"
+
+namespace platform {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A folder of its own for each test, gone afterwards.
+class FontFileCacheTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/font-file-cache-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        dir_ = pattern;
+        cachePath_ = (dir_ / "cache" / "calcform" / "font-files").string();
+        source_ = (dir_ / "source.conf").string();
+        Write(source_, "first");
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    static void Write(const std::string& path, const std::string& text) {
+        std::ofstream(path, std::ios::trunc) << text;
+    }
+
+    static FontLocation DejaVuBold() {
+        FontLocation l;
+        l.file = "/usr/share/fonts/truetype/dejavu/DejaVuSansCondensed-Bold.ttf";
+        l.index = 0;
+        l.wanted = "DejaVu Sans Condensed Bold";
+        l.found = "DejaVu Sans Condensed Bold";
+        l.exact = true;
+        l.widthPercent = 100;
+        return l;
+    }
+
+    // One answer saved with source_ as what it depends on.
+    void SaveOne(const FontRequest& request, const FontLocation& location) {
+        FontFileCache cache;
+        cache.Add(request, location);
+        ASSERT_TRUE(cache.Save(cachePath_, {source_}));
+    }
+
+    fs::path dir_;
+    std::string cachePath_;
+    std::string source_;
+};
+
+// Sets an environment variable for one scope, then puts it back.
+class ScopedVariable {
+public:
+    ScopedVariable(const char* name, const std::string& value) : name_(name) {
+        if (const char* old = std::getenv(name)) old_ = old;
+        setenv(name, value.c_str(), 1);
+    }
+    ~ScopedVariable() {
+        if (old_) setenv(name_, old_->c_str(), 1);
+        else unsetenv(name_);
+    }
+
+private:
+    const char* name_;
+    std::optional<std::string> old_;
+};
+
+TEST_F(FontFileCacheTest, AnswersComeBackForTheSameFamilyAndWeightOnly) {
+    FontLocation stranger = DejaVuBold();
+    stranger.wanted = "Wingdings";
+    stranger.exact = false;
+    FontLocation digits = DejaVuBold();
+    digits.file = "/usr/share/fonts/truetype/dseg/DSEG7Classic-Bold.ttf";
+    digits.index = 2;
+    digits.widthPercent = 64;
+    digits.found = "DSEG7 Classic Bold";
+    FontFileCache cache;
+    cache.Add({"MS Sans Serif", 13, true}, DejaVuBold());
+    cache.Add({"Wingdings", 13, false}, stranger);
+    cache.Add({"Digital", 24, true}, digits);
+    ASSERT_TRUE(cache.Save(cachePath_, {source_}));
+
+    const FontFileCache loaded = FontFileCache::Load(cachePath_);
+    // The size is the renderer's business: any height finds the answer.
+    const FontLocation* bold = loaded.Find({"MS Sans Serif", 20, true});
+    ASSERT_NE(bold, nullptr);
+    EXPECT_EQ(bold->file, DejaVuBold().file);
+    EXPECT_EQ(bold->found, "DejaVu Sans Condensed Bold");
+    EXPECT_TRUE(bold->exact);
+    const FontLocation* odd = loaded.Find({"Wingdings", 13, false});
+    ASSERT_NE(odd, nullptr);
+    EXPECT_FALSE(odd->exact);
+    EXPECT_EQ(odd->wanted, "Wingdings");
+    const FontLocation* seven = loaded.Find({"Digital", 35, true});
+    ASSERT_NE(seven, nullptr);
+    EXPECT_EQ(seven->index, 2);
+    EXPECT_EQ(seven->widthPercent, 64);
+    EXPECT_EQ(loaded.Find({"MS Sans Serif", 13, false}), nullptr);
+    EXPECT_EQ(loaded.Find({"Arial Black", 11, false}), nullptr);
+}
+
+TEST_F(FontFileCacheTest, AChangeToAnythingTheAnswersCameFromThrowsThemAllAway) {
+    const std::string absent = (dir_ / "fonts.conf").string();
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+    };
+    const Case cases[] = {
+        {"a source rewritten", [&] { Write(source_, "second, longer"); }},
+        {"a source removed", [&] { fs::remove(source_); }},
+        {"a source that was missing made", [&] { Write(absent, "<fontconfig/>"); }},
+    };
+    for (const Case& c : cases) {
+        Write(source_, "first");
+        fs::remove(absent);
+        FontFileCache cache;
+        cache.Add({"MS Sans Serif", 13, true}, DejaVuBold());
+        ASSERT_TRUE(cache.Save(cachePath_, {source_, absent}));
+        ASSERT_FALSE(FontFileCache::Load(cachePath_).Empty()) << c.what;
+        c.change();
+        EXPECT_TRUE(FontFileCache::Load(cachePath_).Empty()) << c.what;
+    }
+}
+
+TEST_F(FontFileCacheTest, AnotherFontconfigEnvironmentThrowsTheAnswersAway) {
+    SaveOne({"MS Sans Serif", 13, true}, DejaVuBold());
+    {
+        const ScopedVariable other("FONTCONFIG_FILE", (dir_ / "other.conf").string());
+        EXPECT_TRUE(FontFileCache::Load(cachePath_).Empty());
+    }
+    EXPECT_FALSE(FontFileCache::Load(cachePath_).Empty());
+}
+
+TEST_F(FontFileCacheTest, ADamagedOrForeignFileGivesNoAnswers) {
+    SaveOne({"MS Sans Serif", 13, true}, DejaVuBold());
+    std::ifstream in(cachePath_);
+    const std::string good((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::size_t face = good.find("face\t");
+    ASSERT_NE(face, std::string::npos);
+    const std::string envEnd = good.substr(0, good.find("source\t"));
+    const std::string contents[] = {
+        "",
+        "not a cache at all\n",
+        "calcform-font-files\t2\n" + good.substr(good.find('\n') + 1),   // another version
+        good.substr(0, good.find('\n') + 1) + good.substr(good.find("face\t")),   // no environment lines
+        good.substr(0, face) + "face\tMS Sans Serif\t1\t/x.ttf\tzero\t1\t100\tA\tB\n",   // index not a number
+        good.substr(0, face) + "face\tMS Sans Serif\t2\t/x.ttf\t0\t1\t100\tA\tB\n",      // weight flag not 0 or 1
+        good.substr(0, face) + "face\tMS Sans Serif\t1\t/x.ttf\t0\t1\t0\tA\tB\n",        // no width
+        good.substr(0, face) + "face\tMS Sans Serif\t1\n",                               // cut short
+        envEnd + "source\t1\t2\n",                                                         // a source cut short
+        good + "something else\n",
+    };
+    for (const std::string& text : contents) {
+        Write(cachePath_, text);
+        EXPECT_TRUE(FontFileCache::Load(cachePath_).Empty()) << text;
+    }
+    EXPECT_TRUE(FontFileCache::Load((dir_ / "nowhere").string()).Empty());
+    EXPECT_TRUE(FontFileCache::Load("").Empty());
+}
+
+TEST_F(FontFileCacheTest, TheEngineKeepsItsAnswersAndAStaleWrongAnswerIsNeverUsed) {
+    const ScopedVariable cacheHome("XDG_CACHE_HOME", (dir_ / "cache").string());
+    ASSERT_EQ(FontFileCache::DefaultPath(), cachePath_);
+    std::string fresh;
+    {
+        auto engine = CreateTtfFontEngine();
+        fresh = engine->Open({"Digital", 24, true})->ResolvedFamily();
+    }
+    ASSERT_TRUE(fresh.starts_with("DSEG7 Classic")) << fresh;
+    const FontFileCache kept = FontFileCache::Load(cachePath_);
+    ASSERT_NE(kept.Find({"Digital", 24, true}), nullptr);
+    EXPECT_EQ(CreateTtfFontEngine()->Open({"Digital", 24, true})->ResolvedFamily(), fresh);
+
+    // An answer naming the wrong file, made from a state that has changed since.
+    FontLocation wrong = DejaVuBold();
+    wrong.widthPercent = 64;
+    SaveOne({"Digital", 24, true}, wrong);
+    Write(source_, "changed since");
+    auto engine = CreateTtfFontEngine();
+    EXPECT_EQ(engine->Open({"Digital", 24, true})->ResolvedFamily(), fresh);
+}
+
+}  // namespace
+}  // namespace platform

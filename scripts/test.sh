@@ -8,7 +8,11 @@ cd "$(dirname "$0")/.."
 sh scripts/setup-deps.sh --test
 jobs="$(nproc)"
 log="$(mktemp)"
-trap 'rm -f "$log"' EXIT
+# The program keeps which font file each face came to in the user's cache;
+# the tests keep theirs apart from the user's.
+XDG_CACHE_HOME="$(mktemp -d)"
+export XDG_CACHE_HOME
+trap 'rm -rf "$log" "$XDG_CACHE_HOME"' EXIT
 passed=0
 failed=0
 

@@ -46,13 +46,17 @@ std::optional<std::string> PressReportingErrors(KeyTarget& target, Key key) {
 
 }  // namespace
 
+void RunKey(KeyTarget& target, Key key, bool trace, std::ostream& out) {
+    const std::optional<std::string> error = PressReportingErrors(target, key);
+    PrintLine(target, trace, out);
+    if (error) {
+        out << "error: " << *error << '\n';
+    }
+}
+
 void RunKeys(KeyTarget& target, std::span<const Key> keys, bool trace, std::ostream& out) {
     for (const Key key : keys) {
-        const std::optional<std::string> error = PressReportingErrors(target, key);
-        PrintLine(target, trace, out);
-        if (error) {
-            out << "error: " << *error << '\n';
-        }
+        RunKey(target, key, trace, out);
     }
 }
 

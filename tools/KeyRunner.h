@@ -13,5 +13,7 @@ namespace tools {
 // first), tab-separated.  A key whose operation raised an error is followed
 // by "error: " and the text of its error box, and the run goes on.
 void RunKeys(KeyTarget& target, std::span<const Key> keys, bool trace, std::ostream& out);
+// The same for one key, for a caller that reads the keys as it goes.
+void RunKey(KeyTarget& target, Key key, bool trace, std::ostream& out);
 
 }  // namespace tools

@@ -50,17 +50,21 @@
 
 #include <toml++/toml.h>
 
-#include <algorithm>
+#include <cctype>
 #include <cstdint>
 #include <initializer_list>
 #include <map>
+#include <new>
 #include <span>
 #include <string>
+#include <unordered_map>
 #include <utility>
 
-#include "platform/Component.h"
+#include "platform/LayoutPrecheck.h"
+#include "platform/MessageText.h"
 #include "platform/PlatformErrors.h"
 #include "platform/Resources.h"
+#include "platform/WindowLimits.h"
 
 static_assert(TOML_EXCEPTIONS, "the layout reader relies on toml::parse throwing toml::parse_error");
 
@@ -70,7 +74,7 @@ namespace {
 // Geometry stays well inside int so that the scaling arithmetic, which adds
 // left and width before scaling, can never overflow.
 constexpr std::int64_t kCoordinateLimit = 32767;
-constexpr std::int64_t kFontHeightLimit = 1000;
+constexpr std::int64_t kFontHeightLimit = kMaxFontHeight;
 constexpr std::int64_t kDensityLimit = 10000;
 
 [[noreturn]] void Fail(std::string_view source, std::int64_t line, const std::string& what) {
@@ -128,7 +132,7 @@ public:
         platform::Fail(source_, LineOf(node), what);
     }
 
-    std::string Prop(std::string_view key) const { return "property '" + std::string(key) + "' of " + owner_; }
+    std::string Prop(std::string_view key) const { return "property '" + Echoed(key) + "' of " + owner_; }
 
     [[noreturn]] void WrongType(std::string_view key, const toml::node& node, const char* wanted) const {
         Fail(node, Prop(key) + " must be " + wanted + ", not " + TypeName(node));
@@ -163,7 +167,7 @@ public:
 
     std::string Handler(std::string_view key, const toml::node& node) const {
         std::string name = String(key, node);
-        if (!IsIdentifier(name)) Fail(node, Prop(key) + " is '" + name + "', which is not a handler name");
+        if (!IsIdentifier(name)) Fail(node, Prop(key) + " is '" + Echoed(name) + "', which is not a handler name");
         return name;
     }
 
@@ -176,13 +180,13 @@ public:
             if (!expected.empty()) expected += ", ";
             expected += "\"" + std::string(name) + "\"";
         }
-        Fail(node, Prop(key) + " has the unknown value '" + text + "' (expected " + expected + ")");
+        Fail(node, Prop(key) + " has the unknown value '" + Echoed(text) + "' (expected " + expected + ")");
     }
 
     Color ColorValue(std::string_view key, const toml::node& node) const {
         const std::string text = String(key, node);
         if (auto c = ParseColor(text)) return *c;
-        Fail(node, Prop(key) + " is '" + text + "', neither \"#RRGGBB\" nor a system colour name");
+        Fail(node, Prop(key) + " is '" + Echoed(text) + "', neither \"#RRGGBB\" nor a system colour name");
     }
 
     FontLayout Font(std::string_view key, const toml::node& node) const;
@@ -247,7 +251,7 @@ void ReadTable(const ValueReader& reader, const toml::table& table, std::span<co
         const Property<Target>* match = nullptr;
         for (const auto& p : properties)
             if (p.key == key.str()) match = &p;
-        if (!match) reader.Fail(node, "unknown property '" + std::string(key.str()) + "' in " + reader.Owner());
+        if (!match) reader.Fail(node, "unknown property '" + Echoed(key.str()) + "' in " + reader.Owner());
         match->read(reader, match->key, node, target);
     }
     for (Key key : required)
@@ -276,7 +280,7 @@ constexpr Property<FormLayout> kFormProperties[] = {
     {"name",
      [](const ValueReader& r, Key k, const Node& n, FormLayout& f) {
          f.name = r.String(k, n);
-         if (!IsIdentifier(f.name)) r.Fail(n, "the form's name '" + f.name + "' is not an identifier");
+         if (!IsIdentifier(f.name)) r.Fail(n, "the form's name '" + Echoed(f.name) + "' is not an identifier");
      }},
     {"caption", [](const ValueReader& r, Key k, const Node& n, FormLayout& f) { f.caption = r.String(k, n); }},
     {"left", [](const ValueReader& r, Key k, const Node& n, FormLayout& f) { f.position.x = r.Coordinate(k, n); }},
@@ -370,33 +374,46 @@ ControlLayout ReadControl(std::string_view source, const toml::table& table) {
     if (const Node* name = table.get("name")) {
         const ValueReader named(source, owner);
         c.name = named.String("name", *name);
-        if (!IsIdentifier(c.name)) named.Fail(*name, "the control name '" + c.name + "' is not an identifier");
-        owner = "control " + c.name;
+        if (!IsIdentifier(c.name))
+            named.Fail(*name, "the control name '" + Echoed(c.name) + "' is not an identifier");
+        owner = "control " + Echoed(c.name);
     }
     const ValueReader r(source, owner);
     ReadTable<ControlLayout>(r, table, kControlProperties, {"name", "kind", "left", "top", "width", "height"}, c);
     return c;
 }
 
+// Component names compare without case; this is the key they compare by.
+std::string CaseBlind(std::string_view name) {
+    std::string key(name);
+    for (char& c : key) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return key;
+}
+
 void ReadControls(std::string_view source, const toml::node& node, FormLayout& form) {
     const auto* array = node.as_array();
     if (!array || !array->is_array_of_tables())
         Fail(source, LineOf(node), "'control' must be an array of tables, written [[control]]");
+    std::unordered_map<std::string, int> firstLines;  // case-blind name -> line it was first used at
     for (const toml::node& element : *array) {
+        if (form.controls.size() == static_cast<std::size_t>(kMaxControls))
+            Fail(source, LineOf(element), "more than " + std::to_string(kMaxControls) + " controls");
         ControlLayout c = ReadControl(source, *element.as_table());
-        const auto first = std::find_if(form.controls.begin(), form.controls.end(), [&c](const ControlLayout& earlier) {
-            return SameNameNoCase(earlier.name, c.name);
-        });
-        if (first != form.controls.end())
+        const auto [first, isNew] = firstLines.try_emplace(CaseBlind(c.name), c.line);
+        if (!isNew)
             Fail(source, c.line,
-                 "duplicate control name '" + c.name + "' (first used at line " + std::to_string(first->line) + ")");
+                 "duplicate control name '" + Echoed(c.name) + "' (first used at line " +
+                     std::to_string(first->second) + ")");
         form.controls.push_back(std::move(c));
     }
 }
 
 }  // namespace
 
-FormLayout ParseFormLayout(std::string_view tomlText, std::string_view sourceName) {
+namespace {
+
+FormLayout ParseChecked(std::string_view tomlText, std::string_view sourceName) {
+    CheckLayoutText(tomlText, sourceName);
     toml::table document;
     try {
         document = toml::parse(tomlText, sourceName);
@@ -417,11 +434,21 @@ FormLayout ParseFormLayout(std::string_view tomlText, std::string_view sourceNam
             ReadControls(sourceName, node, form);
         } else {
             Fail(sourceName, LineOf(node),
-                 "unknown table or key '" + std::string(key.str()) + "' (expected [form] and [[control]])");
+                 "unknown table or key '" + Echoed(key.str()) + "' (expected [form] and [[control]])");
         }
     }
     if (!document.contains("form")) Fail(sourceName, 1, "no [form] table");
     return form;
+}
+
+}  // namespace
+
+FormLayout ParseFormLayout(std::string_view tomlText, std::string_view sourceName) {
+    try {
+        return ParseChecked(tomlText, sourceName);
+    } catch (const std::bad_alloc&) {
+        throw EReadError("Error reading " + std::string(sourceName) + ": not enough memory to read it");
+    }
 }
 
 FormLayout LoadFormLayout(std::string_view resourceName) {

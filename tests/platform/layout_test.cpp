@@ -1,6 +1,7 @@
 #include "platform/FormLayout.h"
 
 #include <algorithm>
+#include <chrono>
 #include <fstream>
 #include <iterator>
 #include <random>
@@ -311,6 +312,116 @@ TEST(FormLayoutParse, BrokenLayoutsNameTheLineAndTheProblem) {
             for (const auto& fragment : c.fragments)
                 EXPECT_NE(e.Message().find(fragment), std::string::npos) << c.what << ": " << e.Message();
             EXPECT_EQ(e.Message().rfind("Error reading bad.toml line ", 0), 0u) << c.what << ": " << e.Message();
+        }
+    }
+}
+
+std::string Repeated(std::string_view piece, int times) {
+    std::string text;
+    for (int i = 0; i < times; ++i) text += piece;
+    return text;
+}
+
+// Regression: a table header or dotted key of 40 000 levels ran the TOML
+// parser out of stack (SIGSEGV); its own depth limit covers only inline
+// values.  Such text is refused before the parser sees it.
+TEST(FormLayoutParse, OverDeepOrOverLargeTextIsRefusedBeforeParsing) {
+    struct Case {
+        const char* what;
+        std::string text;
+        std::string message;
+    };
+    const std::string deep = "nested more than 32 levels deep";
+    const Case cases[] = {
+        {"deep table header", "[a" + Repeated(".a", 40000) + "]\n", "Error reading deep.toml line 1: " + deep},
+        {"deep array-of-tables header", std::string(kMinimalForm) + "[[a" + Repeated(".a", 40000) + "]]\n",
+         "Error reading deep.toml line 7: " + deep},
+        {"deep dotted key", std::string(kMinimalForm) + "a" + Repeated(".a", 40000) + " = 1\n",
+         "Error reading deep.toml line 7: " + deep},
+        {"deep inline tables", "x = " + Repeated("{ a = ", 40000) + "1" + Repeated("}", 40000) + "\n",
+         "Error reading deep.toml line 1: " + deep},
+        {"deep arrays over many lines", "x = " + Repeated("[\n", 40000) + Repeated("]", 40000) + "\n",
+         "Error reading deep.toml line 33: " + deep},
+        {"over-large text", std::string(kMinimalForm) + "# " + std::string((4 << 20) - 74, 'x') + "\n",
+         "Error reading deep.toml: 4194305 bytes, more than the 4194304 a layout may have"},
+    };
+    for (const Case& c : cases) {
+        try {
+            ParseFormLayout(c.text, "deep.toml");
+            ADD_FAILURE() << c.what << ": no error";
+        } catch (const EReadError& e) {
+            EXPECT_EQ(e.Message(), c.message) << c.what;
+        }
+    }
+    // What looks like nesting inside strings and comments is text.
+    const std::string quoted = std::string(kMinimalForm) + "caption = \"" + Repeated("[{.", 100) + "\" # " +
+                               Repeated("[.", 100) + "\n" + "on_create = '''" + Repeated("[", 100) + "'''\n";
+    try {
+        ParseFormLayout(quoted, "quoted.toml");
+        ADD_FAILURE() << "no error";
+    } catch (const EReadError& e) {
+        EXPECT_NE(e.Message().find("line 8: property 'on_create'"), std::string::npos) << e.Message();
+    }
+    const std::string nested = std::string(kMinimalForm) + "[form.font]\nfamily = \"X\"\nheight = 9\n";
+    EXPECT_EQ(ParseFormLayout(nested, "nested.toml").font.family, "X");
+}
+
+// Unoptimised and sanitized builds run the same work several times slower.
+#if defined(NDEBUG) && !defined(__SANITIZE_ADDRESS__)
+constexpr double kSlowBuildFactor = 1;
+#else
+constexpr double kSlowBuildFactor = 10;
+#endif
+
+// Regression: duplicate names were found by comparing each name with every
+// earlier one; 100 000 controls took 69 s to read.  Long names sharing a
+// prefix make each comparison slow, so the quadratic way takes far longer
+// than the budget even at the limit on the number of controls.
+TEST(FormLayoutParse, ManyControlsAreReadInLinearTimeUpToTheLimit) {
+    const std::string prefix(200, 'C');
+    auto layout = [&prefix](int controls) {
+        std::string text = kMinimalForm;
+        for (int i = 0; i < controls; ++i)
+            text += "[[control]]\nname = \"" + prefix + std::to_string(i) +
+                    "\"\nkind = \"label\"\nleft = 0\ntop = 0\nwidth = 1\nheight = 1\n";
+        return text;
+    };
+    const std::string most = layout(10000);
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(ParseFormLayout(most, "many.toml").controls.size(), 10000u);
+    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+    EXPECT_LT(took.count(), 1.0 * kSlowBuildFactor);
+    try {
+        ParseFormLayout(layout(10001), "many.toml");
+        ADD_FAILURE() << "no error";
+    } catch (const EReadError& e) {
+        EXPECT_EQ(e.Message(), "Error reading many.toml line 70007: more than 10000 controls");
+    }
+}
+
+// Regression: a ten-megabyte value came back whole in the error message; a
+// megabyte, which the size limit lets through, must not either.
+TEST(FormLayoutParse, EchoedValuesAreCutToAReadableLength) {
+    const std::string huge(1 << 20, 'v');
+    const std::string shown = "'" + std::string(64, 'v') + "...'";
+    const std::string cases[] = {
+        std::string(kMinimalForm) + "border = \"" + huge + "\"\n",
+        std::string(kMinimalForm) + "color = \"" + huge + "\"\n",
+        std::string(kMinimalForm) + "on_create = \"" + huge + "-\"\n",
+        std::string(kMinimalForm) + huge + " = 1\n",
+        "[form]\nname = \"" + huge + "-\"\n",
+        "[" + huge + "]\n" + kMinimalForm,
+        ControlA(huge),
+        WithControl("name = \"" + huge + "\"\nkind = \"button\"\n" + kGeometry + "\n[[control]]\nname = \"" + huge +
+                    "\"\nkind = \"button\"\n" + kGeometry),
+    };
+    for (const std::string& text : cases) {
+        try {
+            ParseFormLayout(text, "long.toml");
+            ADD_FAILURE() << "no error for " << text.substr(0, 100);
+        } catch (const EReadError& e) {
+            EXPECT_LT(e.Message().size(), 300u) << e.Message().substr(0, 300);
+            EXPECT_NE(e.Message().find(shown), std::string::npos) << e.Message().substr(0, 300);
         }
     }
 }

@@ -42,6 +42,12 @@ ProgramRun RunCalcKeys(const std::string& args, const std::string& shellPrefix =
     return run;
 }
 
+// Standard error of one test's runs; CTest runs the tests side by side.
+std::string StderrFile() {
+    return ::testing::TempDir() + "calc_keys_" + ::testing::UnitTest::GetInstance()->current_test_info()->name() +
+           ".stderr";
+}
+
 std::string ReadFile(const std::string& path) {
     std::ifstream file(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
@@ -86,7 +92,7 @@ TEST(CalcKeys, TraceLinesCarryStateFields) {
 }
 
 TEST(CalcKeys, UnknownKeyAmongTheArgumentsRunsNothing) {
-    const std::string errFile = ::testing::TempDir() + "calc_keys_stderr.txt";
+    const std::string errFile = StderrFile();
     const ProgramRun run = RunCalcKeys("1 2 nine 3", "", errFile);
     EXPECT_EQ(run.exitCode, 2);
     EXPECT_EQ(run.out, "");
@@ -95,7 +101,7 @@ TEST(CalcKeys, UnknownKeyAmongTheArgumentsRunsNothing) {
 
 // Standard input is streamed, so the keys before an unknown one have run.
 TEST(CalcKeys, UnknownKeyOnStandardInputStopsThere) {
-    const std::string errFile = ::testing::TempDir() + "calc_keys_stderr.txt";
+    const std::string errFile = StderrFile();
     const ProgramRun run = RunCalcKeys("", "echo 1 2 nine 3 | ", errFile);
     EXPECT_EQ(run.exitCode, 2);
     EXPECT_EQ(run.out, "1\n12\n");
@@ -105,7 +111,7 @@ TEST(CalcKeys, UnknownKeyOnStandardInputStopsThere) {
 // Regression: the name was written to standard error as it came, control
 // bytes, invalid UTF-8 and ten megabytes included.
 TEST(CalcKeys, UnknownKeyIsQuotedPrintablyAndCut) {
-    const std::string errFile = ::testing::TempDir() + "calc_keys_stderr.txt";
+    const std::string errFile = StderrFile();
     const std::string longName(64, 'z');
     struct Case {
         const char* what;
@@ -130,7 +136,7 @@ TEST(CalcKeys, UnknownKeyIsQuotedPrintablyAndCut) {
 
 // Regression: a full disk or a closed output exited 0 with the lines lost.
 TEST(CalcKeys, AFailedWriteIsAnError) {
-    const std::string errFile = ::testing::TempDir() + "calc_keys_stderr.txt";
+    const std::string errFile = StderrFile();
     for (const std::string prefix : {"", "echo 1 + 2 enter | "}) {
         SCOPED_TRACE(prefix);
         const ProgramRun run = RunCalcKeys(prefix.empty() ? "1 + 2 enter >/dev/full" : ">/dev/full", prefix, errFile);
@@ -194,7 +200,7 @@ TEST(CalcKeys, MemoryStaysFlatWhateverTheInput) {
 #if defined(__SANITIZE_ADDRESS__)
     GTEST_SKIP() << "an address-space limit does not work under AddressSanitizer";
 #else
-    const std::string errFile = ::testing::TempDir() + "calc_keys_stderr.txt";
+    const std::string errFile = StderrFile();
     const ProgramRun many = RunCalcKeys("| tail -n 1", "ulimit -v 65536; yes '1 + 2 enter c' | head -n 2000000 | ",
                                         errFile);
     EXPECT_EQ(many.out, "0\n");

@@ -4,12 +4,16 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <span>
+
 #include "support/AppFixture.h"
 
 #include "platform/DisplayControl.h"
 #include "platform/Label.h"
 #include "platform/Picture.h"
 #include "platform/PlatformErrors.h"
+#include "platform/Resources.h"
 #include "platform/host/TtfFontEngine.h"
 
 using namespace platform;
@@ -357,6 +361,109 @@ TEST(FormLayoutErrors, MissingPictureResourceIsAResourceError) {
     l.controls.push_back(pic);
     EXPECT_THROW(rig.MakeForm(l), EResourceError);
     EXPECT_TRUE(rig.app.Forms().empty());
+}
+
+// Regression: each size was capped, but not the area nor the scale, so a
+// 32767 x 32767 client built a 4.3 GB pixel buffer and a small design text
+// height scaled a window and its fonts past anything a screen shows.
+TEST(FormLayoutErrors, WindowsAndFontsBeyondWhatAScreenShowsAreRefused) {
+    auto withFont = [](int height) {
+        ControlLayout c = testsupport::DisplayLayout("Big", {0, 0, 10, 10}, 5);
+        c.font = FontLayout{"X", height, false, {0, 0, 0}};
+        return c;
+    };
+    // The fixed font engine's "0" is 15/11 of the font height: 15 for the 11 of these layouts.
+    const LayoutErrorCase cases[] = {
+        {"client too large", [](FormLayout& l) { l.clientSize = {32767, 32767}; },
+         "Error reading test.toml: the window would be 32767 x 32767 pixels, more than 16384 a side"},
+        {"one side too large", [](FormLayout& l) { l.clientSize = {16385, 1}; }, "16385 x 1 pixels"},
+        {"scaled up by a design text height of 1", [](FormLayout& l) {
+             l.designTextHeight = 1;
+             l.clientSize = {2000, 100};
+         }, "the window would be 30000 x 1500 pixels, more than 16384 a side"},
+        {"a control font scaled too high", [&withFont](FormLayout& l) {
+             l.designTextHeight = 1;
+             l.controls.push_back(withFont(500));
+         }, "the font of 'Big' would be 7500 pixels high, more than 512"},
+        {"the form font at a design density of 1", [](FormLayout& l) { l.designPixelsPerInch = 1; },
+         "the form's font would be 1056 pixels high, more than 512"},
+    };
+    for (const LayoutErrorCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        AppRig rig;
+        FormLayout l = testsupport::FourButtonLayout();
+        c.spoil(l);
+        try {
+            rig.MakeForm(l);
+            ADD_FAILURE() << "no error";
+        } catch (const EReadError& e) {
+            EXPECT_NE(e.Message().find(c.messagePart), std::string::npos) << e.Message();
+        }
+        EXPECT_TRUE(rig.app.Forms().empty());
+        EXPECT_EQ(rig.host.WindowCount(), 0u);
+    }
+    // The largest window there is still builds.
+    AppRig rig;
+    FormLayout l = testsupport::FourButtonLayout();
+    l.clientSize = {16384, 16};
+    EXPECT_EQ(rig.MakeForm(l).Pixels().Width(), 16384);
+}
+
+// Regression: a picture resource that was not a picture gave an error that
+// named neither the control nor the file.
+TEST(FormLayoutErrors, APictureThatIsNoBitmapNamesTheFileAndTheControl) {
+    static const std::string notABitmap = "GIF89a, or anything else";
+    RegisterResource("not-a-bitmap.bmp",
+                     std::span(reinterpret_cast<const std::uint8_t*>(notABitmap.data()), notABitmap.size()));
+    AppRig rig;
+    FormLayout l = testsupport::FourButtonLayout();
+    ControlLayout pic;
+    pic.name = "Image1";
+    pic.kind = ControlKind::Picture;
+    pic.bounds = {0, 0, 10, 10};
+    pic.picture = "not-a-bitmap.bmp";
+    pic.line = 12;
+    l.controls.push_back(pic);
+    try {
+        rig.MakeForm(l);
+        ADD_FAILURE() << "no error";
+    } catch (const EResourceError& e) {
+        EXPECT_EQ(e.Message().rfind("Resource not-a-bitmap.bmp (picture of 'Image1' in test.toml line 12) is not a "
+                                    "bitmap this program shows: Not a supported bitmap: ",
+                                    0),
+                  0u)
+            << e.Message();
+    }
+    EXPECT_TRUE(rig.app.Forms().empty());
+}
+
+// Unoptimised and sanitized builds run the same work several times slower.
+#if defined(NDEBUG) && !defined(__SANITIZE_ADDRESS__)
+constexpr double kSlowBuildFactor = 1;
+#else
+constexpr double kSlowBuildFactor = 10;
+#endif
+
+// Regression: painting a button searched every control for the emphasis
+// button, and each control taken out searched the whole list: 100 000
+// controls took 79 s to build.  A form built in code has no limit on them.
+TEST(FormBuilding, ManyControlsAreBuiltPaintedAndDestroyedInLinearTime) {
+    const auto start = std::chrono::steady_clock::now();
+    {
+        AppRig rig;
+        FormLayout l = testsupport::FourButtonLayout();
+        l.controls.clear();  // and so no button takes the focus: the emphasis is looked for
+        for (int i = 0; i < 40000; ++i)
+            l.controls.push_back(testsupport::ButtonLayout("Many" + std::to_string(i), "", {0, 0, 4, 4}, -1, false));
+        LoggingForm& form = rig.MakeForm(l);
+        form.Show();
+        form.PaintPending();
+        EXPECT_GT(rig.host.Window(form.Handle())->presentCount, 0);
+        form.Destroy();
+        rig.app.ProcessMessages(10);
+    }
+    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+    EXPECT_LT(took.count(), 1.0 * kSlowBuildFactor);
 }
 
 TEST(FormLayoutErrors, BoundFieldThatTheLayoutLacks) {

@@ -17,9 +17,13 @@ namespace platform {
 namespace {
 
 // A missing face is worth one line per process, not one per window or size.
-void ReportMissingOnce(const FontLocation& location, const FontRequest& request) {
+std::set<std::string>& ReportedMissing() {
     static std::set<std::string> reported;
-    if (!reported.insert(location.wanted).second) return;
+    return reported;
+}
+
+void ReportMissingOnce(const FontLocation& location, const FontRequest& request) {
+    if (!ReportedMissing().insert(location.wanted).second) return;
     const std::string instead = location.file.empty() ? "no font at all: text will not be drawn"
                                                       : "\"" + location.found + "\" instead";
     const std::string standsFor = location.wanted.starts_with(request.family) ? "" : " (for \"" + request.family + "\")";
@@ -68,5 +72,7 @@ private:
 }  // namespace
 
 std::unique_ptr<FontEngine> CreateTtfFontEngine() { return std::make_unique<TtfFontEngine>(); }
+
+void ForgetReportedMissingFonts() { ReportedMissing().clear(); }
 
 }  // namespace platform

@@ -116,6 +116,7 @@ NotifyEvent Form::Build(const FormLayout& layout) {
     position_ = layout.position;
     client_ = layout.clientSize;
     border_ = layout.border;
+    systemMenu_ = layout.systemMenu;
     minimizeBox_ = layout.minimizeBox;
     maximizeBox_ = layout.maximizeBox;
     horzScrollBar_ = layout.horzScrollBarVisible;
@@ -146,6 +147,7 @@ NotifyEvent Form::Build(const FormLayout& layout) {
     Form* main = app.MainForm();
     options.transientFor = transientFor_.value_or((main && main != this) ? main->Handle() : kNoWindow);
     options.resizable = border_ == BorderStyle::Sizeable;
+    options.systemMenu = systemMenu_;
     options.minimizeBox = minimizeBox_;
     options.maximizeBox = maximizeBox_;
     app.GetHost().CreateWindow(handle_, options);

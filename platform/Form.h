@@ -211,6 +211,7 @@ private:
     Point position_;
     Size client_;
     BorderStyle border_ = BorderStyle::Single;
+    bool systemMenu_ = true;
     bool minimizeBox_ = true;
     bool maximizeBox_ = true;
     bool horzScrollBar_ = true;

@@ -236,22 +236,49 @@ using Node = toml::node;
 // The tables are static and hold plain functions: a layout is read every
 // time a window is created, and building closures per control was a third
 // of the reading time.
+// The control kinds a property applies to, as bits; a form's and a font's
+// properties apply to every table they are read from.
+enum KindBits : unsigned {
+    kButton = 1u << static_cast<int>(ControlKind::Button),
+    kLabel = 1u << static_cast<int>(ControlKind::Label),
+    kPicture = 1u << static_cast<int>(ControlKind::Picture),
+    kDisplay = 1u << static_cast<int>(ControlKind::Display),
+    kAnyKind = kButton | kLabel | kPicture | kDisplay,
+};
+
+const char* KindName(ControlKind kind) {
+    switch (kind) {
+        case ControlKind::Button: return "a button";
+        case ControlKind::Label: return "a label";
+        case ControlKind::Picture: return "a picture";
+        case ControlKind::Display: return "a display";
+    }
+    return "a control";
+}
+
 template <typename Target>
 struct Property {
     Key key;
     void (*read)(const ValueReader&, Key, const Node&, Target&);
+    unsigned kinds = kAnyKind;
 };
 
 // Reads every key of `table` through `properties`, refusing the keys they do
-// not name, then checks that each of `required` was there.
+// not name and, for a control of `kind`, those that do not apply to it (a
+// picture on a button does nothing, which is as easy to miss as a misspelt
+// key); then checks that each of `required` was there.
 template <typename Target>
 void ReadTable(const ValueReader& reader, const toml::table& table, std::span<const Property<Target>> properties,
-               std::initializer_list<Key> required, Target& target) {
+               std::initializer_list<Key> required, Target& target,
+               std::optional<ControlKind> kind = std::nullopt) {
     for (const auto& [key, node] : table) {
         const Property<Target>* match = nullptr;
         for (const auto& p : properties)
             if (p.key == key.str()) match = &p;
         if (!match) reader.Fail(node, "unknown property '" + Echoed(key.str()) + "' in " + reader.Owner());
+        if (kind && (match->kinds & (1u << static_cast<int>(*kind))) == 0)
+            reader.Fail(node, "property '" + std::string(match->key) + "' does not apply to " + KindName(*kind) +
+                                  " (" + reader.Owner() + ")");
         match->read(reader, match->key, node, target);
     }
     for (Key key : required)
@@ -328,41 +355,57 @@ constexpr Property<ControlLayout> kControlProperties[] = {
     {"top", [](const ValueReader& r, Key k, const Node& n, ControlLayout& c) { c.bounds.top = r.Coordinate(k, n); }},
     {"width", [](const ValueReader& r, Key k, const Node& n, ControlLayout& c) { c.bounds.width = r.Extent(k, n); }},
     {"height", [](const ValueReader& r, Key k, const Node& n, ControlLayout& c) { c.bounds.height = r.Extent(k, n); }},
-    {"caption", [](const ValueReader& r, Key k, const Node& n, ControlLayout& c) { c.caption = r.String(k, n); }},
+    {"caption",
+     [](const ValueReader& r, Key k, const Node& n, ControlLayout& c) { c.caption = r.String(k, n); },
+     kButton | kLabel | kDisplay},
     {"tab_order", [](const ValueReader& r, Key k, const Node& n,
-                     ControlLayout& c) { c.tabOrder = r.Int(k, n, -1, kCoordinateLimit); }},
-    {"tab_stop", [](const ValueReader& r, Key k, const Node& n, ControlLayout& c) { c.tabStop = r.Bool(k, n); }},
+                     ControlLayout& c) { c.tabOrder = r.Int(k, n, -1, kCoordinateLimit); }, kButton | kDisplay},
+    {"tab_stop",
+     [](const ValueReader& r, Key k, const Node& n, ControlLayout& c) { c.tabStop = r.Bool(k, n); },
+     kButton | kDisplay},
     {"visible", [](const ValueReader& r, Key k, const Node& n, ControlLayout& c) { c.visible = r.Bool(k, n); }},
     {"enabled", [](const ValueReader& r, Key k, const Node& n, ControlLayout& c) { c.enabled = r.Bool(k, n); }},
-    {"cancel", [](const ValueReader& r, Key k, const Node& n, ControlLayout& c) { c.cancel = r.Bool(k, n); }},
-    {"default", [](const ValueReader& r, Key k, const Node& n, ControlLayout& c) { c.isDefault = r.Bool(k, n); }},
-    {"on_click", [](const ValueReader& r, Key k, const Node& n, ControlLayout& c) { c.onClick = r.Handler(k, n); }},
+    {"cancel", [](const ValueReader& r, Key k, const Node& n, ControlLayout& c) { c.cancel = r.Bool(k, n); }, kButton},
+    {"default",
+     [](const ValueReader& r, Key k, const Node& n, ControlLayout& c) { c.isDefault = r.Bool(k, n); },
+     kButton},
+    {"on_click",
+     [](const ValueReader& r, Key k, const Node& n, ControlLayout& c) { c.onClick = r.Handler(k, n); },
+     kButton},
     {"on_key_press",
-     [](const ValueReader& r, Key k, const Node& n, ControlLayout& c) { c.onKeyPress = r.Handler(k, n); }},
-    {"font", [](const ValueReader& r, Key k, const Node& n, ControlLayout& c) { c.font = r.Font(k, n); }},
-    {"color", [](const ValueReader& r, Key k, const Node& n, ControlLayout& c) { c.color = r.ColorValue(k, n); }},
+     [](const ValueReader& r, Key k, const Node& n, ControlLayout& c) { c.onKeyPress = r.Handler(k, n); }, kButton},
+    {"font",
+     [](const ValueReader& r, Key k, const Node& n, ControlLayout& c) { c.font = r.Font(k, n); },
+     kButton | kLabel | kDisplay},
+    {"color",
+     [](const ValueReader& r, Key k, const Node& n, ControlLayout& c) { c.color = r.ColorValue(k, n); },
+     kLabel | kDisplay},
     {"alignment",
      [](const ValueReader& r, Key k, const Node& n, ControlLayout& c) {
          c.alignment = r.Enum<TextAlign>(
              k, n, {{"left", TextAlign::Left}, {"center", TextAlign::Center}, {"right", TextAlign::Right}});
-     }},
+     }, kLabel | kDisplay},
     {"max_length", [](const ValueReader& r, Key k, const Node& n,
-                      ControlLayout& c) { c.maxLength = r.Int(k, n, 0, kCoordinateLimit); }},
-    {"read_only", [](const ValueReader& r, Key k, const Node& n, ControlLayout& c) { c.readOnly = r.Bool(k, n); }},
+                      ControlLayout& c) { c.maxLength = r.Int(k, n, 0, kCoordinateLimit); }, kDisplay},
+    {"read_only",
+     [](const ValueReader& r, Key k, const Node& n, ControlLayout& c) { c.readOnly = r.Bool(k, n); },
+     kDisplay},
     {"align",
      [](const ValueReader& r, Key k, const Node& n, ControlLayout& c) {
          c.alignTop = r.Enum<bool>(k, n, {{"top", true}, {"none", false}});
-     }},
-    {"transparent", [](const ValueReader& r, Key k, const Node& n, ControlLayout& c) { c.transparent = r.Bool(k, n); }},
+     }, kLabel},
+    {"transparent",
+     [](const ValueReader& r, Key k, const Node& n, ControlLayout& c) { c.transparent = r.Bool(k, n); },
+     kLabel},
     {"border",
      [](const ValueReader& r, Key k, const Node& n, ControlLayout& c) {
          c.sunkenBorder = r.Enum<bool>(k, n, {{"sunken", true}, {"none", false}});
-     }},
+     }, kDisplay},
     {"picture",
      [](const ValueReader& r, Key k, const Node& n, ControlLayout& c) {
          c.picture = r.String(k, n);
          if (c.picture.empty()) r.Fail(n, r.Prop(k) + " is empty; it names a bitmap resource");
-     }},
+     }, kPicture},
 };
 
 ControlLayout ReadControl(std::string_view source, const toml::table& table) {
@@ -379,7 +422,14 @@ ControlLayout ReadControl(std::string_view source, const toml::table& table) {
         owner = "control " + Echoed(c.name);
     }
     const ValueReader r(source, owner);
-    ReadTable<ControlLayout>(r, table, kControlProperties, {"name", "kind", "left", "top", "width", "height"}, c);
+    // The kind next, so that each property can be checked against it.
+    std::optional<ControlKind> kind;
+    if (const Node* k = table.get("kind")) {
+        kControlProperties[1].read(r, "kind", *k, c);
+        kind = c.kind;
+    }
+    ReadTable<ControlLayout>(r, table, kControlProperties, {"name", "kind", "left", "top", "width", "height"}, c,
+                             kind);
     return c;
 }
 

@@ -156,6 +156,51 @@ TEST_F(Forms, CreatedHiddenThenShownInFrontAndActive) {
     EXPECT_FALSE(b.Active());
 }
 
+// What the layout says about the window itself reaches the host; the host
+// decides what it can show of it.
+TEST(FormWindowOptions, TheLayoutsWindowPropertiesReachTheHost) {
+    struct Case {
+        const char* what;
+        std::function<void(FormLayout&)> change;
+        std::function<void(HostWindowOptions&)> expect;  // from the defaults of a fixed, titled main window
+    };
+    const Case cases[] = {
+        {"defaults", [](FormLayout&) {}, [](HostWindowOptions&) {}},
+        {"no minimize box", [](FormLayout& l) { l.minimizeBox = false; },
+         [](HostWindowOptions& o) { o.minimizeBox = false; }},
+        {"no maximize box", [](FormLayout& l) { l.maximizeBox = false; },
+         [](HostWindowOptions& o) { o.maximizeBox = false; }},
+        {"no system menu", [](FormLayout& l) { l.systemMenu = false; },
+         [](HostWindowOptions& o) { o.systemMenu = false; }},
+        {"sizeable", [](FormLayout& l) { l.border = BorderStyle::Sizeable; },
+         [](HostWindowOptions& o) { o.resizable = true; }},
+        {"caption", [](FormLayout& l) { l.caption = "Hello"; }, [](HostWindowOptions& o) { o.title = "Hello"; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        AppRig rig;
+        FormLayout l = testsupport::FourButtonLayout();
+        c.change(l);
+        const LoggingForm& form = rig.MakeForm(l);
+        HostWindowOptions want;
+        want.title = "TestForm";
+        want.outerPosition = {100, 50};
+        want.clientSize = {200, 120};
+        want.role = WindowRole::Main;
+        c.expect(want);
+        const HostWindowOptions& got = rig.host.Window(form.Handle())->options;
+        EXPECT_EQ(got.title, want.title);
+        EXPECT_EQ(got.outerPosition, want.outerPosition);
+        EXPECT_EQ(got.clientSize, want.clientSize);
+        EXPECT_EQ(got.role, want.role);
+        EXPECT_EQ(got.transientFor, kNoWindow);
+        EXPECT_EQ(got.resizable, want.resizable);
+        EXPECT_EQ(got.systemMenu, want.systemMenu);
+        EXPECT_EQ(got.minimizeBox, want.minimizeBox);
+        EXPECT_EQ(got.maximizeBox, want.maximizeBox);
+    }
+}
+
 TEST_F(Forms, CloseHidesAFormThatIsNotTheMainForm) {
     MakeForm(testsupport::FourButtonLayout("Main"));
     auto& other = MakeForm(testsupport::FourButtonLayout("Other"));
@@ -255,13 +300,38 @@ TEST_F(Forms, TinyClientStillPaintsItsScrollBars) {
     l.border = BorderStyle::Sizeable;
     auto& form = MakeForm(l);
     form.Show();
-    for (Size s : {Size{20, 20}, Size{40, 12}, Size{1, 1}, Size{0, 0}}) {
+    constexpr int t = ScrollBars::kThickness;
+    const Size content = form.ContentExtent();
+    for (Size s : {Size{60, 50}, Size{20, 20}, Size{40, 12}, Size{1, 1}, Size{0, 0}}) {
+        SCOPED_TRACE(std::to_string(s.width) + " x " + std::to_string(s.height));
         form.SetClientSize(s);
-        host.Click(form.Handle(), {s.width - 2, s.height - 2});
+        // Clicks on the far end of each bar, enough to reach the end: the
+        // vertical bar's down arrow, the horizontal bar's right one.
+        for (int i = 0; i < 20; ++i) {
+            host.Click(form.Handle(), {s.width - t / 2, s.height - t - 2});
+            host.Click(form.Handle(), {s.width - t - 2, s.height - t / 2});
+        }
         Run();
+        form.PaintPending();
+        EXPECT_TRUE(form.HorzScrollBarShown() && form.VertScrollBarShown());
+        // The view scrolls no further than the content's far edge, whatever room the bars leave it.
+        const Size view{std::max(0, s.width - t), std::max(0, s.height - t)};
+        const Point at = form.ScrollPosition();
+        EXPECT_GE(at.x, 0);
+        EXPECT_GE(at.y, 0);
+        EXPECT_LE(at.x, std::max(0, content.width - view.width));
+        EXPECT_LE(at.y, std::max(0, content.height - view.height));
+        if (s.width > 0 && s.height > 0) {  // an empty client has nothing to present
+            const auto* shown = host.Window(form.Handle());
+            ASSERT_TRUE(shown->presented.has_value());
+            EXPECT_EQ(shown->presented->Width(), s.width);
+            EXPECT_EQ(shown->presented->Height(), s.height);
+        }
+        // The first client has room for both arrows of each bar: the clicks moved the view.
+        if (s == Size{60, 50}) {
+            EXPECT_GT(at.x + at.y, 0);
+        }
     }
-    EXPECT_GE(form.ScrollPosition().x, 0);
-    EXPECT_GE(form.ScrollPosition().y, 0);
 }
 
 TEST_F(Forms, FixedBorderNeverShowsScrollBars) {

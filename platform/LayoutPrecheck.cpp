@@ -10,7 +10,9 @@ namespace {
 
 // Walks the text as far as nesting goes: strings (four kinds), comments,
 // brackets and braces, and the dots of dotted keys and table headers.  It
-// need not judge anything else; the parser does that afterwards.
+// need not judge anything else; the parser does that afterwards, except a
+// table header that does not start with a name: toml++ 3.3 asserts that one
+// does ("[[[" trips it), which its release build turns into an assumption.
 class NestingScanner {
 public:
     NestingScanner(std::string_view text, std::string_view source) : text_(text), source_(source) {}
@@ -18,11 +20,14 @@ public:
     void Run() {
         while (at_ < text_.size()) {
             const char c = text_[at_];
+            const bool startsLine = lineStart_;
+            lineStart_ = c == ' ' || c == '\t' || c == '\r' ? lineStart_ : c == '\n';
             if (c == '"' || c == '\'') {
                 SkipString(c);
                 continue;
             }
             ++at_;
+            if (c == '[' && startsLine && open_ == 0) CheckHeaderName();
             switch (c) {
                 case '\n':
                     NewLine();
@@ -59,10 +64,24 @@ private:
         dots_ = 0;
     }
 
+    [[noreturn]] void Fail(const std::string& what) const {
+        throw EReadError("Error reading " + std::string(source_) + " line " + std::to_string(line_) + ": " + what);
+    }
+
+    // Just past the first '[' of a table header.
+    void CheckHeaderName() const {
+        std::size_t at = at_;
+        if (at < text_.size() && text_[at] == '[') ++at;
+        while (at < text_.size() && (text_[at] == ' ' || text_[at] == '\t')) ++at;
+        const char c = at < text_.size() ? text_[at] : '\n';
+        const bool name = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' ||
+                          c == '-' || c == '"' || c == '\'';
+        if (!name) Fail("a table header must start with a table name");
+    }
+
     void Check() const {
         if (open_ + dots_ > kLayoutNestingLimit)
-            throw EReadError("Error reading " + std::string(source_) + " line " + std::to_string(line_) +
-                             ": nested more than " + std::to_string(kLayoutNestingLimit) + " levels deep");
+            Fail("nested more than " + std::to_string(kLayoutNestingLimit) + " levels deep");
     }
 
     void SkipComment() {
@@ -99,6 +118,7 @@ private:
     int line_ = 1;
     int open_ = 0;
     int dots_ = 0;
+    bool lineStart_ = true;  // nothing but blanks so far on this line
 };
 
 }  // namespace

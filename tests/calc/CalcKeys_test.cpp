@@ -25,8 +25,11 @@ struct ProgramRun {
 // shellPrefix can feed standard input, stderrTo redirects standard error.
 ProgramRun RunCalcKeys(const std::string& args, const std::string& shellPrefix = "",
                        const std::string& stderrTo = "/dev/null", const std::string& locale = "C") {
-    const std::string command =
-        shellPrefix + "LC_ALL=" + locale + " '" CALC_KEYS_PATH "' " + args + " 2>" + stderrTo;
+    // The sanitizer build's leak checker would add its list of suppressions
+    // to what the tests compare standard error with.
+    const std::string command = shellPrefix + "LC_ALL=" + locale +
+                                " LSAN_OPTIONS=\"$LSAN_OPTIONS:print_suppressions=0\" '" CALC_KEYS_PATH "' " + args +
+                                " 2>" + stderrTo;
     ProgramRun run;
     FILE* pipe = popen(command.c_str(), "r");
     if (pipe == nullptr) {

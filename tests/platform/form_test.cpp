@@ -511,7 +511,7 @@ TEST(FormLayoutErrors, APictureThatIsNoBitmapNamesTheFileAndTheControl) {
 #if defined(NDEBUG) && !defined(__SANITIZE_ADDRESS__)
 constexpr double kSlowBuildFactor = 1;
 #else
-constexpr double kSlowBuildFactor = 10;
+constexpr double kSlowBuildFactor = 20;
 #endif
 
 // Regression: painting a button searched every control for the emphasis

@@ -39,12 +39,22 @@
 // System colour names: btnface, btnhighlight, btnshadow, 3ddkshadow, 3dlight,
 // window, windowtext, btntext, graytext.
 //
-// Every key is checked: a key this schema does not know, a value of the wrong
-// type or outside its range, an unknown kind or enumeration value, a missing
-// required key and a control name used twice (compared without case, as
-// component names are) are reading errors that name the line and the key.
-// A misspelt key silently ignored would give a window that looks almost right,
-// which is harder to notice than an error at start-up.
+// Every key is checked: a key this schema does not know, a key that does not
+// apply to the control's kind (picture: pictures only; caption and font: not
+// pictures; cancel, default, on_click, on_key_press: buttons only; tab_order
+// and tab_stop: buttons and displays; color and alignment: labels and
+// displays; max_length, read_only and border: displays only; align and
+// transparent: labels only), a value of the wrong type or outside its range,
+// an unknown kind or enumeration value, a missing required key and a control
+// name used twice (compared without case, as component names are) are reading
+// errors that name the line and the key.  A misspelt key silently ignored
+// would give a window that looks almost right, which is harder to notice than
+// an error at start-up.
+//
+// Layouts can come from a folder given at run time, so the text is bounded
+// too: at most 4 MiB, nested at most 32 levels (LayoutPrecheck.h), at most
+// 10000 controls and font heights of 512 pixels (WindowLimits.h); values
+// echoed in a message are cut after 64 bytes.
 
 #include "platform/FormLayout.h"
 

@@ -94,21 +94,22 @@ TEST(CalcKeys, TraceLinesCarryStateFields) {
               "0\t\t+\t1\t810000000040\n");
 }
 
-TEST(CalcKeys, UnknownKeyAmongTheArgumentsRunsNothing) {
+// The arguments are all checked before any key runs, so a typo there runs
+// nothing; standard input is streamed, so the keys before an unknown one have run.
+TEST(CalcKeys, UnknownKeyStopsTheRun) {
     const std::string errFile = StderrFile();
-    const ProgramRun run = RunCalcKeys("1 2 nine 3", "", errFile);
-    EXPECT_EQ(run.exitCode, 2);
-    EXPECT_EQ(run.out, "");
-    EXPECT_EQ(ReadFile(errFile), "calc-keys: unknown key 'nine'\n");
-}
-
-// Standard input is streamed, so the keys before an unknown one have run.
-TEST(CalcKeys, UnknownKeyOnStandardInputStopsThere) {
-    const std::string errFile = StderrFile();
-    const ProgramRun run = RunCalcKeys("", "echo 1 2 nine 3 | ", errFile);
-    EXPECT_EQ(run.exitCode, 2);
-    EXPECT_EQ(run.out, "1\n12\n");
-    EXPECT_EQ(ReadFile(errFile), "calc-keys: unknown key 'nine'\n");
+    struct Case {
+        const char* args;
+        const char* input;
+        const char* out;
+    };
+    for (const Case& c : {Case{"1 2 nine 3", "", ""}, Case{"", "echo 1 2 nine 3 | ", "1\n12\n"}}) {
+        SCOPED_TRACE(c.input);
+        const ProgramRun run = RunCalcKeys(c.args, c.input, errFile);
+        EXPECT_EQ(run.exitCode, 2);
+        EXPECT_EQ(run.out, c.out);
+        EXPECT_EQ(ReadFile(errFile), "calc-keys: unknown key 'nine'\n");
+    }
 }
 
 // Regression: the name was written to standard error as it came, control

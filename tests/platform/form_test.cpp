@@ -8,6 +8,7 @@
 #include <span>
 
 #include "support/AppFixture.h"
+#include "support/BuildSpeed.h"
 
 #include "platform/DisplayControl.h"
 #include "platform/Label.h"
@@ -364,17 +365,9 @@ struct LayoutErrorCase {
     const char* messagePart;
 };
 
-TEST(FormLayoutErrors, NameWhatIsWrongAndLeaveNothingBehind) {
-    const LayoutErrorCase cases[] = {
-        {"unknown click handler", [](FormLayout& l) { l.controls[1].onClick = "NoSuchClick"; },
-         "Error reading test.toml: unknown handler 'NoSuchClick' for 'Beta'"},
-        {"click handler used for key presses", [](FormLayout& l) { l.controls[0].onKeyPress = "Click"; },
-         "'Click' for 'Alpha' is not a key-press handler"},
-        {"key-press handler used for clicks", [](FormLayout& l) { l.controls[0].onClick = "KeyPress"; },
-         "'KeyPress' for 'Alpha' is a key-press handler"},
-        {"unknown creation handler", [](FormLayout& l) { l.onCreate = "FormCreate"; }, "unknown handler 'FormCreate'"},
-        {"handler on a display", [](FormLayout& l) { l.controls[2].onClick = "Click"; }, "'Display' takes no click handler"},
-    };
+// Each case's spoilt layout is a reading error holding its message part,
+// and leaves no form, component or window behind.
+void ExpectReadingErrors(std::span<const LayoutErrorCase> cases) {
     for (const LayoutErrorCase& c : cases) {
         SCOPED_TRACE(c.what);
         AppRig rig;
@@ -390,6 +383,20 @@ TEST(FormLayoutErrors, NameWhatIsWrongAndLeaveNothingBehind) {
         EXPECT_EQ(rig.app.ComponentCount(), 0u);
         EXPECT_EQ(rig.host.WindowCount(), 0u);
     }
+}
+
+TEST(FormLayoutErrors, NameWhatIsWrongAndLeaveNothingBehind) {
+    const LayoutErrorCase cases[] = {
+        {"unknown click handler", [](FormLayout& l) { l.controls[1].onClick = "NoSuchClick"; },
+         "Error reading test.toml: unknown handler 'NoSuchClick' for 'Beta'"},
+        {"click handler used for key presses", [](FormLayout& l) { l.controls[0].onKeyPress = "Click"; },
+         "'Click' for 'Alpha' is not a key-press handler"},
+        {"key-press handler used for clicks", [](FormLayout& l) { l.controls[0].onClick = "KeyPress"; },
+         "'KeyPress' for 'Alpha' is a key-press handler"},
+        {"unknown creation handler", [](FormLayout& l) { l.onCreate = "FormCreate"; }, "unknown handler 'FormCreate'"},
+        {"handler on a display", [](FormLayout& l) { l.controls[2].onClick = "Click"; }, "'Display' takes no click handler"},
+    };
+    ExpectReadingErrors(cases);
 }
 
 TEST(FormLayoutErrors, HandlerMissingFromATomlLayoutNamesItsLine) {
@@ -420,22 +427,6 @@ on_click = "OkClik"
     }
 }
 
-TEST(FormLayoutErrors, MissingPictureResourceIsAResourceError) {
-    AppRig rig;
-    FormLayout l = testsupport::FourButtonLayout();
-    ControlLayout pic;
-    pic.name = "Image1";
-    pic.kind = ControlKind::Picture;
-    pic.bounds = {0, 0, 10, 10};
-    pic.picture = "no-such-picture.bmp";
-    l.controls.push_back(pic);
-    EXPECT_THROW(rig.MakeForm(l), EResourceError);
-    EXPECT_TRUE(rig.app.Forms().empty());
-}
-
-// Regression: each size was capped, but not the area nor the scale, so a
-// 32767 x 32767 client built a 4.3 GB pixel buffer and a small design text
-// height scaled a window and its fonts past anything a screen shows.
 TEST(FormLayoutErrors, WindowsAndFontsBeyondWhatAScreenShowsAreRefused) {
     auto withFont = [](int height) {
         ControlLayout c = testsupport::DisplayLayout("Big", {0, 0, 10, 10}, 5);
@@ -458,20 +449,7 @@ TEST(FormLayoutErrors, WindowsAndFontsBeyondWhatAScreenShowsAreRefused) {
         {"the form font at a design density of 1", [](FormLayout& l) { l.designPixelsPerInch = 1; },
          "the form's font would be 1056 pixels high, more than 512"},
     };
-    for (const LayoutErrorCase& c : cases) {
-        SCOPED_TRACE(c.what);
-        AppRig rig;
-        FormLayout l = testsupport::FourButtonLayout();
-        c.spoil(l);
-        try {
-            rig.MakeForm(l);
-            ADD_FAILURE() << "no error";
-        } catch (const EReadError& e) {
-            EXPECT_NE(e.Message().find(c.messagePart), std::string::npos) << e.Message();
-        }
-        EXPECT_TRUE(rig.app.Forms().empty());
-        EXPECT_EQ(rig.host.WindowCount(), 0u);
-    }
+    ExpectReadingErrors(cases);
     // The largest window there is still builds.
     AppRig rig;
     FormLayout l = testsupport::FourButtonLayout();
@@ -480,39 +458,41 @@ TEST(FormLayoutErrors, WindowsAndFontsBeyondWhatAScreenShowsAreRefused) {
 }
 
 // Regression: a picture resource that was not a picture gave an error that
-// named neither the control nor the file.
-TEST(FormLayoutErrors, APictureThatIsNoBitmapNamesTheFileAndTheControl) {
+// named neither the control nor the file.  A missing one and one that is no
+// bitmap each name the file, the control and the layout's line.
+TEST(FormLayoutErrors, PictureErrorsNameTheFileTheControlAndTheLine) {
     static const std::string notABitmap = "GIF89a, or anything else";
     RegisterResource("not-a-bitmap.bmp",
                      std::span(reinterpret_cast<const std::uint8_t*>(notABitmap.data()), notABitmap.size()));
-    AppRig rig;
-    FormLayout l = testsupport::FourButtonLayout();
-    ControlLayout pic;
-    pic.name = "Image1";
-    pic.kind = ControlKind::Picture;
-    pic.bounds = {0, 0, 10, 10};
-    pic.picture = "not-a-bitmap.bmp";
-    pic.line = 12;
-    l.controls.push_back(pic);
-    try {
-        rig.MakeForm(l);
-        ADD_FAILURE() << "no error";
-    } catch (const EResourceError& e) {
-        EXPECT_EQ(e.Message().rfind("Resource not-a-bitmap.bmp (picture of 'Image1' in test.toml line 12) is not a "
-                                    "bitmap this program shows: Not a supported bitmap: ",
-                                    0),
-                  0u)
-            << e.Message();
+    struct Case {
+        const char* picture;
+        const char* messageStart;
+    };
+    const Case cases[] = {
+        {"no-such-picture.bmp", "Resource no-such-picture.bmp not found (picture of 'Image1' in test.toml line 12)"},
+        {"not-a-bitmap.bmp", "Resource not-a-bitmap.bmp (picture of 'Image1' in test.toml line 12) is not a "
+                             "bitmap this program shows: Not a supported bitmap: "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.picture);
+        AppRig rig;
+        FormLayout l = testsupport::FourButtonLayout();
+        ControlLayout pic;
+        pic.name = "Image1";
+        pic.kind = ControlKind::Picture;
+        pic.bounds = {0, 0, 10, 10};
+        pic.picture = c.picture;
+        pic.line = 12;
+        l.controls.push_back(pic);
+        try {
+            rig.MakeForm(l);
+            ADD_FAILURE() << "no error";
+        } catch (const EResourceError& e) {
+            EXPECT_EQ(e.Message().rfind(c.messageStart, 0), 0u) << e.Message();
+        }
+        EXPECT_TRUE(rig.app.Forms().empty());
     }
-    EXPECT_TRUE(rig.app.Forms().empty());
 }
-
-// Unoptimised and sanitized builds run the same work several times slower.
-#if defined(NDEBUG) && !defined(__SANITIZE_ADDRESS__)
-constexpr double kSlowBuildFactor = 1;
-#else
-constexpr double kSlowBuildFactor = 20;
-#endif
 
 // Regression: painting a button searched every control for the emphasis
 // button, and each control taken out searched the whole list: 100 000
@@ -533,7 +513,7 @@ TEST(FormBuilding, ManyControlsAreBuiltPaintedAndDestroyedInLinearTime) {
         rig.app.ProcessMessages(10);
     }
     const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-    EXPECT_LT(took.count(), 1.0 * kSlowBuildFactor);
+    EXPECT_LT(took.count(), 1.0 * testsupport::kSlowBuildFactor);
 }
 
 TEST(FormLayoutErrors, BoundFieldThatTheLayoutLacks) {

@@ -13,6 +13,8 @@
 #include "platform/PlatformErrors.h"
 #include "platform/Resources.h"
 
+#include "support/BuildSpeed.h"
+
 namespace platform {
 namespace {
 
@@ -390,13 +392,6 @@ TEST(FormLayoutParse, OverDeepOrOverLargeTextIsRefusedBeforeParsing) {
     EXPECT_EQ(ParseFormLayout(nested, "nested.toml").font.family, "X");
 }
 
-// Unoptimised and sanitized builds run the same work several times slower.
-#if defined(NDEBUG) && !defined(__SANITIZE_ADDRESS__)
-constexpr double kSlowBuildFactor = 1;
-#else
-constexpr double kSlowBuildFactor = 20;
-#endif
-
 // Regression: duplicate names were found by comparing each name with every
 // earlier one; 100 000 controls took 69 s to read.  Long names sharing a
 // prefix make each comparison slow, so the quadratic way takes far longer
@@ -414,7 +409,7 @@ TEST(FormLayoutParse, ManyControlsAreReadInLinearTimeUpToTheLimit) {
     const auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(ParseFormLayout(most, "many.toml").controls.size(), 10000u);
     const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-    EXPECT_LT(took.count(), 1.0 * kSlowBuildFactor);
+    EXPECT_LT(took.count(), 1.0 * testsupport::kSlowBuildFactor);
     try {
         ParseFormLayout(layout(10001), "many.toml");
         ADD_FAILURE() << "no error";

@@ -238,6 +238,38 @@ TEST(FormLayoutParse, BrokenLayoutsNameTheLineAndTheProblem) {
         {"three brackets", "[[[control]]]\n", {"line 1: a table header must start with a table name"}},
         {"three brackets apart", std::string(kMinimalForm) + "  [[ [control\n", {"line 7: a table header must"}},
         {"empty table header", std::string(kMinimalForm) + "[]\n", {"line 7: a table header must"}},
+        // Regression (found by layout_fuzz): toml++ 3.3 reaches
+        // __builtin_unreachable when it asks whether U+00A1..U+0499 is white space.
+        {"letter with a caron after a value", std::string(kMinimalForm) + "top = 0\xC5\xBD\n",
+         {"line 7: a character that belongs to no value"}},
+        {"letter with a caron after a blank", std::string(kMinimalForm) + "top = 0 \xC5\xBD\n",
+         {"line 7: a character that is not ASCII outside a string or comment"}},
+        // Regression (found by layout_fuzz): and asserts that no '}' comes where an array expects a value.
+        {"brace for a value", std::string(kMinimalForm) + "x = [1, [ # note\n }]\n",
+         {"line 8: '}' where an array expects a value or ']'"}},
+        // The parser reads a bare value up to the next blank, quotes and all.
+        {"quote straight after a value", std::string(kMinimalForm) + "top = 4\"E\xEF\xBB\xBB # \"\n",
+         {"line 7: a character that belongs to no value"}},
+        {"blank inside a value", std::string(kMinimalForm) + "top = 1111-11-1g 7\n",
+         {"line 7: a blank inside a value"}},
+        {"date, blank and a digit", std::string(kMinimalForm) + "top = 1111-11-12 9 = 1\n",
+         {"line 7: a date followed by a blank and no time"}},
+        {"quote straight after a key", std::string(kMinimalForm) + "a\"E\xEF\xBB\xBB\" = 1\n",
+         {"line 7: a quote straight after a value or key"}},
+        {"NUL after a key", std::string(kMinimalForm) + "top" + std::string(1, '\0') + " = 1\n",
+         {"line 7: a control character outside a string or comment"}},
+        {"backslash before an accent", std::string(kMinimalForm) + "caption = \"\\\xEF\xBB\xB7\"\n",
+         {"line 7: a backslash before a character that is not ASCII"}},
+        {"accent after a string closed by five quotes",
+         std::string(kMinimalForm) + "caption = '''a''''' \xC5\xBD\n",
+         {"line 7: a character that is not ASCII outside a string or comment"}},
+        {"accent after a backslash and a tab",
+         std::string(kMinimalForm) + "caption = \"\"\"a \\\t\xEF\xBB\xB7\"\"\"\n",
+         {"line 7: a character that is not ASCII right after a line-ending backslash"}},
+        {"accented bare key", std::string(kMinimalForm) + "\xC3\xA9 = 1\n", {"line 7: a character that is not"}},
+        {"accent after a line-ending backslash",
+         std::string(kMinimalForm) + "caption = \"\"\"a \\\n  \xC3\xA9\"\"\"\n",
+         {"line 7: a character that is not ASCII right after a line-ending backslash"}},
         {"unknown top-level table",
          std::string(kMinimalForm) + "[forms]\n",
          {"line 7", "unknown table or key 'forms'"}},
@@ -261,6 +293,9 @@ TEST(FormLayoutParse, BrokenLayoutsNameTheLineAndTheProblem) {
         {"zero design density",
          std::string(kMinimalForm) + "design_ppi = 0\n",
          {"line 7", "property 'design_ppi' of the form is 0, outside 1..10000"}},
+        {"font higher than a screen shows",
+         std::string(kMinimalForm) + "font = { family = \"X\", height = 1000 }\n",
+         {"line 7", "property 'height' of font of the form is 1000, outside 1..512"}},
         {"font without height",
          std::string(kMinimalForm) + "font = { family = \"X\" }\n",
          {"line 7", "font of the form lacks the required property 'height'"}},
@@ -387,6 +422,18 @@ TEST(FormLayoutParse, OverDeepOrOverLargeTextIsRefusedBeforeParsing) {
         ADD_FAILURE() << "no error";
     } catch (const EReadError& e) {
         EXPECT_NE(e.Message().find("line 8: property 'on_create'"), std::string::npos) << e.Message();
+    }
+    // Text that is not ASCII is welcome in strings and comments.
+    const std::string accented = std::string(kMinimalForm) + "caption = \"Caf\xC3\xA9 \xC5\xBD\" # \xC3\xA9\n";
+    EXPECT_EQ(ParseFormLayout(accented, "accented.toml").caption, "Caf\xC3\xA9 \xC5\xBD");
+    // A date and time with a blank between them is one value.
+    try {
+        ParseFormLayout(std::string(kMinimalForm) + "caption = 1979-05-27 07:32:00\n", "date.toml");
+        ADD_FAILURE() << "no error";
+    } catch (const EReadError& e) {
+        EXPECT_NE(e.Message().find("line 7: property 'caption' of the form must be a string, not a date or time"),
+                  std::string::npos)
+            << e.Message();
     }
     const std::string nested = std::string(kMinimalForm) + "[form.font]\nfamily = \"X\"\nheight = 9\n";
     EXPECT_EQ(ParseFormLayout(nested, "nested.toml").font.family, "X");

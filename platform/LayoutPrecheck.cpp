@@ -116,13 +116,19 @@ private:
             if (c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == ',' || c == ']' || c == '}' || c == '#') break;
             if (!IsBareCharacter(c) && c != '.' && c != ':') Fail("a character that belongs to no value");
         }
+        // What follows a date in the same value is its time, or the parser
+        // stumbles (it asserts that a digit comes).
+        const std::string_view token = text_.substr(start, at_ - start);
+        if (token.size() > 10 && IsDate(token.substr(0, 10)) &&
+            ((token[10] != 'T' && token[10] != 't') || !IsTimeStart(token.substr(11))))
+            Fail("a date followed by something that is not a time");
         // A blank and a digit go on a date as its time; after anything else
         // the parser stumbles over them (it asserts they cannot come).
         const bool blankThenDigit =
             at_ + 1 < text_.size() && text_[at_] == ' ' && text_[at_ + 1] >= '0' && text_[at_ + 1] <= '9';
         if (!blankThenDigit) return;
-        if (!IsDate(text_.substr(start, at_ - start))) Fail("a blank inside a value");
-        if (!IsTimeStart(text_.substr(at_ + 1))) Fail("a date followed by a blank and no time");
+        if (!IsDate(token)) Fail("a blank inside a value");
+        if (!IsTimeStart(text_.substr(at_ + 1))) Fail("a date followed by something that is not a time");
     }
 
     // HH:MM:SS, the shape only, as the start of what follows the date.

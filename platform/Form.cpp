@@ -2,16 +2,19 @@
 
 #include <algorithm>
 #include <cassert>
+#include <new>
 #include <type_traits>
 
 #include "platform/Application.h"
 #include "platform/Button.h"
 #include "platform/DisplayControl.h"
 #include "platform/Label.h"
+#include "platform/EchoedText.h"
 #include "platform/Picture.h"
 #include "platform/PlatformErrors.h"
 #include "platform/Resources.h"
 #include "platform/Scaling.h"
+#include "platform/WindowLimits.h"
 
 namespace platform {
 
@@ -89,6 +92,16 @@ Event Form::FindHandler(const std::string& name, const ControlLayout* where) con
 void Form::LoadFromResource(std::string_view resourceName) { Load(LoadFormLayout(resourceName)); }
 
 void Form::Load(const FormLayout& layout) {
+    NotifyEvent onCreate;
+    try {
+        onCreate = Build(layout);
+    } catch (const std::bad_alloc&) {
+        ReadError(0, "not enough memory to build the window");
+    }
+    if (onCreate) App()->Guarded([&] { onCreate(this); });
+}
+
+NotifyEvent Form::Build(const FormLayout& layout) {
     assert(handle_ == kNoWindow && "a form is built once");
     Application& app = *App();
     source_ = layout.source;
@@ -103,6 +116,7 @@ void Form::Load(const FormLayout& layout) {
     position_ = layout.position;
     client_ = layout.clientSize;
     border_ = layout.border;
+    systemMenu_ = layout.systemMenu;
     minimizeBox_ = layout.minimizeBox;
     maximizeBox_ = layout.maximizeBox;
     horzScrollBar_ = layout.horzScrollBarVisible;
@@ -133,14 +147,14 @@ void Form::Load(const FormLayout& layout) {
     Form* main = app.MainForm();
     options.transientFor = transientFor_.value_or((main && main != this) ? main->Handle() : kNoWindow);
     options.resizable = border_ == BorderStyle::Sizeable;
+    options.systemMenu = systemMenu_;
     options.minimizeBox = minimizeBox_;
     options.maximizeBox = maximizeBox_;
     app.GetHost().CreateWindow(handle_, options);
     hostWindow_ = true;
     if (!app.Icon().Empty()) app.GetHost().SetIcon(handle_, app.Icon());
     app.FormWindowCreated(*this);
-
-    if (onCreate) app.Guarded([&] { onCreate(this); });
+    return onCreate;
 }
 
 void Form::BuildControl(const ControlLayout& l) {
@@ -169,11 +183,16 @@ void Form::BuildControl(const ControlLayout& l) {
         case ControlKind::Picture: {
             auto& pic = CreateFor<Picture>(*this);
             if (!l.picture.empty()) {
+                const std::string what = "(picture of '" + Echoed(l.name) + "' in " + source_ +
+                                         (l.line > 0 ? " line " + std::to_string(l.line) : std::string()) + ")";
                 auto bytes = FindResource(l.picture);
-                if (!bytes)
-                    throw EResourceError("Resource " + l.picture + " not found (picture of '" + l.name + "' in " +
-                                         source_ + ")");
-                pic.SetBitmap(DecodeBitmap(*bytes));
+                if (!bytes) throw EResourceError("Resource " + Echoed(l.picture) + " not found " + what);
+                try {
+                    pic.SetBitmap(DecodeBitmap(*bytes));
+                } catch (const EResourceError& e) {
+                    throw EResourceError("Resource " + Echoed(l.picture) + " " + what +
+                                         " is not a bitmap this program shows: " + e.Message());
+                }
             }
             control = &pic;
             break;
@@ -214,9 +233,32 @@ void Form::ApplyDensityScaling(const FormLayout& l) {
     const int d = App()->Screen().PixelsPerInch();
     if (l.designPixelsPerInch > 0 && d != l.designPixelsPerInch)
         font_.height = MulDiv(font_.height, d, l.designPixelsPerInch);
-    if (l.designTextHeight <= 0) return;
-    const int t = App()->Fonts().Open(font_.Request())->CellHeight();
-    if (t != l.designTextHeight) ScaleControlsAndClient(t, l.designTextHeight);
+    CheckFontHeight(font_.height, "the form's font");
+    const int t = l.designTextHeight > 0 ? App()->Fonts().Open(font_.Request())->CellHeight() : 0;
+    const bool scales = l.designTextHeight > 0 && t != l.designTextHeight;
+    CheckScaledWithinLimits(scales ? t : 1, scales ? l.designTextHeight : 1);
+    if (scales) ScaleControlsAndClient(t, l.designTextHeight);
+}
+
+// Before anything of that size is allocated: what the window and its fonts
+// would become when scaled by m/d.
+void Form::CheckScaledWithinLimits(int m, int d) const {
+    const Size client = m == d ? client_ : Size{MulDiv(client_.width, m, d), MulDiv(client_.height, m, d)};
+    if (client.width > kMaxWindowSide || client.height > kMaxWindowSide || client.width < 0 || client.height < 0)
+        ReadError(0, "the window would be " + std::to_string(client.width) + " x " + std::to_string(client.height) +
+                         " pixels, more than " + std::to_string(kMaxWindowSide) + " a side");
+    for (const Control* c : controls_) {
+        if (!c->HasOwnFont()) continue;
+        Font f = c->EffectiveFont();
+        if (m != d) f.ScalePoints(m, d);
+        CheckFontHeight(f.height, "the font of '" + Echoed(c->Name()) + "'");
+    }
+}
+
+void Form::CheckFontHeight(int height, const std::string& whose) const {
+    if (height > kMaxFontHeight || height < 0)
+        ReadError(0, whose + " would be " + std::to_string(height) + " pixels high, more than " +
+                         std::to_string(kMaxFontHeight));
 }
 
 void Form::ScaleControlsAndClient(int m, int d) {
@@ -439,6 +481,7 @@ Control* Form::NextInFocusOrder(Control* from, bool forward, bool tabStopsOnly) 
 }
 
 Button* Form::EmphasisButton() const {
+    if (paintEmphasis_) return *paintEmphasis_;
     if (auto* b = dynamic_cast<Button*>(activeControl_)) return b;
     for (Control* c : controls_)
         if (auto* b = dynamic_cast<Button*>(c); b && b->Default() && b->CanFocus()) return b;
@@ -455,7 +498,9 @@ void Form::ControlRetired(Control& c) {
     if (activeControl_ == &c) activeControl_ = nullptr;
     Application* app = App();
     if (app && app->Capture() == &c) app->ReleaseCapture();
-    controls_.erase(std::remove(controls_.begin(), controls_.end(), &c), controls_.end());
+    // Controls go newest first, so the search starts from the end.
+    const auto it = std::find(controls_.rbegin(), controls_.rend(), &c);
+    if (it != controls_.rend()) controls_.erase(std::next(it).base());
     InvalidateControlArea(c.Bounds());
 }
 
@@ -499,6 +544,9 @@ void Form::PaintPending() {
     PaintClient(p);
     const Point at = scroll_.Position();
     const Painter view = p.Sub({0, 0, scroll_.View().width, scroll_.View().height});
+    // Every button asks which one carries the emphasis, and nothing changes
+    // it while painting: it is found once, not once per button.
+    paintEmphasis_ = EmphasisButton();
     // Labels and pictures live on the form's surface, behind every windowed control.
     for (bool graphic : {true, false}) {
         for (Control* c : controls_) {
@@ -508,6 +556,7 @@ void Form::PaintPending() {
             if (!sub.Clip().Empty()) c->Paint(sub);
         }
     }
+    paintEmphasis_.reset();
     scroll_.Paint(p);
     App()->GetHost().Present(handle_, pixels_);
 }

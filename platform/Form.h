@@ -187,11 +187,15 @@ private:
         std::function<bool(Control*)> assign;
     };
 
+    // Everything Load does up to the creation handler, which it returns.
+    NotifyEvent Build(const FormLayout& layout);
     void BuildControl(const ControlLayout& l);
     template <class Event>
     Event FindHandler(const std::string& name, const ControlLayout* where) const;
     [[noreturn]] void ReadError(int line, const std::string& what) const;
     void ApplyDensityScaling(const FormLayout& l);
+    void CheckScaledWithinLimits(int m, int d) const;
+    void CheckFontHeight(int height, const std::string& whose) const;
     void ScaleControlsAndClient(int m, int d);
     void ResizeClient(Size client, bool tellHost);
     void RealignLabels();
@@ -209,6 +213,7 @@ private:
     Point position_;
     Size client_;
     BorderStyle border_ = BorderStyle::Single;
+    bool systemMenu_ = true;
     bool minimizeBox_ = true;
     bool maximizeBox_ = true;
     bool horzScrollBar_ = true;
@@ -233,6 +238,8 @@ private:
 
     PixelBuffer pixels_;
     Rect dirty_;
+    // Set while PaintPending runs: the button EmphasisButton names then.
+    std::optional<Button*> paintEmphasis_;
 };
 
 }  // namespace platform

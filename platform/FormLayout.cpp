@@ -39,12 +39,22 @@
 // System colour names: btnface, btnhighlight, btnshadow, 3ddkshadow, 3dlight,
 // window, windowtext, btntext, graytext.
 //
-// Every key is checked: a key this schema does not know, a value of the wrong
-// type or outside its range, an unknown kind or enumeration value, a missing
-// required key and a control name used twice (compared without case, as
-// component names are) are reading errors that name the line and the key.
-// A misspelt key silently ignored would give a window that looks almost right,
-// which is harder to notice than an error at start-up.
+// Every key is checked: a key this schema does not know, a key that does not
+// apply to the control's kind (picture: pictures only; caption and font: not
+// pictures; cancel, default, on_click, on_key_press: buttons only; tab_order
+// and tab_stop: buttons and displays; color and alignment: labels and
+// displays; max_length, read_only and border: displays only; align and
+// transparent: labels only), a value of the wrong type or outside its range,
+// an unknown kind or enumeration value, a missing required key and a control
+// name used twice (compared without case, as component names are) are reading
+// errors that name the line and the key.  A misspelt key silently ignored
+// would give a window that looks almost right, which is harder to notice than
+// an error at start-up.
+//
+// Layouts can come from a folder given at run time, so the text is bounded
+// too: at most 4 MiB, nested at most 32 levels (LayoutPrecheck.h), at most
+// 10000 controls and font heights of 512 pixels (WindowLimits.h); values
+// echoed in a message are cut after 64 bytes.
 
 #include "platform/FormLayout.h"
 
@@ -55,17 +65,21 @@
 #define TOML_ASSERT(expr) static_assert(true)
 #include <toml++/toml.h>
 
-#include <algorithm>
+#include <cctype>
 #include <cstdint>
 #include <initializer_list>
 #include <map>
+#include <new>
 #include <span>
 #include <string>
+#include <unordered_map>
 #include <utility>
 
-#include "platform/Component.h"
+#include "platform/LayoutPrecheck.h"
+#include "platform/EchoedText.h"
 #include "platform/PlatformErrors.h"
 #include "platform/Resources.h"
+#include "platform/WindowLimits.h"
 
 static_assert(TOML_EXCEPTIONS, "the layout reader relies on toml::parse throwing toml::parse_error");
 
@@ -75,7 +89,7 @@ namespace {
 // Geometry stays well inside int so that the scaling arithmetic, which adds
 // left and width before scaling, can never overflow.
 constexpr std::int64_t kCoordinateLimit = 32767;
-constexpr std::int64_t kFontHeightLimit = 1000;
+constexpr std::int64_t kFontHeightLimit = kMaxFontHeight;
 constexpr std::int64_t kDensityLimit = 10000;
 
 [[noreturn]] void Fail(std::string_view source, std::int64_t line, const std::string& what) {
@@ -133,7 +147,7 @@ public:
         platform::Fail(source_, LineOf(node), what);
     }
 
-    std::string Prop(std::string_view key) const { return "property '" + std::string(key) + "' of " + owner_; }
+    std::string Prop(std::string_view key) const { return "property '" + Echoed(key) + "' of " + owner_; }
 
     [[noreturn]] void WrongType(std::string_view key, const toml::node& node, const char* wanted) const {
         Fail(node, Prop(key) + " must be " + wanted + ", not " + TypeName(node));
@@ -168,7 +182,7 @@ public:
 
     std::string Handler(std::string_view key, const toml::node& node) const {
         std::string name = String(key, node);
-        if (!IsIdentifier(name)) Fail(node, Prop(key) + " is '" + name + "', which is not a handler name");
+        if (!IsIdentifier(name)) Fail(node, Prop(key) + " is '" + Echoed(name) + "', which is not a handler name");
         return name;
     }
 
@@ -181,13 +195,13 @@ public:
             if (!expected.empty()) expected += ", ";
             expected += "\"" + std::string(name) + "\"";
         }
-        Fail(node, Prop(key) + " has the unknown value '" + text + "' (expected " + expected + ")");
+        Fail(node, Prop(key) + " has the unknown value '" + Echoed(text) + "' (expected " + expected + ")");
     }
 
     Color ColorValue(std::string_view key, const toml::node& node) const {
         const std::string text = String(key, node);
         if (auto c = ParseColor(text)) return *c;
-        Fail(node, Prop(key) + " is '" + text + "', neither \"#RRGGBB\" nor a system colour name");
+        Fail(node, Prop(key) + " is '" + Echoed(text) + "', neither \"#RRGGBB\" nor a system colour name");
     }
 
     FontLayout Font(std::string_view key, const toml::node& node) const;
@@ -237,22 +251,49 @@ using Node = toml::node;
 // The tables are static and hold plain functions: a layout is read every
 // time a window is created, and building closures per control was a third
 // of the reading time.
+// The control kinds a property applies to, as bits; a form's and a font's
+// properties apply to every table they are read from.
+enum KindBits : unsigned {
+    kButton = 1u << static_cast<int>(ControlKind::Button),
+    kLabel = 1u << static_cast<int>(ControlKind::Label),
+    kPicture = 1u << static_cast<int>(ControlKind::Picture),
+    kDisplay = 1u << static_cast<int>(ControlKind::Display),
+    kAnyKind = kButton | kLabel | kPicture | kDisplay,
+};
+
+const char* KindName(ControlKind kind) {
+    switch (kind) {
+        case ControlKind::Button: return "a button";
+        case ControlKind::Label: return "a label";
+        case ControlKind::Picture: return "a picture";
+        case ControlKind::Display: return "a display";
+    }
+    return "a control";
+}
+
 template <typename Target>
 struct Property {
     Key key;
     void (*read)(const ValueReader&, Key, const Node&, Target&);
+    unsigned kinds = kAnyKind;
 };
 
 // Reads every key of `table` through `properties`, refusing the keys they do
-// not name, then checks that each of `required` was there.
+// not name and, for a control of `kind`, those that do not apply to it (a
+// picture on a button does nothing, which is as easy to miss as a misspelt
+// key); then checks that each of `required` was there.
 template <typename Target>
 void ReadTable(const ValueReader& reader, const toml::table& table, std::span<const Property<Target>> properties,
-               std::initializer_list<Key> required, Target& target) {
+               std::initializer_list<Key> required, Target& target,
+               std::optional<ControlKind> kind = std::nullopt) {
     for (const auto& [key, node] : table) {
         const Property<Target>* match = nullptr;
         for (const auto& p : properties)
             if (p.key == key.str()) match = &p;
-        if (!match) reader.Fail(node, "unknown property '" + std::string(key.str()) + "' in " + reader.Owner());
+        if (!match) reader.Fail(node, "unknown property '" + Echoed(key.str()) + "' in " + reader.Owner());
+        if (kind && (match->kinds & (1u << static_cast<int>(*kind))) == 0)
+            reader.Fail(node, "property '" + std::string(match->key) + "' does not apply to " + KindName(*kind) +
+                                  " (" + reader.Owner() + ")");
         match->read(reader, match->key, node, target);
     }
     for (Key key : required)
@@ -281,7 +322,7 @@ constexpr Property<FormLayout> kFormProperties[] = {
     {"name",
      [](const ValueReader& r, Key k, const Node& n, FormLayout& f) {
          f.name = r.String(k, n);
-         if (!IsIdentifier(f.name)) r.Fail(n, "the form's name '" + f.name + "' is not an identifier");
+         if (!IsIdentifier(f.name)) r.Fail(n, "the form's name '" + Echoed(f.name) + "' is not an identifier");
      }},
     {"caption", [](const ValueReader& r, Key k, const Node& n, FormLayout& f) { f.caption = r.String(k, n); }},
     {"left", [](const ValueReader& r, Key k, const Node& n, FormLayout& f) { f.position.x = r.Coordinate(k, n); }},
@@ -329,41 +370,57 @@ constexpr Property<ControlLayout> kControlProperties[] = {
     {"top", [](const ValueReader& r, Key k, const Node& n, ControlLayout& c) { c.bounds.top = r.Coordinate(k, n); }},
     {"width", [](const ValueReader& r, Key k, const Node& n, ControlLayout& c) { c.bounds.width = r.Extent(k, n); }},
     {"height", [](const ValueReader& r, Key k, const Node& n, ControlLayout& c) { c.bounds.height = r.Extent(k, n); }},
-    {"caption", [](const ValueReader& r, Key k, const Node& n, ControlLayout& c) { c.caption = r.String(k, n); }},
+    {"caption",
+     [](const ValueReader& r, Key k, const Node& n, ControlLayout& c) { c.caption = r.String(k, n); },
+     kButton | kLabel | kDisplay},
     {"tab_order", [](const ValueReader& r, Key k, const Node& n,
-                     ControlLayout& c) { c.tabOrder = r.Int(k, n, -1, kCoordinateLimit); }},
-    {"tab_stop", [](const ValueReader& r, Key k, const Node& n, ControlLayout& c) { c.tabStop = r.Bool(k, n); }},
+                     ControlLayout& c) { c.tabOrder = r.Int(k, n, -1, kCoordinateLimit); }, kButton | kDisplay},
+    {"tab_stop",
+     [](const ValueReader& r, Key k, const Node& n, ControlLayout& c) { c.tabStop = r.Bool(k, n); },
+     kButton | kDisplay},
     {"visible", [](const ValueReader& r, Key k, const Node& n, ControlLayout& c) { c.visible = r.Bool(k, n); }},
     {"enabled", [](const ValueReader& r, Key k, const Node& n, ControlLayout& c) { c.enabled = r.Bool(k, n); }},
-    {"cancel", [](const ValueReader& r, Key k, const Node& n, ControlLayout& c) { c.cancel = r.Bool(k, n); }},
-    {"default", [](const ValueReader& r, Key k, const Node& n, ControlLayout& c) { c.isDefault = r.Bool(k, n); }},
-    {"on_click", [](const ValueReader& r, Key k, const Node& n, ControlLayout& c) { c.onClick = r.Handler(k, n); }},
+    {"cancel", [](const ValueReader& r, Key k, const Node& n, ControlLayout& c) { c.cancel = r.Bool(k, n); }, kButton},
+    {"default",
+     [](const ValueReader& r, Key k, const Node& n, ControlLayout& c) { c.isDefault = r.Bool(k, n); },
+     kButton},
+    {"on_click",
+     [](const ValueReader& r, Key k, const Node& n, ControlLayout& c) { c.onClick = r.Handler(k, n); },
+     kButton},
     {"on_key_press",
-     [](const ValueReader& r, Key k, const Node& n, ControlLayout& c) { c.onKeyPress = r.Handler(k, n); }},
-    {"font", [](const ValueReader& r, Key k, const Node& n, ControlLayout& c) { c.font = r.Font(k, n); }},
-    {"color", [](const ValueReader& r, Key k, const Node& n, ControlLayout& c) { c.color = r.ColorValue(k, n); }},
+     [](const ValueReader& r, Key k, const Node& n, ControlLayout& c) { c.onKeyPress = r.Handler(k, n); }, kButton},
+    {"font",
+     [](const ValueReader& r, Key k, const Node& n, ControlLayout& c) { c.font = r.Font(k, n); },
+     kButton | kLabel | kDisplay},
+    {"color",
+     [](const ValueReader& r, Key k, const Node& n, ControlLayout& c) { c.color = r.ColorValue(k, n); },
+     kLabel | kDisplay},
     {"alignment",
      [](const ValueReader& r, Key k, const Node& n, ControlLayout& c) {
          c.alignment = r.Enum<TextAlign>(
              k, n, {{"left", TextAlign::Left}, {"center", TextAlign::Center}, {"right", TextAlign::Right}});
-     }},
+     }, kLabel | kDisplay},
     {"max_length", [](const ValueReader& r, Key k, const Node& n,
-                      ControlLayout& c) { c.maxLength = r.Int(k, n, 0, kCoordinateLimit); }},
-    {"read_only", [](const ValueReader& r, Key k, const Node& n, ControlLayout& c) { c.readOnly = r.Bool(k, n); }},
+                      ControlLayout& c) { c.maxLength = r.Int(k, n, 0, kCoordinateLimit); }, kDisplay},
+    {"read_only",
+     [](const ValueReader& r, Key k, const Node& n, ControlLayout& c) { c.readOnly = r.Bool(k, n); },
+     kDisplay},
     {"align",
      [](const ValueReader& r, Key k, const Node& n, ControlLayout& c) {
          c.alignTop = r.Enum<bool>(k, n, {{"top", true}, {"none", false}});
-     }},
-    {"transparent", [](const ValueReader& r, Key k, const Node& n, ControlLayout& c) { c.transparent = r.Bool(k, n); }},
+     }, kLabel},
+    {"transparent",
+     [](const ValueReader& r, Key k, const Node& n, ControlLayout& c) { c.transparent = r.Bool(k, n); },
+     kLabel},
     {"border",
      [](const ValueReader& r, Key k, const Node& n, ControlLayout& c) {
          c.sunkenBorder = r.Enum<bool>(k, n, {{"sunken", true}, {"none", false}});
-     }},
+     }, kDisplay},
     {"picture",
      [](const ValueReader& r, Key k, const Node& n, ControlLayout& c) {
          c.picture = r.String(k, n);
          if (c.picture.empty()) r.Fail(n, r.Prop(k) + " is empty; it names a bitmap resource");
-     }},
+     }, kPicture},
 };
 
 ControlLayout ReadControl(std::string_view source, const toml::table& table) {
@@ -375,33 +432,53 @@ ControlLayout ReadControl(std::string_view source, const toml::table& table) {
     if (const Node* name = table.get("name")) {
         const ValueReader named(source, owner);
         c.name = named.String("name", *name);
-        if (!IsIdentifier(c.name)) named.Fail(*name, "the control name '" + c.name + "' is not an identifier");
-        owner = "control " + c.name;
+        if (!IsIdentifier(c.name))
+            named.Fail(*name, "the control name '" + Echoed(c.name) + "' is not an identifier");
+        owner = "control " + Echoed(c.name);
     }
     const ValueReader r(source, owner);
-    ReadTable<ControlLayout>(r, table, kControlProperties, {"name", "kind", "left", "top", "width", "height"}, c);
+    // The kind next, so that each property can be checked against it.
+    std::optional<ControlKind> kind;
+    if (const Node* k = table.get("kind")) {
+        kControlProperties[1].read(r, "kind", *k, c);
+        kind = c.kind;
+    }
+    ReadTable<ControlLayout>(r, table, kControlProperties, {"name", "kind", "left", "top", "width", "height"}, c,
+                             kind);
     return c;
+}
+
+// Component names compare without case; this is the key they compare by.
+std::string CaseBlind(std::string_view name) {
+    std::string key(name);
+    for (char& c : key) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return key;
 }
 
 void ReadControls(std::string_view source, const toml::node& node, FormLayout& form) {
     const auto* array = node.as_array();
     if (!array || !array->is_array_of_tables())
         Fail(source, LineOf(node), "'control' must be an array of tables, written [[control]]");
+    std::unordered_map<std::string, int> firstLines;  // case-blind name -> line it was first used at
     for (const toml::node& element : *array) {
+        if (form.controls.size() == static_cast<std::size_t>(kMaxControls))
+            Fail(source, LineOf(element), "more than " + std::to_string(kMaxControls) + " controls");
         ControlLayout c = ReadControl(source, *element.as_table());
-        const auto first = std::find_if(form.controls.begin(), form.controls.end(), [&c](const ControlLayout& earlier) {
-            return SameNameNoCase(earlier.name, c.name);
-        });
-        if (first != form.controls.end())
+        const auto [first, isNew] = firstLines.try_emplace(CaseBlind(c.name), c.line);
+        if (!isNew)
             Fail(source, c.line,
-                 "duplicate control name '" + c.name + "' (first used at line " + std::to_string(first->line) + ")");
+                 "duplicate control name '" + Echoed(c.name) + "' (first used at line " +
+                     std::to_string(first->second) + ")");
         form.controls.push_back(std::move(c));
     }
 }
 
 }  // namespace
 
-FormLayout ParseFormLayout(std::string_view tomlText, std::string_view sourceName) {
+namespace {
+
+FormLayout ParseChecked(std::string_view tomlText, std::string_view sourceName) {
+    CheckLayoutText(tomlText, sourceName);
     toml::table document;
     try {
         document = toml::parse(tomlText, sourceName);
@@ -422,11 +499,21 @@ FormLayout ParseFormLayout(std::string_view tomlText, std::string_view sourceNam
             ReadControls(sourceName, node, form);
         } else {
             Fail(sourceName, LineOf(node),
-                 "unknown table or key '" + std::string(key.str()) + "' (expected [form] and [[control]])");
+                 "unknown table or key '" + Echoed(key.str()) + "' (expected [form] and [[control]])");
         }
     }
     if (!document.contains("form")) Fail(sourceName, 1, "no [form] table");
     return form;
+}
+
+}  // namespace
+
+FormLayout ParseFormLayout(std::string_view tomlText, std::string_view sourceName) {
+    try {
+        return ParseChecked(tomlText, sourceName);
+    } catch (const std::bad_alloc&) {
+        throw EReadError("Error reading " + std::string(sourceName) + ": not enough memory to read it");
+    }
 }
 
 FormLayout LoadFormLayout(std::string_view resourceName) {

@@ -45,6 +45,9 @@ struct HostWindowOptions {
     WindowRole role = WindowRole::Owned;
     WindowHandle transientFor = kNoWindow;
     bool resizable = false;
+    // The window menu and the close box; without it no title-bar button at
+    // all, the minimize and maximize boxes included.
+    bool systemMenu = true;
     bool minimizeBox = true;
     bool maximizeBox = true;
 };

@@ -34,13 +34,17 @@ void PrintLine(const KeyTarget& target, const RunOptions& options, std::ostream&
 
 }  // namespace
 
+void RunKey(KeyTarget& target, calc::Key key, const RunOptions& options, std::ostream& out) {
+    const std::optional<std::string> error = target.Press(key);
+    PrintLine(target, options, out);
+    if (error) {
+        out << "error: " << *error << '\n';
+    }
+}
+
 void RunKeys(KeyTarget& target, std::span<const calc::Key> keys, const RunOptions& options, std::ostream& out) {
     for (const calc::Key key : keys) {
-        const std::optional<std::string> error = target.Press(key);
-        PrintLine(target, options, out);
-        if (error) {
-            out << "error: " << *error << '\n';
-        }
+        RunKey(target, key, options, out);
     }
 }
 

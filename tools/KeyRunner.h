@@ -19,5 +19,7 @@ struct RunOptions {
 // first), tab-separated.  A key whose operation raised an error is followed
 // by "error: " and the text of its error box, and the run goes on.
 void RunKeys(KeyTarget& target, std::span<const calc::Key> keys, const RunOptions& options, std::ostream& out);
+// The same for one key, for a caller that reads the keys as it goes.
+void RunKey(KeyTarget& target, calc::Key key, const RunOptions& options, std::ostream& out);
 
 }  // namespace tools

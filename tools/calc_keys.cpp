@@ -3,7 +3,6 @@
 // with no display: each key clicks its button.
 
 #include <iostream>
-#include <iterator>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -11,18 +10,25 @@
 
 #include "calc/Keys.h"
 #include "calcwindow/CalculatorStartUp.h"
+#include "tools/KeyReader.h"
 #include "tools/KeyRunner.h"
+#include "tools/PrintableText.h"
 #include "tools/WindowCalculator.h"
 
 namespace {
 
+constexpr int kExitWriteFailed = 1;
 constexpr int kExitUnknownKey = 2;
 
 constexpr std::string_view kUsage =
     "usage: calc-keys [--trace] [--close-on-enter] [KEY...]\n"
     "Presses the keys on one calculator window (Enter keeps it open) and prints\n"
     "the display after each key.  Without KEY arguments the keys are read from\n"
-    "standard input, separated by white space.\n"
+    "standard input, separated by white space, and each is run as it is read,\n"
+    "so it works as a filter.  An unknown key name stops the run with exit\n"
+    "code 2: among the arguments before any key runs, on standard input when\n"
+    "it is reached (the keys before it have run and printed).  A failed write\n"
+    "of the output gives exit code 1.\n"
     "Keys, in any case: 0-9 . + - * / back c ce sign enter\n"
     "  --trace           also print Display, PendingOperator, PointEntered and\n"
     "                    the Accumulator bytes in hexadecimal, tab-separated\n"
@@ -55,17 +61,17 @@ CommandLine ParseCommandLine(int argc, char** argv) {
     return line;
 }
 
-std::vector<std::string> ReadNames(std::istream& in) {
-    return {std::istream_iterator<std::string>(in), std::istream_iterator<std::string>()};
+void ReportUnknownKey(std::string_view name, bool cut = false) {
+    std::cerr << "calc-keys: unknown key " << tools::QuotedPrintable(name, cut) << '\n';
 }
 
-// Every name is checked before any key runs, so a typo runs nothing.
+// Every argument is checked before any key runs, so a typo runs nothing.
 std::optional<std::vector<calc::Key>> KeysFromNames(const std::vector<std::string>& names) {
     std::vector<calc::Key> keys;
     for (const std::string& name : names) {
         const std::optional<calc::Key> key = calc::KeyFromName(name);
         if (!key) {
-            std::cerr << "calc-keys: unknown key '" << name << "'\n";
+            ReportUnknownKey(name);
             return std::nullopt;
         }
         keys.push_back(*key);
@@ -73,16 +79,41 @@ std::optional<std::vector<calc::Key>> KeysFromNames(const std::vector<std::strin
     return keys;
 }
 
+// Keys from standard input run as they are read; the output is flushed
+// whenever reading would wait, so a filter's reader sees each line as soon
+// as its key has run.
+int RunStandardInput(tools::KeyTarget& target, const tools::RunOptions& options) {
+    tools::KeyReader reader(std::cin, &std::cout);
+    while (std::cout) {
+        const std::optional<tools::KeyToken> token = reader.Next();
+        if (!token) break;
+        const std::optional<calc::Key> key = token->cut ? std::nullopt : calc::KeyFromName(token->text);
+        if (!key) {
+            ReportUnknownKey(token->text, token->cut);
+            return kExitUnknownKey;
+        }
+        tools::RunKey(target, *key, options, std::cout);
+    }
+    return 0;
+}
+
+// Output that could not be written is a failure, not a quiet success.
+int CheckOutputWritten(int exitCode) {
+    std::cout.flush();
+    if (std::cout) return exitCode;
+    std::cerr << "calc-keys: cannot write to standard output\n";
+    return kExitWriteFailed;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    CommandLine line = ParseCommandLine(argc, argv);
+    // Standard input gets a buffer of its own, which tells when more is waiting.
+    std::ios::sync_with_stdio(false);
+    const CommandLine line = ParseCommandLine(argc, argv);
     if (line.help) {
         std::cout << kUsage;
-        return 0;
-    }
-    if (line.names.empty()) {
-        line.names = ReadNames(std::cin);
+        return CheckOutputWritten(0);
     }
     const std::optional<std::vector<calc::Key>> keys = KeysFromNames(line.names);
     if (!keys) {
@@ -91,6 +122,10 @@ int main(int argc, char** argv) {
     if (const std::string problem = calcwindow::StartUpCalculator(); !problem.empty())
         std::cerr << "calc-keys: regional settings not read, the decimal symbol is \".\": " << problem << '\n';
     tools::WindowCalculator calculator(line.closeOnEnter ? 1 : 0);
-    tools::RunKeys(calculator, *keys, {line.trace, line.closeOnEnter}, std::cout);
-    return 0;
+    const tools::RunOptions options{line.trace, line.closeOnEnter};
+    if (line.names.empty()) {
+        return CheckOutputWritten(RunStandardInput(calculator, options));
+    }
+    tools::RunKeys(calculator, *keys, options, std::cout);
+    return CheckOutputWritten(0);
 }

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>  // program_invocation_short_name
 #include <array>
 #include <charconv>
 #include <cstdio>
@@ -16,7 +17,7 @@ namespace platform {
 
 namespace {
 
-constexpr std::string_view kHeader = "calcform-font-files\t1";
+constexpr std::string_view kHeader = "font-files\t1";
 
 // What fontconfig reads besides its files: another value, another answer.
 constexpr std::array<const char*, 6> kEnvironment{"FONTCONFIG_FILE", "FONTCONFIG_PATH", "FONTCONFIG_SYSROOT",
@@ -70,7 +71,8 @@ std::string Folder(const char* variable, const char* underHome) {
 
 std::string FontFileCache::DefaultPath() {
     const std::string folder = Folder("XDG_CACHE_HOME", "/.cache");
-    return folder.empty() ? "" : folder + "/calcform/font-files";
+    // A folder of the running program's own, as the cache conventions ask.
+    return folder.empty() ? "" : folder + "/" + program_invocation_short_name + "/font-files";
 }
 
 FontFileCache FontFileCache::Load(const std::string& path) {

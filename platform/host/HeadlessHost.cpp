@@ -16,6 +16,7 @@ void HeadlessHost::CreateWindow(WindowHandle w, const HostWindowOptions& options
     WindowState state;
     state.options = options;
     windows_[w] = std::move(state);
+    created_.push_back(options);
 }
 
 void HeadlessHost::DestroyWindow(WindowHandle w) {

@@ -67,6 +67,8 @@ public:
     // The first live window with that title, kNoWindow if none.
     WindowHandle FindWindowByTitle(std::string_view title) const;
     std::size_t WindowCount() const { return windows_.size(); }
+    // The options of every window created, destroyed ones included, in order.
+    const std::vector<HostWindowOptions>& CreatedWindows() const { return created_; }
 
     // --- input, as a keyboard or mouse sends it --------------------------------
     // kNoWindow as target: the window that has the keyboard focus when posted.
@@ -110,6 +112,7 @@ private:
     std::uint32_t clock_ = 0;
     MessageBoxRule rule_;
     std::vector<MessageBoxRequest> boxes_;
+    std::vector<HostWindowOptions> created_;
 };
 
 }  // namespace platform

@@ -454,7 +454,7 @@ void SdlHost::CreateWindow(WindowHandle w, const HostWindowOptions& options) {
     if (options.role == WindowRole::Dialog) x11::MarkDialog(win);
     // A fixed-size window cannot be maximized (SDL makes its minimum size its
     // maximum), so the window manager should not offer to.
-    x11::SetAllowedActions(win, resizable, options.minimizeBox, options.maximizeBox && resizable);
+    x11::SetAllowedActions(win, resizable, options.systemMenu, options.minimizeBox, options.maximizeBox && resizable);
 }
 
 void SdlHost::DestroyWindow(WindowHandle w) {

@@ -1,6 +1,7 @@
 #include "platform/host/TtfFontEngine.h"
 
 #include <algorithm>
+#include <cerrno>  // program_invocation_short_name
 #include <cstdio>
 #include <set>
 #include <utility>
@@ -16,14 +17,19 @@ namespace platform {
 namespace {
 
 // A missing face is worth one line per process, not one per window or size.
-void ReportMissingOnce(const FontLocation& location, const FontRequest& request) {
+std::set<std::string>& ReportedMissing() {
     static std::set<std::string> reported;
-    if (!reported.insert(location.wanted).second) return;
+    return reported;
+}
+
+void ReportMissingOnce(const FontLocation& location, const FontRequest& request) {
+    if (!ReportedMissing().insert(location.wanted).second) return;
     const std::string instead = location.file.empty() ? "no font at all: text will not be drawn"
                                                       : "\"" + location.found + "\" instead";
     const std::string standsFor = location.wanted.starts_with(request.family) ? "" : " (for \"" + request.family + "\")";
-    std::fprintf(stderr, "calcform: font \"%s\"%s is not installed; using %s\n", location.wanted.c_str(),
-                 standsFor.c_str(), instead.c_str());
+    // Named after the program that runs, as command-line programs say who speaks.
+    std::fprintf(stderr, "%s: font \"%s\"%s is not installed; using %s\n", program_invocation_short_name,
+                 location.wanted.c_str(), standsFor.c_str(), instead.c_str());
 }
 
 class TtfFontEngine final : public FontEngine {
@@ -80,5 +86,7 @@ private:
 }  // namespace
 
 std::unique_ptr<FontEngine> CreateTtfFontEngine() { return std::make_unique<TtfFontEngine>(); }
+
+void ForgetReportedMissingFonts() { ReportedMissing().clear(); }
 
 }  // namespace platform

@@ -10,4 +10,8 @@ namespace platform {
 
 std::unique_ptr<FontEngine> CreateTtfFontEngine();
 
+// A missing face is reported once per process; this forgets which were, so
+// that a test run again in the same process sees its report again.
+void ForgetReportedMissingFonts();
+
 }  // namespace platform

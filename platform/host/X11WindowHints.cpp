@@ -127,15 +127,20 @@ void MarkDialog(SDL_Window* window) {
     XFlush(x->display);
 }
 
-void SetAllowedActions(SDL_Window* window, bool resizable, bool minimize, bool maximize) {
+void SetAllowedActions(SDL_Window* window, bool resizable, bool systemMenu, bool minimize, bool maximize) {
     const auto x = XWindowOf(window);
     if (!x) return;
-    long functions = kMwmFuncMove | kMwmFuncClose;
+    // Without a system menu a window has no title-bar buttons at all.
+    minimize = minimize && systemMenu;
+    maximize = maximize && systemMenu;
+    long functions = kMwmFuncMove;
+    if (systemMenu) functions |= kMwmFuncClose;
     if (resizable) functions |= kMwmFuncResize;
     if (minimize) functions |= kMwmFuncMinimize;
     if (maximize) functions |= kMwmFuncMaximize;
     // The buttons are decorations of their own; show those of the allowed actions.
-    long decorations = kMwmDecorBorder | kMwmDecorTitle | kMwmDecorMenu;
+    long decorations = kMwmDecorBorder | kMwmDecorTitle;
+    if (systemMenu) decorations |= kMwmDecorMenu;
     if (resizable) decorations |= kMwmDecorResizeHandle;
     if (minimize) decorations |= kMwmDecorMinimize;
     if (maximize) decorations |= kMwmDecorMaximize;
@@ -178,7 +183,7 @@ bool WindowManagerRunning(SDL_Window*) { return false; }
 void MarkSkipTaskbar(SDL_Window*) {}
 void SetIconName(SDL_Window*, std::string_view) {}
 void MarkDialog(SDL_Window*) {}
-void SetAllowedActions(SDL_Window*, bool, bool, bool) {}
+void SetAllowedActions(SDL_Window*, bool, bool, bool, bool) {}
 std::optional<FrameExtents> FrameExtentsOf(SDL_Window*, bool) { return std::nullopt; }
 
 #endif

@@ -38,10 +38,12 @@ void SetIconName(SDL_Window* window, std::string_view name);
 // _NET_WM_WINDOW_TYPE_DIALOG, for message boxes.
 void MarkDialog(SDL_Window* window);
 
-// Which title-bar actions the window manager offers (Motif hints): close and
-// move always, resize, minimize and maximize as given.  Some window managers
-// (openbox) draw all their buttons whatever these say.
-void SetAllowedActions(SDL_Window* window, bool resizable, bool minimize, bool maximize);
+// Which title-bar actions the window manager offers (Motif hints): move
+// always, resize, minimize and maximize as given, and close and the window
+// menu with the system menu (which without it takes minimize and maximize
+// away too).  Some window managers (openbox) draw all their buttons whatever
+// the decorations say, and go by the functions only.
+void SetAllowedActions(SDL_Window* window, bool resizable, bool systemMenu, bool minimize, bool maximize);
 
 // The frame the window manager puts around the window (_NET_FRAME_EXTENTS).
 // For a window not yet mapped it asks the window manager for its estimate

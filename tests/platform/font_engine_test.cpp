@@ -63,7 +63,13 @@ TEST(FontEngine, SameRequestSharesOneFace) {
     EXPECT_NE(engine->Open({"Digital", 24, false}), a);
 }
 
-TEST(FontEngine, MissingFaceFallsBackAndSaysSoOnce) {
+// The "once" is per process; each of these tests starts it afresh, so that
+// they also pass when repeated in one process (--gtest_repeat).
+struct MissingFaces : ::testing::Test {
+    MissingFaces() { ForgetReportedMissingFonts(); }
+};
+
+TEST_F(MissingFaces, FallsBackAndSaysSoOnce) {
     auto engine = CreateTtfFontEngine();
     ::testing::internal::CaptureStderr();
     const auto first = engine->Open({"Zz Missing Face", 13, false});
@@ -87,7 +93,7 @@ TEST(FontEngine, MissingFaceFallsBackAndSaysSoOnce) {
 // fontconfig answers a bold request for a family with only a regular face
 // with that face, the bold weight and a note to embolden it: the weight alone
 // made the missing bold face look present.
-TEST(FontEngine, MissingBoldFaceIsReportedEvenThoughFontconfigOffersToEmboldenTheRegularOne) {
+TEST_F(MissingFaces, BoldFaceIsReportedEvenThoughFontconfigOffersToEmboldenTheRegularOne) {
     auto engine = CreateTtfFontEngine();
     ::testing::internal::CaptureStderr();
     const auto face = engine->Open({"DSEG Weather", 20, true});   // fonts-dseg ships it in regular only
@@ -189,15 +195,31 @@ TEST(FontEngine, DrawTextBlendsOntoTheBufferAndStaysInsideTheClip) {
     EXPECT_TRUE(blended);
 }
 
+// Text reaching past a small buffer, under a clip larger than it, leaves in
+// the buffer exactly what the same text leaves in that part of a large one:
+// nothing wraps into another row, nothing is lost.  AddressSanitizer watches
+// the writes outside.
 TEST(FontEngine, DrawingFarOutsideTheBufferIsHarmless) {
     auto engine = CreateTtfFontEngine();
     const auto face = engine->Open({"Digital", 35, true});
-    PixelBuffer b(10, 10, kPaper);
-    for (Point at : {Point{-100, -100}, Point{-30, 0}, Point{5, 5}, Point{9, -30}, Point{1000, 1000}})
-        face->DrawText(b, {-50, -50, 200, 200}, at, ".8.8", kInk);
+    constexpr int kMargin = 1100;
+    int inked = 0;
+    for (Point at : {Point{-100, -100}, Point{-30, 0}, Point{5, 5}, Point{9, -30}, Point{-20, 8}, Point{1000, 1000}}) {
+        SCOPED_TRACE(std::to_string(at.x) + "," + std::to_string(at.y));
+        PixelBuffer small(10, 10, kPaper);
+        face->DrawText(small, {-50, -50, 200, 200}, at, ".8.8", kInk);
+        PixelBuffer large(2 * kMargin + 10, 2 * kMargin + 10, kPaper);
+        face->DrawText(large, {kMargin - 50, kMargin - 50, 200, 200}, {at.x + kMargin, at.y + kMargin}, ".8.8", kInk);
+        for (int y = 0; y < 10; ++y)
+            for (int x = 0; x < 10; ++x) {
+                ASSERT_EQ(small.At(x, y), large.At(x + kMargin, y + kMargin)) << x << "," << y;
+                inked += small.At(x, y) != kPaper.Xrgb();
+            }
+    }
+    EXPECT_GT(inked, 0) << "some of the positions reach into the buffer";
     PixelBuffer empty(0, 0);
     face->DrawText(empty, {0, 0, 10, 10}, {0, 0}, "8", kInk);
-    SUCCEED();   // AddressSanitizer watches the writes
+    EXPECT_EQ(empty.Width(), 0);
 }
 
 TEST(FontSubstitutes, TableMapsLayoutFacesAndPassesOthersThrough) {

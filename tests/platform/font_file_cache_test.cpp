@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -24,7 +26,7 @@ protected:
         char pattern[] = "/tmp/font-file-cache-XXXXXX";
         ASSERT_NE(mkdtemp(pattern), nullptr);
         dir_ = pattern;
-        cachePath_ = (dir_ / "cache" / "calcform" / "font-files").string();
+        cachePath_ = (dir_ / "cache" / program_invocation_short_name / "font-files").string();
         source_ = (dir_ / "source.conf").string();
         Write(source_, "first");
     }
@@ -150,7 +152,7 @@ TEST_F(FontFileCacheTest, ADamagedOrForeignFileGivesNoAnswers) {
     const std::string contents[] = {
         "",
         "not a cache at all\n",
-        "calcform-font-files\t2\n" + good.substr(good.find('\n') + 1),   // another version
+        "font-files\t2\n" + good.substr(good.find('\n') + 1),   // another version
         good.substr(0, good.find('\n') + 1) + good.substr(good.find("face\t")),   // no environment lines
         good.substr(0, face) + "face\tMS Sans Serif\t1\t/x.ttf\tzero\t1\t100\tA\tB\n",   // index not a number
         good.substr(0, face) + "face\tMS Sans Serif\t2\t/x.ttf\t0\t1\t100\tA\tB\n",      // weight flag not 0 or 1

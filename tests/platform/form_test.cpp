@@ -4,12 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <span>
+
 #include "support/AppFixture.h"
 
 #include "platform/DisplayControl.h"
 #include "platform/Label.h"
 #include "platform/Picture.h"
 #include "platform/PlatformErrors.h"
+#include "platform/Resources.h"
 #include "platform/host/TtfFontEngine.h"
 
 using namespace platform;
@@ -152,6 +155,51 @@ TEST_F(Forms, CreatedHiddenThenShownInFrontAndActive) {
     EXPECT_FALSE(b.Active());
 }
 
+// What the layout says about the window itself reaches the host; the host
+// decides what it can show of it.
+TEST(FormWindowOptions, TheLayoutsWindowPropertiesReachTheHost) {
+    struct Case {
+        const char* what;
+        std::function<void(FormLayout&)> change;
+        std::function<void(HostWindowOptions&)> expect;  // from the defaults of a fixed, titled main window
+    };
+    const Case cases[] = {
+        {"defaults", [](FormLayout&) {}, [](HostWindowOptions&) {}},
+        {"no minimize box", [](FormLayout& l) { l.minimizeBox = false; },
+         [](HostWindowOptions& o) { o.minimizeBox = false; }},
+        {"no maximize box", [](FormLayout& l) { l.maximizeBox = false; },
+         [](HostWindowOptions& o) { o.maximizeBox = false; }},
+        {"no system menu", [](FormLayout& l) { l.systemMenu = false; },
+         [](HostWindowOptions& o) { o.systemMenu = false; }},
+        {"sizeable", [](FormLayout& l) { l.border = BorderStyle::Sizeable; },
+         [](HostWindowOptions& o) { o.resizable = true; }},
+        {"caption", [](FormLayout& l) { l.caption = "Hello"; }, [](HostWindowOptions& o) { o.title = "Hello"; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        AppRig rig;
+        FormLayout l = testsupport::FourButtonLayout();
+        c.change(l);
+        const LoggingForm& form = rig.MakeForm(l);
+        HostWindowOptions want;
+        want.title = "TestForm";
+        want.outerPosition = {100, 50};
+        want.clientSize = {200, 120};
+        want.role = WindowRole::Main;
+        c.expect(want);
+        const HostWindowOptions& got = rig.host.Window(form.Handle())->options;
+        EXPECT_EQ(got.title, want.title);
+        EXPECT_EQ(got.outerPosition, want.outerPosition);
+        EXPECT_EQ(got.clientSize, want.clientSize);
+        EXPECT_EQ(got.role, want.role);
+        EXPECT_EQ(got.transientFor, kNoWindow);
+        EXPECT_EQ(got.resizable, want.resizable);
+        EXPECT_EQ(got.systemMenu, want.systemMenu);
+        EXPECT_EQ(got.minimizeBox, want.minimizeBox);
+        EXPECT_EQ(got.maximizeBox, want.maximizeBox);
+    }
+}
+
 TEST_F(Forms, CloseHidesAFormThatIsNotTheMainForm) {
     MakeForm(testsupport::FourButtonLayout("Main"));
     auto& other = MakeForm(testsupport::FourButtonLayout("Other"));
@@ -251,13 +299,38 @@ TEST_F(Forms, TinyClientStillPaintsItsScrollBars) {
     l.border = BorderStyle::Sizeable;
     auto& form = MakeForm(l);
     form.Show();
-    for (Size s : {Size{20, 20}, Size{40, 12}, Size{1, 1}, Size{0, 0}}) {
+    constexpr int t = ScrollBars::kThickness;
+    const Size content = form.ContentExtent();
+    for (Size s : {Size{60, 50}, Size{20, 20}, Size{40, 12}, Size{1, 1}, Size{0, 0}}) {
+        SCOPED_TRACE(std::to_string(s.width) + " x " + std::to_string(s.height));
         form.SetClientSize(s);
-        host.Click(form.Handle(), {s.width - 2, s.height - 2});
+        // Clicks on the far end of each bar, enough to reach the end: the
+        // vertical bar's down arrow, the horizontal bar's right one.
+        for (int i = 0; i < 20; ++i) {
+            host.Click(form.Handle(), {s.width - t / 2, s.height - t - 2});
+            host.Click(form.Handle(), {s.width - t - 2, s.height - t / 2});
+        }
         Run();
+        form.PaintPending();
+        EXPECT_TRUE(form.HorzScrollBarShown() && form.VertScrollBarShown());
+        // The view scrolls no further than the content's far edge, whatever room the bars leave it.
+        const Size view{std::max(0, s.width - t), std::max(0, s.height - t)};
+        const Point at = form.ScrollPosition();
+        EXPECT_GE(at.x, 0);
+        EXPECT_GE(at.y, 0);
+        EXPECT_LE(at.x, std::max(0, content.width - view.width));
+        EXPECT_LE(at.y, std::max(0, content.height - view.height));
+        if (s.width > 0 && s.height > 0) {  // an empty client has nothing to present
+            const auto* shown = host.Window(form.Handle());
+            ASSERT_TRUE(shown->presented.has_value());
+            EXPECT_EQ(shown->presented->Width(), s.width);
+            EXPECT_EQ(shown->presented->Height(), s.height);
+        }
+        // The first client has room for both arrows of each bar: the clicks moved the view.
+        if (s == Size{60, 50}) {
+            EXPECT_GT(at.x + at.y, 0);
+        }
     }
-    EXPECT_GE(form.ScrollPosition().x, 0);
-    EXPECT_GE(form.ScrollPosition().y, 0);
 }
 
 TEST_F(Forms, FixedBorderNeverShowsScrollBars) {
@@ -290,17 +363,9 @@ struct LayoutErrorCase {
     const char* messagePart;
 };
 
-TEST(FormLayoutErrors, NameWhatIsWrongAndLeaveNothingBehind) {
-    const LayoutErrorCase cases[] = {
-        {"unknown click handler", [](FormLayout& l) { l.controls[1].onClick = "NoSuchClick"; },
-         "Error reading test.toml: unknown handler 'NoSuchClick' for 'Beta'"},
-        {"click handler used for key presses", [](FormLayout& l) { l.controls[0].onKeyPress = "Click"; },
-         "'Click' for 'Alpha' is not a key-press handler"},
-        {"key-press handler used for clicks", [](FormLayout& l) { l.controls[0].onClick = "KeyPress"; },
-         "'KeyPress' for 'Alpha' is a key-press handler"},
-        {"unknown creation handler", [](FormLayout& l) { l.onCreate = "FormCreate"; }, "unknown handler 'FormCreate'"},
-        {"handler on a display", [](FormLayout& l) { l.controls[2].onClick = "Click"; }, "'Display' takes no click handler"},
-    };
+// Each case's spoilt layout is a reading error holding its message part,
+// and leaves no form, component or window behind.
+void ExpectReadingErrors(std::span<const LayoutErrorCase> cases) {
     for (const LayoutErrorCase& c : cases) {
         SCOPED_TRACE(c.what);
         AppRig rig;
@@ -316,6 +381,20 @@ TEST(FormLayoutErrors, NameWhatIsWrongAndLeaveNothingBehind) {
         EXPECT_EQ(rig.app.ComponentCount(), 0u);
         EXPECT_EQ(rig.host.WindowCount(), 0u);
     }
+}
+
+TEST(FormLayoutErrors, NameWhatIsWrongAndLeaveNothingBehind) {
+    const LayoutErrorCase cases[] = {
+        {"unknown click handler", [](FormLayout& l) { l.controls[1].onClick = "NoSuchClick"; },
+         "Error reading test.toml: unknown handler 'NoSuchClick' for 'Beta'"},
+        {"click handler used for key presses", [](FormLayout& l) { l.controls[0].onKeyPress = "Click"; },
+         "'Click' for 'Alpha' is not a key-press handler"},
+        {"key-press handler used for clicks", [](FormLayout& l) { l.controls[0].onClick = "KeyPress"; },
+         "'KeyPress' for 'Alpha' is a key-press handler"},
+        {"unknown creation handler", [](FormLayout& l) { l.onCreate = "FormCreate"; }, "unknown handler 'FormCreate'"},
+        {"handler on a display", [](FormLayout& l) { l.controls[2].onClick = "Click"; }, "'Display' takes no click handler"},
+    };
+    ExpectReadingErrors(cases);
 }
 
 TEST(FormLayoutErrors, HandlerMissingFromATomlLayoutNamesItsLine) {
@@ -346,17 +425,91 @@ on_click = "OkClik"
     }
 }
 
-TEST(FormLayoutErrors, MissingPictureResourceIsAResourceError) {
+TEST(FormLayoutErrors, WindowsAndFontsBeyondWhatAScreenShowsAreRefused) {
+    auto withFont = [](int height) {
+        ControlLayout c = testsupport::DisplayLayout("Big", {0, 0, 10, 10}, 5);
+        c.font = FontLayout{"X", height, false, {0, 0, 0}};
+        return c;
+    };
+    // The fixed font engine's "0" is 15/11 of the font height: 15 for the 11 of these layouts.
+    const LayoutErrorCase cases[] = {
+        {"client too large", [](FormLayout& l) { l.clientSize = {32767, 32767}; },
+         "Error reading test.toml: the window would be 32767 x 32767 pixels, more than 16384 a side"},
+        {"one side too large", [](FormLayout& l) { l.clientSize = {16385, 1}; }, "16385 x 1 pixels"},
+        {"scaled up by a design text height of 1", [](FormLayout& l) {
+             l.designTextHeight = 1;
+             l.clientSize = {2000, 100};
+         }, "the window would be 30000 x 1500 pixels, more than 16384 a side"},
+        {"a control font scaled too high", [&withFont](FormLayout& l) {
+             l.designTextHeight = 1;
+             l.controls.push_back(withFont(500));
+         }, "the font of 'Big' would be 7500 pixels high, more than 512"},
+        {"the form font at a design density of 1", [](FormLayout& l) { l.designPixelsPerInch = 1; },
+         "the form's font would be 1056 pixels high, more than 512"},
+    };
+    ExpectReadingErrors(cases);
+    // The largest window there is still builds.
     AppRig rig;
     FormLayout l = testsupport::FourButtonLayout();
-    ControlLayout pic;
-    pic.name = "Image1";
-    pic.kind = ControlKind::Picture;
-    pic.bounds = {0, 0, 10, 10};
-    pic.picture = "no-such-picture.bmp";
-    l.controls.push_back(pic);
-    EXPECT_THROW(rig.MakeForm(l), EResourceError);
-    EXPECT_TRUE(rig.app.Forms().empty());
+    l.clientSize = {16384, 16};
+    EXPECT_EQ(rig.MakeForm(l).Pixels().Width(), 16384);
+}
+
+// Regression: a picture resource that was not a picture gave an error that
+// named neither the control nor the file.  A missing one and one that is no
+// bitmap each name the file, the control and the layout's line.
+TEST(FormLayoutErrors, PictureErrorsNameTheFileTheControlAndTheLine) {
+    static const std::string notABitmap = "GIF89a, or anything else";
+    RegisterResource("not-a-bitmap.bmp",
+                     std::span(reinterpret_cast<const std::uint8_t*>(notABitmap.data()), notABitmap.size()));
+    struct Case {
+        const char* picture;
+        const char* messageStart;
+    };
+    const Case cases[] = {
+        {"no-such-picture.bmp", "Resource no-such-picture.bmp not found (picture of 'Image1' in test.toml line 12)"},
+        {"not-a-bitmap.bmp", "Resource not-a-bitmap.bmp (picture of 'Image1' in test.toml line 12) is not a "
+                             "bitmap this program shows: Not a supported bitmap: "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.picture);
+        AppRig rig;
+        FormLayout l = testsupport::FourButtonLayout();
+        ControlLayout pic;
+        pic.name = "Image1";
+        pic.kind = ControlKind::Picture;
+        pic.bounds = {0, 0, 10, 10};
+        pic.picture = c.picture;
+        pic.line = 12;
+        l.controls.push_back(pic);
+        try {
+            rig.MakeForm(l);
+            ADD_FAILURE() << "no error";
+        } catch (const EResourceError& e) {
+            EXPECT_EQ(e.Message().rfind(c.messageStart, 0), 0u) << e.Message();
+        }
+        EXPECT_TRUE(rig.app.Forms().empty());
+    }
+}
+
+// A form built in code has no limit on its controls.  How the time grows
+// with their number (it once grew with its square: 100 000 controls took 79 s)
+// is bench/layout_bench's to measure.
+TEST(FormBuilding, ManyControlsAreBuiltPaintedAndDestroyed) {
+    {
+        AppRig rig;
+        FormLayout l = testsupport::FourButtonLayout();
+        l.controls.clear();  // and so no button takes the focus: the emphasis is looked for
+        for (int i = 0; i < 40000; ++i)
+            l.controls.push_back(testsupport::ButtonLayout("Many" + std::to_string(i), "", {0, 0, 4, 4}, -1, false));
+        LoggingForm& form = rig.MakeForm(l);
+        form.Show();
+        form.PaintPending();
+        EXPECT_GT(rig.host.Window(form.Handle())->presentCount, 0);
+        form.Destroy();
+        rig.app.ProcessMessages(10);
+        EXPECT_TRUE(rig.app.Forms().empty());
+    }
 }
 
 TEST(FormLayoutErrors, BoundFieldThatTheLayoutLacks) {

@@ -12,6 +12,7 @@
 #include "platform/PlatformErrors.h"
 #include "platform/Resources.h"
 
+
 namespace platform {
 namespace {
 
@@ -230,6 +231,45 @@ TEST(FormLayoutParse, BrokenLayoutsNameTheLineAndTheProblem) {
          {"Error reading bad.toml line 7 column"}},
         {"duplicate TOML key", std::string(kMinimalForm) + "left = 5\n", {"Error reading bad.toml line 7"}},
         {"no form table", "# nothing here\n", {"line 1: no [form] table"}},
+        // Regression: a third bracket tripped an assertion inside toml++ 3.3
+        // (an assumption, so undefined behaviour, in its release build).
+        {"three brackets", "[[[control]]]\n", {"line 1: a table header must start with a table name"}},
+        {"three brackets apart", std::string(kMinimalForm) + "  [[ [control\n", {"line 7: a table header must"}},
+        {"empty table header", std::string(kMinimalForm) + "[]\n", {"line 7: a table header must"}},
+        // Regression (found by layout_fuzz): toml++ 3.3 reaches
+        // __builtin_unreachable when it asks whether U+00A1..U+0499 is white space.
+        {"letter with a caron after a value", std::string(kMinimalForm) + "top = 0\xC5\xBD\n",
+         {"line 7: a character that belongs to no value"}},
+        {"letter with a caron after a blank", std::string(kMinimalForm) + "top = 0 \xC5\xBD\n",
+         {"line 7: a character that is not ASCII outside a string or comment"}},
+        // Regression (found by layout_fuzz): and asserts that no '}' comes where an array expects a value.
+        {"brace for a value", std::string(kMinimalForm) + "x = [1, [ # note\n }]\n",
+         {"line 8: '}' where an array expects a value or ']'"}},
+        // The parser reads a bare value up to the next blank, quotes and all.
+        {"quote straight after a value", std::string(kMinimalForm) + "top = 4\"E\xEF\xBB\xBB # \"\n",
+         {"line 7: a character that belongs to no value"}},
+        {"blank inside a value", std::string(kMinimalForm) + "top = 1111-11-1g 7\n",
+         {"line 7: a blank inside a value"}},
+        {"date, blank and a digit", std::string(kMinimalForm) + "top = 1111-11-12 9 = 1\n",
+         {"line 7: a date followed by something that is not a time"}},
+        {"date, T and no time", std::string(kMinimalForm) + "top = 1111-11-12tt:t\n",
+         {"line 7: a date followed by something that is not a time"}},
+        {"quote straight after a key", std::string(kMinimalForm) + "a\"E\xEF\xBB\xBB\" = 1\n",
+         {"line 7: a quote straight after a value or key"}},
+        {"NUL after a key", std::string(kMinimalForm) + "top" + std::string(1, '\0') + " = 1\n",
+         {"line 7: a control character outside a string or comment"}},
+        {"backslash before an accent", std::string(kMinimalForm) + "caption = \"\\\xEF\xBB\xB7\"\n",
+         {"line 7: a backslash before a character that is not ASCII"}},
+        {"accent after a string closed by five quotes",
+         std::string(kMinimalForm) + "caption = '''a''''' \xC5\xBD\n",
+         {"line 7: a character that is not ASCII outside a string or comment"}},
+        {"accent after a backslash and a tab",
+         std::string(kMinimalForm) + "caption = \"\"\"a \\\t\xEF\xBB\xB7\"\"\"\n",
+         {"line 7: a character that is not ASCII right after a line-ending backslash"}},
+        {"accented bare key", std::string(kMinimalForm) + "\xC3\xA9 = 1\n", {"line 7: a character that is not"}},
+        {"accent after a line-ending backslash",
+         std::string(kMinimalForm) + "caption = \"\"\"a \\\n  \xC3\xA9\"\"\"\n",
+         {"line 7: a character that is not ASCII right after a line-ending backslash"}},
         {"unknown top-level table",
          std::string(kMinimalForm) + "[forms]\n",
          {"line 7", "unknown table or key 'forms'"}},
@@ -253,6 +293,9 @@ TEST(FormLayoutParse, BrokenLayoutsNameTheLineAndTheProblem) {
         {"zero design density",
          std::string(kMinimalForm) + "design_ppi = 0\n",
          {"line 7", "property 'design_ppi' of the form is 0, outside 1..10000"}},
+        {"font higher than a screen shows",
+         std::string(kMinimalForm) + "font = { family = \"X\", height = 1000 }\n",
+         {"line 7", "property 'height' of font of the form is 1000, outside 1..512"}},
         {"font without height",
          std::string(kMinimalForm) + "font = { family = \"X\" }\n",
          {"line 7", "font of the form lacks the required property 'height'"}},
@@ -298,6 +341,25 @@ TEST(FormLayoutParse, BrokenLayoutsNameTheLineAndTheProblem) {
         {"control font not a table",
          ControlA("display", "font = \"Arial\"\n"),
          {"line 15", "property 'font' of control A must be a table, not a string"}},
+        {"picture on a button",
+         ControlA("button", "picture = \"main-picture.bmp\"\n"),
+         {"line 15", "property 'picture' does not apply to a button (control A)"}},
+        {"cancel on a label",
+         ControlA("label", "cancel = true\n"),
+         {"line 15", "property 'cancel' does not apply to a label (control A)"}},
+        {"click handler on a display",
+         ControlA("display", "on_click = \"Click\"\n"),
+         {"line 15", "property 'on_click' does not apply to a display"}},
+        {"font on a picture",
+         ControlA("picture", "font = { family = \"X\", height = 9 }\n"),
+         {"line 15", "property 'font' does not apply to a picture"}},
+        {"tab order on a label, which never takes the focus",
+         ControlA("label", "tab_order = 3\n"),
+         {"line 15", "property 'tab_order' does not apply to a label"}},
+        {"docking on a display", ControlA("display", "align = \"top\"\n"), {"line 15", "'align' does not apply"}},
+        {"inapplicable property before the kind",
+         WithControl("name = \"A\"\nmax_length = 3\nkind = \"button\"\n" + kGeometry),
+         {"line 10", "property 'max_length' does not apply to a button"}},
         {"duplicate control name, other case",
          WithControl("name = \"Button1\"\nkind = \"button\"\n" + kGeometry +
                      "\n[[control]]\nname = \"BUTTON1\"\nkind = \"button\"\n" + kGeometry),
@@ -311,6 +373,117 @@ TEST(FormLayoutParse, BrokenLayoutsNameTheLineAndTheProblem) {
             for (const auto& fragment : c.fragments)
                 EXPECT_NE(e.Message().find(fragment), std::string::npos) << c.what << ": " << e.Message();
             EXPECT_EQ(e.Message().rfind("Error reading bad.toml line ", 0), 0u) << c.what << ": " << e.Message();
+        }
+    }
+}
+
+std::string Repeated(std::string_view piece, int times) {
+    std::string text;
+    for (int i = 0; i < times; ++i) text += piece;
+    return text;
+}
+
+// Regression: a table header or dotted key of 40 000 levels ran the TOML
+// parser out of stack (SIGSEGV); its own depth limit covers only inline
+// values.  Such text is refused before the parser sees it.
+TEST(FormLayoutParse, OverDeepOrOverLargeTextIsRefusedBeforeParsing) {
+    struct Case {
+        const char* what;
+        std::string text;
+        std::string message;
+    };
+    const std::string deep = "nested more than 32 levels deep";
+    const Case cases[] = {
+        {"deep table header", "[a" + Repeated(".a", 40000) + "]\n", "Error reading deep.toml line 1: " + deep},
+        {"deep array-of-tables header", std::string(kMinimalForm) + "[[a" + Repeated(".a", 40000) + "]]\n",
+         "Error reading deep.toml line 7: " + deep},
+        {"deep dotted key", std::string(kMinimalForm) + "a" + Repeated(".a", 40000) + " = 1\n",
+         "Error reading deep.toml line 7: " + deep},
+        {"deep inline tables", "x = " + Repeated("{ a = ", 40000) + "1" + Repeated("}", 40000) + "\n",
+         "Error reading deep.toml line 1: " + deep},
+        {"deep arrays over many lines", "x = " + Repeated("[\n", 40000) + Repeated("]", 40000) + "\n",
+         "Error reading deep.toml line 33: " + deep},
+        {"over-large text", std::string(kMinimalForm) + "# " + std::string((4 << 20) - 74, 'x') + "\n",
+         "Error reading deep.toml: 4194305 bytes, more than the 4194304 a layout may have"},
+    };
+    for (const Case& c : cases) {
+        try {
+            ParseFormLayout(c.text, "deep.toml");
+            ADD_FAILURE() << c.what << ": no error";
+        } catch (const EReadError& e) {
+            EXPECT_EQ(e.Message(), c.message) << c.what;
+        }
+    }
+    // What looks like nesting inside strings and comments is text.
+    const std::string quoted = std::string(kMinimalForm) + "caption = \"" + Repeated("[{.", 100) + "\" # " +
+                               Repeated("[.", 100) + "\n" + "on_create = '''" + Repeated("[", 100) + "'''\n";
+    try {
+        ParseFormLayout(quoted, "quoted.toml");
+        ADD_FAILURE() << "no error";
+    } catch (const EReadError& e) {
+        EXPECT_NE(e.Message().find("line 8: property 'on_create'"), std::string::npos) << e.Message();
+    }
+    // Text that is not ASCII is welcome in strings and comments.
+    const std::string accented = std::string(kMinimalForm) + "caption = \"Caf\xC3\xA9 \xC5\xBD\" # \xC3\xA9\n";
+    EXPECT_EQ(ParseFormLayout(accented, "accented.toml").caption, "Caf\xC3\xA9 \xC5\xBD");
+    // A date and time with a blank between them is one value.
+    try {
+        ParseFormLayout(std::string(kMinimalForm) + "caption = 1979-05-27 07:32:00\n", "date.toml");
+        ADD_FAILURE() << "no error";
+    } catch (const EReadError& e) {
+        EXPECT_NE(e.Message().find("line 7: property 'caption' of the form must be a string, not a date or time"),
+                  std::string::npos)
+            << e.Message();
+    }
+    const std::string nested = std::string(kMinimalForm) + "[form.font]\nfamily = \"X\"\nheight = 9\n";
+    EXPECT_EQ(ParseFormLayout(nested, "nested.toml").font.family, "X");
+}
+
+// Up to the limit on the number of controls, and not one more.  How the time
+// grows with their number (it once grew with its square: 100 000 controls
+// took 69 s) is bench/layout_bench's to measure.
+TEST(FormLayoutParse, ManyControlsAreReadUpToTheLimit) {
+    const std::string prefix(100, 'C');
+    auto layout = [&prefix](int controls) {
+        std::string text = kMinimalForm;
+        for (int i = 0; i < controls; ++i)
+            text += "[[control]]\nname = \"" + prefix + std::to_string(i) +
+                    "\"\nkind = \"label\"\nleft = 0\ntop = 0\nwidth = 1\nheight = 1\n";
+        return text;
+    };
+    const std::string most = layout(10000);
+    EXPECT_EQ(ParseFormLayout(most, "many.toml").controls.size(), 10000u);
+    try {
+        ParseFormLayout(layout(10001), "many.toml");
+        ADD_FAILURE() << "no error";
+    } catch (const EReadError& e) {
+        EXPECT_EQ(e.Message(), "Error reading many.toml line 70007: more than 10000 controls");
+    }
+}
+
+// Regression: a ten-megabyte value came back whole in the error message; a
+// megabyte, which the size limit lets through, must not either.
+TEST(FormLayoutParse, EchoedValuesAreCutToAReadableLength) {
+    const std::string huge(1 << 20, 'v');
+    const std::string shown = "'" + std::string(64, 'v') + "...'";
+    const std::string cases[] = {
+        std::string(kMinimalForm) + "border = \"" + huge + "\"\n",
+        std::string(kMinimalForm) + "color = \"" + huge + "\"\n",
+        std::string(kMinimalForm) + "on_create = \"" + huge + "-\"\n",
+        std::string(kMinimalForm) + huge + " = 1\n",
+        "[form]\nname = \"" + huge + "-\"\n",
+        "[" + huge + "]\n" + kMinimalForm,
+        ControlA(huge),
+        WithControl("name = \"" + huge + "\"\nkind = \"button\"\n" + kGeometry + "\n[[control]]\nname = \"" + huge +
+                    "\"\nkind = \"button\"\n" + kGeometry),
+    };
+    for (const std::string& text : cases) {
+        try {
+            ParseFormLayout(text, "long.toml");
+            ADD_FAILURE() << "no error for " << text.substr(0, 100);
+        } catch (const EReadError& e) {
+            EXPECT_LT(e.Message().size(), 300u) << e.Message().substr(0, 300);
+            EXPECT_NE(e.Message().find(shown), std::string::npos) << e.Message().substr(0, 300);
         }
     }
 }

@@ -4,7 +4,9 @@
 
 #include <cfenv>
 #include <cstdlib>
+#include <optional>
 #include <stdexcept>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -272,8 +274,31 @@ TEST_F(Loop, EndOfSessionEndsAtOnceWithExitCodeZero) {
     EXPECT_TRUE(TakeLog().empty());
 }
 
+// Sets an environment variable for one test and puts back what was there,
+// so that the tests after it (in any order) see the environment they started with.
+class ScopedEnvironment {
+public:
+    ScopedEnvironment(const char* name, const char* value) : name_(name) {
+        if (const char* old = std::getenv(name)) old_ = old;
+        setenv(name, value, 1);
+    }
+    ~ScopedEnvironment() {
+        if (old_)
+            setenv(name_, old_->c_str(), 1);
+        else
+            unsetenv(name_);
+    }
+    ScopedEnvironment(const ScopedEnvironment&) = delete;
+    ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
+
+private:
+    const char* name_;
+    std::optional<std::string> old_;
+};
+
 TEST_F(Loop, SettingsChangeRereadsTheDecimalMark) {
-    setenv("LC_ALL", "C", 1);
+    const ScopedEnvironment locale("LC_ALL", "C");
+    const char markBefore = numbers::DecimalMark;
     numbers::DecimalMark = '#';
     Message changed;
     changed.target = app.Handle();
@@ -281,6 +306,7 @@ TEST_F(Loop, SettingsChangeRereadsTheDecimalMark) {
     host.Post(changed);
     Run();
     EXPECT_EQ(numbers::DecimalMark, '.');
+    numbers::DecimalMark = markBefore;
 }
 
 TEST_F(Loop, RunShowsTheMainFormAndReturnsAfterQuit) {

@@ -91,6 +91,14 @@ TEST(MessageBox, ErrorBoxIsOwnedByTheMainFormsWindowAndGoneAfterwards) {
     ASSERT_TRUE(rig.Run());
     boxWindow = rig.host.FindWindowByTitle("Title of the program");
     EXPECT_EQ(boxWindow, kNoWindow) << "destroyed after OK";
+    // Owned by the application's window, in front of the main form's.
+    ASSERT_EQ(rig.host.MessageBoxes().size(), 1u);
+    EXPECT_EQ(rig.host.MessageBoxes()[0].owner, rig.app.Handle());
+    const std::vector<HostWindowOptions>& created = rig.host.CreatedWindows();
+    ASSERT_EQ(created.size(), 2u);
+    EXPECT_EQ(created[1].title, "Title of the program");
+    EXPECT_EQ(created[1].role, WindowRole::Dialog);
+    EXPECT_EQ(created[1].transientFor, main.Handle());
     EXPECT_EQ(rig.app.Forms().size(), 1u);
     EXPECT_TRUE(main.Enabled());
     EXPECT_EQ(rig.app.ActiveForm(), &main);

@@ -1,0 +1,38 @@
+#pragma once
+// White-space separated key names from a stream, one at a time, in constant
+// memory: calc-keys works as a filter on a pipe that never ends, and a name
+// longer than any key is kept only as far as an error message shows it.
+
+#include <cstddef>
+#include <istream>
+#include <ostream>
+#include <optional>
+#include <string>
+
+namespace tools {
+
+struct KeyToken {
+    std::string text;  // the name, or its first kKeptBytes bytes
+    bool cut = false;  // the name went on past text
+};
+
+class KeyReader {
+public:
+    static constexpr std::size_t kKeptBytes = 64;
+
+    // `flushBeforeWaiting` (if any) is flushed whenever reading on would
+    // have to wait for more input, so that a reader at the other end of a
+    // pipe sees the answers to the keys so far.
+    explicit KeyReader(std::istream& in, std::ostream* flushBeforeWaiting = nullptr)
+        : in_(in), flushBeforeWaiting_(flushBeforeWaiting) {}
+    // The next name; nothing at the end of the input.
+    std::optional<KeyToken> Next();
+
+private:
+    int Peek();
+
+    std::istream& in_;
+    std::ostream* flushBeforeWaiting_;
+};
+
+}  // namespace tools

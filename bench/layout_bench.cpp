@@ -48,6 +48,7 @@ void BuildPaintAndDestroy(benchmark::State& state) {
     layout.source = "many.toml";
     layout.name = "Many";
     layout.clientSize = {200, 100};
+    layout.font = {"DejaVu Sans", 13, false, {0, 0, 0}};
     for (int i = 0; i < state.range(0); ++i) {
         ControlLayout c;
         c.name = "Button" + std::to_string(i);

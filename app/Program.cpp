@@ -7,9 +7,9 @@
 #include "main/TForm1.h"
 #include "numbers/Exception.h"
 #include "platform/Application.h"
-#include "platform/Bitmap.h"
-#include "platform/PlatformErrors.h"
-#include "platform/Resources.h"
+#include "platform/gfx/Bitmap.h"
+#include "platform/gfx/PlatformErrors.h"
+#include "platform/layout/Resources.h"
 
 namespace app {
 

@@ -9,7 +9,7 @@
 #include "app/AutomationSwitches.h"
 #include "app/Program.h"
 #include "calcwindow/CalculatorStartUp.h"
-#include "platform/host/SdlHost.h"
+#include "platform/host/sdl/SdlHost.h"
 
 namespace {
 

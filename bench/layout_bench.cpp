@@ -10,7 +10,7 @@
 
 #include "platform/Application.h"
 #include "platform/Form.h"
-#include "platform/FormLayout.h"
+#include "platform/layout/FormLayout.h"
 #include "platform/host/HeadlessHost.h"
 
 namespace {

@@ -1,6 +1,6 @@
 # Script mode: writes OUT, a C++ file that registers every file of INPUTS
 # under its base name with the platform's resource table.
-set(body "#include \"platform/Resources.h\"\n#include <cstdint>\n\nnamespace {\n")
+set(body "#include \"platform/layout/Resources.h\"\n#include <cstdint>\n\nnamespace {\n")
 set(regs "")
 set(i 0)
 foreach(f ${INPUTS})

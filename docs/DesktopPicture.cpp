@@ -4,7 +4,7 @@
 #include <stdexcept>
 #include <vector>
 
-#include "platform/Painter.h"
+#include "platform/gfx/Painter.h"
 
 namespace docs {
 

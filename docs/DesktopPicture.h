@@ -5,7 +5,7 @@
 // windows.  The frames are ours (no window manager draws them headless);
 // everything inside them is the program's.
 
-#include "platform/PixelBuffer.h"
+#include "platform/gfx/PixelBuffer.h"
 #include "platform/host/HeadlessHost.h"
 
 namespace docs {

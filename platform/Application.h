@@ -20,7 +20,7 @@
 #include <vector>
 
 #include "numbers/Exception.h"
-#include "platform/Bitmap.h"
+#include "platform/gfx/Bitmap.h"
 #include "platform/Component.h"
 #include "platform/Host.h"
 #include "platform/Message.h"

@@ -8,12 +8,6 @@
 
 namespace platform {
 
-bool SameNameNoCase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-           });
-}
-
 Component::Component(Component* owner) : owner_(owner) {}
 
 Component::~Component() { DestroyComponents(); }

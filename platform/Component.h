@@ -12,12 +12,13 @@
 #include <utility>
 #include <vector>
 
+#include "platform/gfx/SameName.h"
+
 namespace platform {
 
 class Application;
 
 // Component names compare without regard to ASCII case.
-bool SameNameNoCase(std::string_view a, std::string_view b);
 
 class Component {
 public:

@@ -9,9 +9,9 @@
 #include <string>
 
 #include "platform/Component.h"
-#include "platform/Font.h"
-#include "platform/Geometry.h"
-#include "platform/Painter.h"
+#include "platform/gfx/Font.h"
+#include "platform/gfx/Geometry.h"
+#include "platform/gfx/Painter.h"
 
 namespace platform {
 

@@ -9,12 +9,12 @@
 #include "platform/Button.h"
 #include "platform/DisplayControl.h"
 #include "platform/Label.h"
-#include "platform/EchoedText.h"
+#include "platform/layout/EchoedText.h"
 #include "platform/Picture.h"
-#include "platform/PlatformErrors.h"
-#include "platform/Resources.h"
-#include "platform/Scaling.h"
-#include "platform/WindowLimits.h"
+#include "platform/gfx/PlatformErrors.h"
+#include "platform/layout/Resources.h"
+#include "platform/gfx/Scaling.h"
+#include "platform/layout/WindowLimits.h"
 
 namespace platform {
 
@@ -122,7 +122,7 @@ NotifyEvent Form::Build(const FormLayout& layout) {
     horzScrollBar_ = layout.horzScrollBarVisible;
     autoScroll_ = layout.autoScroll;
     color_ = layout.color;
-    font_ = Font::FromLayout(layout.font, ppi);
+    font_ = FontFromLayout(layout.font, ppi);
     keyPreview_ = layout.keyPreview;
     if (role_ != WindowRole::Dialog && app.MainForm() == this) role_ = WindowRole::Main;
 
@@ -219,7 +219,7 @@ void Form::BuildControl(const ControlLayout& l) {
     control->SetTabStop(l.tabStop);
     control->SetVisible(l.visible);
     control->SetEnabled(l.enabled);
-    if (l.font) control->SetFont(Font::FromLayout(*l.font, ppi));
+    if (l.font) control->SetFont(FontFromLayout(*l.font, ppi));
     controls_.push_back(control);
     if (l.alignTop) {
         if (auto* lab = dynamic_cast<Label*>(control)) lab->SetDockedTop(true);

@@ -25,11 +25,11 @@
 
 #include "platform/Component.h"
 #include "platform/Control.h"
-#include "platform/Font.h"
-#include "platform/FormLayout.h"
+#include "platform/gfx/Font.h"
+#include "platform/layout/FormLayout.h"
 #include "platform/Host.h"
 #include "platform/Message.h"
-#include "platform/PixelBuffer.h"
+#include "platform/gfx/PixelBuffer.h"
 #include "platform/ScrollBars.h"
 
 namespace platform {

@@ -8,12 +8,12 @@
 #include <string>
 #include <string_view>
 
-#include "platform/Bitmap.h"
-#include "platform/FontEngine.h"
-#include "platform/Geometry.h"
+#include "platform/gfx/Bitmap.h"
+#include "platform/gfx/FontEngine.h"
+#include "platform/gfx/Geometry.h"
 #include "platform/Message.h"
 #include "platform/MessageQueue.h"
-#include "platform/PixelBuffer.h"
+#include "platform/gfx/PixelBuffer.h"
 
 namespace platform {
 

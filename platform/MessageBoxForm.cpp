@@ -37,7 +37,7 @@ MessageBoxForm::MessageBoxForm(Component& owner, std::string_view caption, std::
     RegisterHandler("OkClick", &MessageBoxForm::OkClick);
 
     Application& app = *App();
-    auto face = app.Fonts().Open(Font::FromLayout(kBoxFont, app.Screen().PixelsPerInch()).Request());
+    auto face = app.Fonts().Open(FontFromLayout(kBoxFont, app.Screen().PixelsPerInch()).Request());
     lineHeight_ = face->CellHeight();
     int textWidth = 0;
     for (const std::string& line : lines_) textWidth = std::max(textWidth, face->TextWidth(line));

@@ -3,7 +3,7 @@
 #include <cstdlib>
 
 #include "numbers/DecimalMark.h"
-#include "platform/BoundedFile.h"
+#include "platform/layout/BoundedFile.h"
 
 namespace platform {
 

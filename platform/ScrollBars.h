@@ -3,8 +3,8 @@
 // than the controls need, they shift the view over the controls.  Clicking
 // an arrow moves by a line, clicking the track by a page.
 
-#include "platform/Geometry.h"
-#include "platform/Painter.h"
+#include "platform/gfx/Geometry.h"
+#include "platform/gfx/Painter.h"
 
 namespace platform {
 

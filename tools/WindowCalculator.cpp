@@ -1,7 +1,7 @@
 #include "tools/WindowCalculator.h"
 
 #include "platform/Button.h"
-#include "platform/FormLayout.h"
+#include "platform/layout/FormLayout.h"
 
 namespace tools {
 

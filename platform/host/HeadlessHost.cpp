@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
-#include "platform/host/TtfFontEngine.h"
+#include "platform/host/fonts/TtfFontEngine.h"
 
 namespace platform {
 

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "platform/Geometry.h"
-#include "platform/PixelBuffer.h"
+#include "platform/gfx/Geometry.h"
+#include "platform/gfx/PixelBuffer.h"
 
 namespace e2e {
 

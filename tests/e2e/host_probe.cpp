@@ -22,7 +22,7 @@
 #include <string>
 
 #include "platform/Host.h"
-#include "platform/host/SdlHost.h"
+#include "platform/host/sdl/SdlHost.h"
 
 using namespace platform;
 

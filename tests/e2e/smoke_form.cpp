@@ -19,7 +19,7 @@
 #include "platform/Application.h"
 #include "platform/Form.h"
 #include "platform/host/HeadlessHost.h"
-#include "platform/host/SdlHost.h"
+#include "platform/host/sdl/SdlHost.h"
 #include "tests/e2e/PpmFile.h"
 
 using namespace platform;

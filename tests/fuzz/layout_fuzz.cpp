@@ -7,9 +7,9 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "platform/FormLayout.h"
-#include "platform/PlatformErrors.h"
-#include "platform/WindowLimits.h"
+#include "platform/layout/FormLayout.h"
+#include "platform/gfx/PlatformErrors.h"
+#include "platform/layout/WindowLimits.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "platform/Bitmap.h"
+#include "platform/gfx/Bitmap.h"
 
 #include <climits>
 #include <cstdint>
@@ -8,8 +8,8 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/PlatformErrors.h"
-#include "platform/Resources.h"
+#include "platform/gfx/PlatformErrors.h"
+#include "platform/layout/Resources.h"
 
 namespace platform {
 namespace {

@@ -13,7 +13,7 @@
 
 #include <unistd.h>
 
-#include "platform/host/FileChangeWatcher.h"
+#include "platform/host/sdl/FileChangeWatcher.h"
 
 using namespace platform;
 namespace fs = std::filesystem;

@@ -1,11 +1,11 @@
-#include "platform/host/TtfFontEngine.h"
+#include "platform/host/fonts/TtfFontEngine.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <string>
 
-#include "platform/host/FontLocator.h"
+#include "platform/host/fonts/FontLocator.h"
 
 namespace platform {
 namespace {

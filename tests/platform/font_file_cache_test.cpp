@@ -1,4 +1,4 @@
-#include "platform/host/FontFileCache.h"
+#include "platform/host/fonts/FontFileCache.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/host/TtfFontEngine.h"
+#include "platform/host/fonts/TtfFontEngine.h"
 
 namespace platform {
 namespace {

@@ -11,9 +11,9 @@
 #include "platform/DisplayControl.h"
 #include "platform/Label.h"
 #include "platform/Picture.h"
-#include "platform/PlatformErrors.h"
-#include "platform/Resources.h"
-#include "platform/host/TtfFontEngine.h"
+#include "platform/gfx/PlatformErrors.h"
+#include "platform/layout/Resources.h"
+#include "platform/host/fonts/TtfFontEngine.h"
 
 using namespace platform;
 using testsupport::AppFixture;

@@ -5,7 +5,7 @@
 
 #include "numbers/Exception.h"
 #include "platform/MessageBoxForm.h"
-#include "platform/host/TtfFontEngine.h"
+#include "platform/host/fonts/TtfFontEngine.h"
 #include "support/AppFixture.h"
 #include "support/GoldenImage.h"
 

@@ -1,4 +1,4 @@
-#include "platform/FormLayout.h"
+#include "platform/layout/FormLayout.h"
 
 #include <algorithm>
 #include <fstream>
@@ -9,8 +9,8 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/PlatformErrors.h"
-#include "platform/Resources.h"
+#include "platform/gfx/PlatformErrors.h"
+#include "platform/layout/Resources.h"
 
 
 namespace platform {

@@ -10,8 +10,8 @@
 
 #include "support/AppFixture.h"
 
-#include "platform/FormLayout.h"
-#include "platform/PlatformErrors.h"
+#include "platform/layout/FormLayout.h"
+#include "platform/gfx/PlatformErrors.h"
 
 namespace {
 

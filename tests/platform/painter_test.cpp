@@ -1,4 +1,4 @@
-#include "platform/Painter.h"
+#include "platform/gfx/Painter.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/host/TtfFontEngine.h"
+#include "platform/host/fonts/TtfFontEngine.h"
 #include "tests/platform/support/GoldenImage.h"
 
 namespace platform {

@@ -10,8 +10,8 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/PlatformErrors.h"
-#include "platform/Resources.h"
+#include "platform/gfx/PlatformErrors.h"
+#include "platform/layout/Resources.h"
 
 using namespace platform;
 namespace fs = std::filesystem;

@@ -1,4 +1,4 @@
-#include "platform/Scaling.h"
+#include "platform/gfx/Scaling.h"
 
 #include <climits>
 

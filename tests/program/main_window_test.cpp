@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "ProgramRig.h"
-#include "platform/Painter.h"
+#include "platform/gfx/Painter.h"
 
 namespace program_test {
 namespace {

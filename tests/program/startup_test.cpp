@@ -15,7 +15,7 @@
 #include "app/Program.h"
 #include "app/StartUpError.h"
 #include "numbers/Exception.h"
-#include "platform/Resources.h"
+#include "platform/layout/Resources.h"
 #include "platform/host/HeadlessHost.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <map>
 #include <stdexcept>
 
-#include "platform/Scaling.h"
+#include "platform/gfx/Scaling.h"
 
 namespace testsupport {
 

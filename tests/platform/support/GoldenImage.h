@@ -11,7 +11,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/PixelBuffer.h"
+#include "platform/gfx/PixelBuffer.h"
 
 namespace golden {
 

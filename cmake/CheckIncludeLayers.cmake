@@ -1,0 +1,65 @@
+# Every folder of the program is a layer, and includes point down only.  All
+# targets include from the project root, so a header above a file is always
+# reachable by its text; this check reads every source file's
+# #include "..." lines and refuses one that points up or sideways.
+#
+#   cmake -DROOT=<project root> -P cmake/CheckIncludeLayers.cmake
+#
+# A folder's own headers are always allowed; the table lists what else each
+# folder may include.  Folders not in the table (tests, docs, bench) may
+# include anything.
+
+set(allowed_numbers "")
+set(allowed_calc numbers)
+set(allowed_platform/gfx numbers)
+set(allowed_platform/layout platform/gfx numbers)
+set(allowed_platform platform/layout platform/gfx numbers)
+set(allowed_platform/host/fonts platform/gfx)
+set(allowed_platform/host/sdl platform/host/fonts platform platform/layout platform/gfx numbers)
+set(allowed_platform/host platform/host/fonts platform platform/layout platform/gfx numbers)
+set(allowed_calcwindow calc numbers platform platform/layout platform/gfx)
+set(allowed_main calcwindow calc numbers platform platform/layout platform/gfx)
+set(allowed_app main calcwindow calc numbers platform platform/layout platform/gfx platform/host platform/host/sdl)
+set(allowed_tools calcwindow calc numbers platform platform/layout platform/gfx platform/host)
+set(layers numbers calc platform/gfx platform/layout platform platform/host/fonts platform/host/sdl
+    platform/host calcwindow main app tools)
+
+if(NOT ROOT)
+  message(FATAL_ERROR "give the project root as -DROOT=...")
+endif()
+
+set(failures 0)
+set(files_read 0)
+foreach(layer ${layers})
+  file(GLOB sources LIST_DIRECTORIES false ${ROOT}/${layer}/*.h ${ROOT}/${layer}/*.cpp ${ROOT}/${layer}/*.c)
+  foreach(source ${sources})
+    math(EXPR files_read "${files_read} + 1")
+    file(STRINGS ${source} lines REGEX "^[ \t]*#[ \t]*include[ \t]*\"")
+    file(RELATIVE_PATH shown ${ROOT} ${source})
+    foreach(line ${lines})
+      string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([^\"]*)\".*" "\\1" target "${line}")
+      get_filename_component(folder "${target}" DIRECTORY)
+      if(folder STREQUAL "" OR folder STREQUAL layer)
+        continue()
+      endif()
+      list(FIND allowed_${layer} "${folder}" found)
+      if(found EQUAL -1)
+        if(allowed_${layer})
+          string(REPLACE ";" ", " may "${allowed_${layer}}")
+        else()
+          set(may "nothing but itself")
+        endif()
+        message(SEND_ERROR "${shown}: #include \"${target}\": ${layer}/ may include ${may}")
+        math(EXPR failures "${failures} + 1")
+      endif()
+    endforeach()
+  endforeach()
+endforeach()
+
+if(files_read EQUAL 0)
+  message(FATAL_ERROR "no source files under ${ROOT}: is it the project root?")
+endif()
+if(failures GREATER 0)
+  message(FATAL_ERROR "${failures} include(s) point up or sideways")
+endif()
+message(STATUS "${files_read} files, every include points down")

@@ -1,0 +1,92 @@
+#include "platform/host/fonts/TtfFontEngine.h"
+
+#include <algorithm>
+#include <cerrno>  // program_invocation_short_name
+#include <cstdio>
+#include <set>
+#include <utility>
+#include <vector>
+
+#include "platform/host/fonts/FontFileCache.h"
+#include "platform/host/fonts/FontLocator.h"
+#include "platform/host/fonts/TtfFace.h"
+#include "platform/host/fonts/TtfLibrary.h"
+
+namespace platform {
+
+namespace {
+
+// A missing face is worth one line per process, not one per window or size.
+std::set<std::string>& ReportedMissing() {
+    static std::set<std::string> reported;
+    return reported;
+}
+
+void ReportMissingOnce(const FontLocation& location, const FontRequest& request) {
+    if (!ReportedMissing().insert(location.wanted).second) return;
+    const std::string instead = location.file.empty() ? "no font at all: text will not be drawn"
+                                                      : "\"" + location.found + "\" instead";
+    const std::string standsFor = location.wanted.starts_with(request.family) ? "" : " (for \"" + request.family + "\")";
+    // Named after the program that runs, as command-line programs say who speaks.
+    std::fprintf(stderr, "%s: font \"%s\"%s is not installed; using %s\n", program_invocation_short_name,
+                 location.wanted.c_str(), standsFor.c_str(), instead.c_str());
+}
+
+class TtfFontEngine final : public FontEngine {
+public:
+    // Made on a thread of its own at start-up: when the kept answers are out
+    // of date, fontconfig's configuration is read here, not on first use.
+    TtfFontEngine()
+        : library_(TtfLibrary::Acquire()),
+          filesPath_(FontFileCache::DefaultPath()),
+          files_(FontFileCache::Load(filesPath_)) {
+        if (files_.Empty()) library_->Config();
+    }
+
+    std::shared_ptr<const FontFace> Open(const FontRequest& request) override {
+        const auto cached = std::find_if(cache_.begin(), cache_.end(),
+                                         [&request](const auto& entry) { return entry.first == request; });
+        if (cached != cache_.end()) return cached->second;
+        std::shared_ptr<const FontFace> face = Load(request);
+        cache_.emplace_back(request, face);
+        return face;
+    }
+
+private:
+    std::shared_ptr<const FontFace> Load(const FontRequest& request) {
+        const FontLocation location = Locate(request);
+        std::shared_ptr<TtfFace> face =
+            TtfFace::Open(library_, location.file, location.index, request.pixelHeight, location.widthPercent, location.found);
+        if (!location.exact || !face->Loaded()) {
+            FontLocation reported = location;
+            if (!face->Loaded()) reported.file.clear();
+            ReportMissingOnce(reported, request);
+        }
+        return face;
+    }
+
+    FontLocation Locate(const FontRequest& request) {
+        if (const FontLocation* kept = files_.Find(request)) return *kept;
+        FcConfig* config = library_->Config();
+        const FontLocation location = LocateFont(config, request);
+        if (config) {
+            files_.Add(request, location);
+            files_.Save(filesPath_, FontFileCache::SourcesOf(config));
+        }
+        return location;
+    }
+
+    std::shared_ptr<TtfLibrary> library_;
+    std::string filesPath_;
+    FontFileCache files_;
+    // A handful of faces per process: a list is quicker to search than to hash.
+    std::vector<std::pair<FontRequest, std::shared_ptr<const FontFace>>> cache_;
+};
+
+}  // namespace
+
+std::unique_ptr<FontEngine> CreateTtfFontEngine() { return std::make_unique<TtfFontEngine>(); }
+
+void ForgetReportedMissingFonts() { ReportedMissing().clear(); }
+
+}  // namespace platform

@@ -1,0 +1,606 @@
+#include "platform/host/sdl/SdlHost.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <array>
+#include <atomic>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <future>
+#include <unordered_map>
+
+#include "numbers/Exception.h"
+#include "platform/RegionalSettings.h"
+#include "platform/host/sdl/FileChangeWatcher.h"
+#include "platform/host/sdl/SessionSignals.h"
+#include "platform/host/sdl/SdlKeyMap.h"
+#include "platform/host/fonts/TtfFontEngine.h"
+#include "platform/host/sdl/X11WindowHints.h"
+
+namespace platform {
+
+namespace {
+
+// SDL is one per process; so is the host that owns it.
+bool gHostAlive = false;
+
+struct HostWindow {
+    SDL_Window* sdl = nullptr;
+    WindowRole role = WindowRole::Owned;
+    bool shown = false;   // shown by us; the window manager may still be mapping it
+    // The server's copy of the pixels is lost (just mapped, exposed, resized),
+    // so the next present sends all of them rather than what changed.
+    bool wholeFrameDue = true;
+};
+
+// The smallest rectangle holding every pixel where `next` differs from what
+// `surface` holds, which is what the window last showed; empty when none.
+SDL_Rect ChangedArea(const PixelBuffer& next, const SDL_Surface& surface, int width, int height) {
+    int top = height, bottom = -1, left = width, right = -1;
+    for (int y = 0; y < height; ++y) {
+        const auto* a = reinterpret_cast<const std::uint32_t*>(reinterpret_cast<const std::uint8_t*>(next.Data()) +
+                                                               std::size_t(y) * std::size_t(next.PitchBytes()));
+        const auto* b = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(surface.pixels) +
+                                                               std::size_t(y) * std::size_t(surface.pitch));
+        if (std::memcmp(a, b, std::size_t(width) * 4) == 0) continue;
+        top = std::min(top, y);
+        bottom = y;
+        int x0 = 0;
+        while (a[x0] == b[x0]) ++x0;
+        int x1 = width - 1;
+        while (a[x1] == b[x1]) --x1;
+        left = std::min(left, x0);
+        right = std::max(right, x1);
+    }
+    if (bottom < 0) return SDL_Rect{0, 0, 0, 0};
+    return SDL_Rect{left, top, right - left + 1, bottom - top + 1};
+}
+
+std::uint8_t ModifiersOf(std::uint16_t mod) {
+    std::uint8_t m = 0;
+    if (mod & KMOD_SHIFT) m |= kModShift;
+    if (mod & KMOD_CTRL) m |= kModCtrl;
+    if (mod & KMOD_ALT) m |= kModAlt;
+    return m;
+}
+
+std::uint64_t MouseKeysOf(bool leftHeld) {
+    const SDL_Keymod mod = SDL_GetModState();
+    std::uint64_t flags = leftHeld ? std::uint64_t(MK_LBUTTON) : 0;
+    if (mod & KMOD_SHIFT) flags |= MK_SHIFT;
+    if (mod & KMOD_CTRL) flags |= MK_CONTROL;
+    return flags;
+}
+
+// The classic key-message lParam: repeat count 1, bit 29 while Alt is held,
+// bit 30 when the key was already down, bit 31 on release.
+std::int64_t KeyParam(bool down, bool repeat, bool alt) {
+    std::int64_t p = 1;
+    if (alt) p |= std::int64_t(1) << 29;
+    if (repeat || !down) p |= std::int64_t(1) << 30;
+    if (!down) p |= std::int64_t(1) << 31;
+    return p;
+}
+
+// SDL falls back to its off-screen driver when no display answers, and a
+// program nobody can see would run on unnoticed; only a driver asked for by
+// name may be one of those.  Returns why there is no display, or "".
+std::string WhyNoDisplay() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const std::string name = driver ? driver : "";
+    if (name != "offscreen" && name != "dummy") return "";
+    if (const char* wanted = std::getenv("SDL_VIDEODRIVER"); wanted && *wanted) return "";
+    const char* display = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    std::string why = display && *display ? std::string("no X server answers at DISPLAY=") + display
+                                          : std::string("DISPLAY is not set");
+    if (wayland && *wayland) why += std::string(", no Wayland compositor at WAYLAND_DISPLAY=") + wayland;
+    return why;
+}
+
+}  // namespace
+
+struct SdlHost::State {
+    // Our windows by handle, and the handle of each SDL window by its id.
+    std::unordered_map<WindowHandle, HostWindow> windows;
+    std::unordered_map<Uint32, WindowHandle> byId;
+    // The one task-list entry, and the owner of every transient window.
+    WindowHandle mainWindow = kNoWindow;
+    // The window our last WM_ACTIVATE 1 went to, so that repeated focus
+    // events from the window manager do not activate a window twice.
+    WindowHandle active = kNoWindow;
+    // The virtual key each held key went down as, so that its key-up names
+    // the same key (a keypad key is a digit or a cursor key by its text).
+    std::array<std::uint32_t, SDL_NUM_SCANCODES> heldAs{};
+    // Last known pointer position on the screen, for key messages.
+    Point cursor;
+    // Whether a window manager draws frames; decided with the first window.
+    std::optional<bool> windowManager;
+    bool sdlStarted = false;
+    std::unique_ptr<FontEngine> fonts;
+    // What the two watcher threads announce: they set a flag and push this
+    // event, which wakes the loop; the flags become messages on this thread.
+    Uint32 wakeEvent = 0;
+    std::atomic<bool> settingsChanged{false};
+    std::unique_ptr<SessionSignals> signals;
+    std::unique_ptr<FileChangeWatcher> settingsWatch;
+
+    ~State() {
+        // The threads push SDL events: they end before SDL does.
+        settingsWatch.reset();
+        signals.reset();
+        for (auto& [handle, w] : windows) SDL_DestroyWindow(w.sdl);
+        windows.clear();
+        // The font engine goes before SDL, as it came after it.
+        fonts.reset();
+        if (sdlStarted) SDL_Quit();
+        gHostAlive = false;
+    }
+
+    HostWindow* Find(WindowHandle w) {
+        auto it = windows.find(w);
+        return it == windows.end() ? nullptr : &it->second;
+    }
+    WindowHandle HandleOf(Uint32 windowId) const {
+        auto it = byId.find(windowId);
+        return it == byId.end() ? kNoWindow : it->second;
+    }
+
+    Message MakeMessage(WindowHandle target, std::uint32_t code, Uint32 time) const {
+        Message m;
+        m.target = target;
+        m.code = code;
+        m.time = time;
+        m.cursor = cursor;
+        return m;
+    }
+
+    void Wake() const {
+        if (wakeEvent == 0) return;
+        SDL_Event e{};
+        e.type = wakeEvent;
+        SDL_PushEvent(&e);
+    }
+    int TakeAnnouncements(MessageQueue& queue);
+    int TranslateEvent(const SDL_Event& e, MessageQueue& queue);
+    int TranslateKey(const SDL_KeyboardEvent& k, MessageQueue& queue);
+    int TranslateWindowEvent(const SDL_WindowEvent& e, MessageQueue& queue);
+    int TranslateMouse(Uint32 windowId, std::uint32_t code, int x, int y, bool leftHeld, Uint32 time,
+                       MessageQueue& queue);
+};
+
+// Both are addressed to the application, not to a form.
+int SdlHost::State::TakeAnnouncements(MessageQueue& queue) {
+    int posted = 0;
+    if (settingsChanged.exchange(false)) {
+        queue.Post(MakeMessage(kNoWindow, WM_SETTINGCHANGE, SDL_GetTicks()));
+        ++posted;
+    }
+    if (signals && signals->TakeRequest()) {
+        queue.Post(MakeMessage(kNoWindow, WM_ENDSESSION, SDL_GetTicks()));
+        ++posted;
+    }
+    return posted;
+}
+
+// Every SDL event becomes at most a couple of messages; returns how many.
+int SdlHost::State::TranslateEvent(const SDL_Event& e, MessageQueue& queue) {
+    if (wakeEvent != 0 && e.type == wakeEvent) return TakeAnnouncements(queue);
+    switch (e.type) {
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+        return TranslateKey(e.key, queue);
+    case SDL_TEXTINPUT: {
+        // Text with no key-down right before it (an input method, a compose
+        // sequence) is a character on its own.
+        const WindowHandle target = HandleOf(e.text.windowID);
+        const std::uint8_t ch = Latin1Of(e.text.text);
+        if (target == kNoWindow || ch == 0) return 0;
+        const bool alt = (SDL_GetModState() & KMOD_ALT) != 0;
+        Message m = MakeMessage(target, alt ? WM_SYSCHAR : WM_CHAR, e.text.timestamp);
+        m.wParam = ch;
+        queue.Post(m);
+        return 1;
+    }
+    case SDL_MOUSEMOTION:
+        if (e.motion.which == SDL_TOUCH_MOUSEID) return 0;
+        return TranslateMouse(e.motion.windowID, WM_MOUSEMOVE, e.motion.x, e.motion.y,
+                              (e.motion.state & SDL_BUTTON_LMASK) != 0, e.motion.timestamp, queue);
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: {
+        // Only the left button means anything to the program.
+        if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) return 0;
+        const bool down = e.type == SDL_MOUSEBUTTONDOWN;
+        return TranslateMouse(e.button.windowID, down ? WM_LBUTTONDOWN : WM_LBUTTONUP, e.button.x, e.button.y,
+                              down, e.button.timestamp, queue);
+    }
+    case SDL_WINDOWEVENT:
+        return TranslateWindowEvent(e.window, queue);
+    case SDL_LOCALECHANGED:
+        // The regional settings changed (systems that announce it; Linux does not).
+        queue.Post(MakeMessage(kNoWindow, WM_SETTINGCHANGE, e.common.timestamp));
+        return 1;
+    case SDL_QUIT: {
+        // With quit-on-last-window off and SDL's signal handlers off (the
+        // signals are ours), SDL posts this only when the session ends the
+        // process.  It is addressed to the application, not to a form.
+        queue.Post(MakeMessage(kNoWindow, WM_ENDSESSION, e.quit.timestamp));
+        return 1;
+    }
+    default:
+        return 0;
+    }
+}
+
+int SdlHost::State::TranslateKey(const SDL_KeyboardEvent& k, MessageQueue& queue) {
+    const WindowHandle target = HandleOf(k.windowID);
+    const bool down = k.type == SDL_KEYDOWN;
+    // The character the layout gives comes as a text input right behind the
+    // key-down, in the same pump; take it along so the two stay one key.
+    std::uint8_t ch = 0;
+    bool gaveText = false;
+    if (down) {
+        SDL_Event next;
+        if (SDL_PeepEvents(&next, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1 &&
+            next.type == SDL_TEXTINPUT) {
+            SDL_PeepEvents(&next, 1, SDL_GETEVENT, SDL_TEXTINPUT, SDL_TEXTINPUT);
+            ch = Latin1Of(next.text.text);
+            gaveText = true;
+        }
+    }
+    const SDL_Scancode sc = k.keysym.scancode;
+    const bool known = sc > SDL_SCANCODE_UNKNOWN && sc < SDL_NUM_SCANCODES;
+    std::uint32_t vk = VirtualKeyOf(k.keysym, gaveText);
+    if (known) {
+        if (down) {
+            heldAs[sc] = vk;
+        } else if (heldAs[sc] != 0) {
+            vk = heldAs[sc];
+            heldAs[sc] = 0;
+        }
+    }
+    if (target == kNoWindow) return 0;
+
+    const bool alt = (k.keysym.mod & KMOD_ALT) != 0;
+    const bool system = alt || vk == VK_MENU;
+    if (vk == 0) {
+        // A key with no virtual key can still type a character.
+        if (!down || ch == 0) return 0;
+        Message m = MakeMessage(target, system ? WM_SYSCHAR : WM_CHAR, k.timestamp);
+        m.wParam = ch;
+        queue.Post(m);
+        return 1;
+    }
+    const std::uint32_t code = down ? (system ? WM_SYSKEYDOWN : WM_KEYDOWN) : (system ? WM_SYSKEYUP : WM_KEYUP);
+    Message m = MakeMessage(target, code, k.timestamp);
+    m.wParam = vk;
+    m.lParam = KeyParam(down, k.repeat != 0, alt);
+    m.character = ch;
+    m.modifiers = ModifiersOf(k.keysym.mod);
+    m.repeat = k.repeat != 0;
+    queue.Post(m);
+    return 1;
+}
+
+int SdlHost::State::TranslateMouse(Uint32 windowId, std::uint32_t code, int x, int y, bool leftHeld, Uint32 time,
+                                   MessageQueue& queue) {
+    const WindowHandle target = HandleOf(windowId);
+    const HostWindow* w = Find(target);
+    if (!w) return 0;
+    int wx = 0;
+    int wy = 0;
+    SDL_GetWindowPosition(w->sdl, &wx, &wy);
+    cursor = {wx + x, wy + y};
+    Message m = MakeMessage(target, code, time);
+    m.wParam = MouseKeysOf(leftHeld);
+    m.lParam = MakePointParam(x, y);
+    queue.Post(m);
+    return 1;
+}
+
+int SdlHost::State::TranslateWindowEvent(const SDL_WindowEvent& e, MessageQueue& queue) {
+    const WindowHandle target = HandleOf(e.windowID);
+    if (target == kNoWindow) return 0;
+    switch (e.event) {
+    case SDL_WINDOWEVENT_CLOSE:
+        // SDL leaves the window alone; what a close request does is the form's business.
+        queue.Post(MakeMessage(target, WM_CLOSE, e.timestamp));
+        return 1;
+    case SDL_WINDOWEVENT_FOCUS_GAINED: {
+        if (active == target) return 0;
+        int posted = 0;
+        if (active != kNoWindow) {
+            // The lost-focus event of the old window can come after this one.
+            Message old = MakeMessage(active, WM_ACTIVATE, e.timestamp);
+            old.wParam = 0;
+            queue.Post(old);
+            ++posted;
+        }
+        active = target;
+        Message m = MakeMessage(target, WM_ACTIVATE, e.timestamp);
+        m.wParam = 1;
+        queue.Post(m);
+        return posted + 1;
+    }
+    case SDL_WINDOWEVENT_FOCUS_LOST: {
+        if (active != target) return 0;
+        active = kNoWindow;
+        Message m = MakeMessage(target, WM_ACTIVATE, e.timestamp);
+        m.wParam = 0;
+        queue.Post(m);
+        return 1;
+    }
+    case SDL_WINDOWEVENT_RESIZED: {
+        // The new client size, from the user's dragging or from our own request.
+        Message m = MakeMessage(target, WM_SIZE, e.timestamp);
+        m.lParam = MakePointParam(e.data1, e.data2);
+        queue.Post(m);
+        return 1;
+    }
+    case SDL_WINDOWEVENT_EXPOSED:
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+        if (HostWindow* w = Find(target)) w->wholeFrameDue = true;
+        queue.Post(MakeMessage(target, WM_PAINT, e.timestamp));
+        return 1;
+    default:
+        return 0;
+    }
+}
+
+std::unique_ptr<SdlHost> SdlHost::Create(std::string_view appName, std::string& error) {
+    if (gHostAlive) {
+        error = "the windowing system is already open in this process";
+        return nullptr;
+    }
+    // Software surfaces: no GL driver is loaded, start-up is much quicker and
+    // the pixels on screen are exactly the buffer the form painted.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    // Hidden windows count as open ones to SDL; the program decides when it ends.
+    SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+    // The click that activates a window is also a click on what it hits.
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+    // A button pressed and dragged off the window must still see the release.
+    SDL_SetHint(SDL_HINT_MOUSE_AUTO_CAPTURE, "1");
+    // SDL 2.26 takes the X11 class name only from the environment.
+    const std::string name(appName);
+    setenv("SDL_VIDEO_X11_WMCLASS", name.c_str(), 1);
+    // SDL would catch SIGINT and SIGTERM only; SessionSignals takes all three the same way.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+
+    const auto noDisplay = [&error](const std::string& why) {
+        error = "cannot open the display (" + why + "): set DISPLAY to a running X server, or WAYLAND_DISPLAY";
+        return nullptr;
+    };
+    // With no display named at all, SDL would only probe its drivers and have
+    // them print complaints of their own before the one line that says what to do.
+    const auto named = [](const char* variable) {
+        const char* value = std::getenv(variable);
+        return value != nullptr && *value != '\0';
+    };
+    if (!named("SDL_VIDEODRIVER") && !named("DISPLAY") && !named("WAYLAND_DISPLAY"))
+        return noDisplay("DISPLAY is not set");
+    auto state = std::make_unique<State>();
+    gHostAlive = true;
+    State* raw = state.get();
+    // First, so that a signal during the rest of start-up is not lost: the
+    // request waits in its flag for the first pump.
+    state->wakeEvent = SDL_RegisterEvents(1);
+    if (state->wakeEvent == Uint32(-1)) state->wakeEvent = 0;
+    state->signals = SessionSignals::Install([raw] { raw->Wake(); });
+    state->settingsWatch = FileChangeWatcher::Start(LocaleConfPath(), [raw] {
+        raw->settingsChanged.store(true);
+        raw->Wake();
+    });
+    // Reading the font configuration and opening the display are the two
+    // slow steps of start-up, and both mostly wait (on files, on the server).
+    // They share nothing, so the fonts load beside SDL_Init; the engine is
+    // used only on this thread once it is handed over below.
+    std::future<std::unique_ptr<FontEngine>> fonts = std::async(std::launch::async, CreateTtfFontEngine);
+    x11::SurviveVanishedWindows();
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) return noDisplay(SDL_GetError());
+    state->sdlStarted = true;
+    if (const std::string why = WhyNoDisplay(); !why.empty()) return noDisplay(why);
+    SDL_StartTextInput();
+    int x = 0;
+    int y = 0;
+    SDL_GetGlobalMouseState(&x, &y);
+    state->cursor = {x, y};
+    state->fonts = fonts.get();
+    return std::unique_ptr<SdlHost>(new SdlHost(std::move(state)));
+}
+
+SdlHost::SdlHost(std::unique_ptr<State> state) : state_(std::move(state)) {}
+
+SdlHost::~SdlHost() = default;
+
+ScreenInfo SdlHost::Screen() const {
+    ScreenInfo info;
+    SDL_Rect bounds;
+    if (SDL_GetDisplayBounds(0, &bounds) == 0) {
+        info.width = bounds.w;
+        info.height = bounds.h;
+    }
+    float dpi = 0;
+    // Virtual servers report no physical size, hence no density: count it as 96.
+    if (SDL_GetDisplayDPI(0, nullptr, &dpi, nullptr) == 0 && dpi >= 1.0f) info.pixelsPerInch = int(std::lround(dpi));
+    return info;
+}
+
+FontEngine& SdlHost::Fonts() { return *state_->fonts; }
+
+void SdlHost::CreateWindow(WindowHandle w, const HostWindowOptions& options) {
+    State& s = *state_;
+    if (w == kNoWindow || s.Find(w)) throw numbers::Exception("window handle already in use");
+    const bool resizable = options.resizable && options.role != WindowRole::Dialog;
+    Uint32 flags = SDL_WINDOW_HIDDEN;
+    if (resizable) flags |= SDL_WINDOW_RESIZABLE;
+    if (options.role != WindowRole::Main) flags |= SDL_WINDOW_SKIP_TASKBAR;
+    // A hidden window's position is where its frame goes, under the window
+    // managers tried; the client area lands inside it.
+    SDL_Window* win = SDL_CreateWindow(options.title.c_str(), options.outerPosition.x, options.outerPosition.y,
+                                       std::max(1, options.clientSize.width), std::max(1, options.clientSize.height), flags);
+    if (!win) throw numbers::Exception(std::string("cannot create a window: ") + SDL_GetError());
+
+    s.windows[w] = HostWindow{win, options.role, false};
+    s.byId[SDL_GetWindowID(win)] = w;
+    if (options.role == WindowRole::Main && s.mainWindow == kNoWindow) s.mainWindow = w;
+    if (!s.windowManager) s.windowManager = x11::WindowManagerRunning(win);
+
+    const WindowHandle owner =
+        options.transientFor != kNoWindow ? options.transientFor : (options.role == WindowRole::Main ? kNoWindow : s.mainWindow);
+    if (const HostWindow* o = owner != w ? s.Find(owner) : nullptr) SDL_SetWindowModalFor(win, o->sdl);
+    if (options.role == WindowRole::Dialog) x11::MarkDialog(win);
+    // A fixed-size window cannot be maximized (SDL makes its minimum size its
+    // maximum), so the window manager should not offer to.
+    x11::SetAllowedActions(win, resizable, options.systemMenu, options.minimizeBox, options.maximizeBox && resizable);
+}
+
+void SdlHost::DestroyWindow(WindowHandle w) {
+    State& s = *state_;
+    HostWindow* hw = s.Find(w);
+    if (!hw) return;
+    s.byId.erase(SDL_GetWindowID(hw->sdl));
+    SDL_DestroyWindow(hw->sdl);
+    s.windows.erase(w);
+    if (s.active == w) s.active = kNoWindow;
+    if (s.mainWindow == w) s.mainWindow = kNoWindow;
+}
+
+void SdlHost::SetTitle(WindowHandle w, std::string_view title) {
+    if (HostWindow* hw = state_->Find(w)) SDL_SetWindowTitle(hw->sdl, std::string(title).c_str());
+}
+
+void SdlHost::SetOuterPosition(WindowHandle w, Point outerTopLeft) {
+    HostWindow* hw = state_->Find(w);
+    if (!hw) return;
+    // A shown window is placed by its client area, a hidden one by its frame.
+    Point p = outerTopLeft;
+    if (hw->shown) {
+        const FrameExtents f = Frame(w);
+        p.x += f.left;
+        p.y += f.top;
+    }
+    SDL_SetWindowPosition(hw->sdl, p.x, p.y);
+}
+
+void SdlHost::SetClientSize(WindowHandle w, Size client) {
+    // For a fixed-size window SDL moves the minimum and the maximum size along.
+    if (HostWindow* hw = state_->Find(w)) SDL_SetWindowSize(hw->sdl, std::max(1, client.width), std::max(1, client.height));
+}
+
+void SdlHost::SetIcon(WindowHandle w, const Bitmap& icon) {
+    HostWindow* hw = state_->Find(w);
+    if (!hw || icon.Empty() || icon.pixels.size() < std::size_t(icon.width) * std::size_t(icon.height)) return;
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, icon.width, icon.height, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!surface) return;
+    for (int y = 0; y < icon.height; ++y) {
+        auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(surface->pixels) + y * surface->pitch);
+        for (int x = 0; x < icon.width; ++x) row[x] = 0xFF000000u | icon.pixels[std::size_t(y) * std::size_t(icon.width) + std::size_t(x)];
+    }
+    SDL_SetWindowIcon(hw->sdl, surface);
+    SDL_FreeSurface(surface);
+}
+
+void SdlHost::SetTaskListName(WindowHandle w, std::string_view name) {
+    // Only the main window is on the task list; the others keep no icon name.
+    HostWindow* hw = state_->Find(w);
+    if (hw && hw->role == WindowRole::Main) x11::SetIconName(hw->sdl, name);
+}
+
+void SdlHost::Show(WindowHandle w) {
+    HostWindow* hw = state_->Find(w);
+    if (!hw) return;
+    // The window manager forgot the skip state when the window was last withdrawn.
+    if (hw->role != WindowRole::Main && !hw->shown) x11::MarkSkipTaskbar(hw->sdl);
+    SDL_ShowWindow(hw->sdl);
+    hw->shown = true;
+    hw->wholeFrameDue = true;
+}
+
+void SdlHost::Hide(WindowHandle w) {
+    HostWindow* hw = state_->Find(w);
+    if (!hw) return;
+    SDL_HideWindow(hw->sdl);
+    hw->shown = false;
+}
+
+void SdlHost::Activate(WindowHandle w) {
+    HostWindow* hw = state_->Find(w);
+    // An unmapped window can take no focus (X answers with an error).
+    if (!hw || !hw->shown) return;
+    SDL_RaiseWindow(hw->sdl);
+    // Raising asks the window manager; without one only this moves the keyboard.
+    SDL_SetWindowInputFocus(hw->sdl);
+}
+
+FrameExtents SdlHost::Frame(WindowHandle w) const {
+    State& s = *state_;
+    HostWindow* hw = s.Find(w);
+    if (!hw) return {};
+    // SDL learns the frame from the window manager's property events.
+    SDL_PumpEvents();
+    int top = 0;
+    int left = 0;
+    int bottom = 0;
+    int right = 0;
+    if (SDL_GetWindowBordersSize(hw->sdl, &top, &left, &bottom, &right) == 0 && (top | left | bottom | right) != 0) {
+        return {left, top, right, bottom};
+    }
+    // Not known to SDL yet (a hidden window, or one shown a moment ago): ask the
+    // window manager itself.  Without one the frame is nothing.
+    if (s.windowManager.value_or(false)) {
+        if (const auto f = x11::FrameExtentsOf(hw->sdl, hw->shown)) return *f;
+    }
+    return {};
+}
+
+void SdlHost::Present(WindowHandle w, const PixelBuffer& pixels) {
+    HostWindow* hw = state_->Find(w);
+    if (!hw) return;
+    // Asked for each time: SDL makes a new surface after a resize and frees the old one.
+    SDL_Surface* surface = SDL_GetWindowSurface(hw->sdl);
+    if (!surface) return;
+    const int width = std::min(surface->w, pixels.Width());
+    const int height = std::min(surface->h, pixels.Height());
+    if (width <= 0 || height <= 0) {
+        SDL_UpdateWindowSurface(hw->sdl);
+        return;
+    }
+    if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
+    // A key press changes a few digits: sending only the changed rectangle
+    // keeps the server's copy (and so the time to the new display) small.
+    // The surface holds what the window shows unless the server lost it.
+    const bool comparable = !hw->wholeFrameDue && surface->format->format == SDL_PIXELFORMAT_XRGB8888;
+    const SDL_Rect area = comparable ? ChangedArea(pixels, *surface, width, height) : SDL_Rect{0, 0, width, height};
+    if (area.w > 0) {
+        const std::size_t offset = std::size_t(area.y) * std::size_t(pixels.PitchBytes()) + std::size_t(area.x) * 4;
+        auto* to = static_cast<std::uint8_t*>(surface->pixels) + std::size_t(area.y) * std::size_t(surface->pitch) +
+                   std::size_t(area.x) * surface->format->BytesPerPixel;
+        SDL_ConvertPixels(area.w, area.h, SDL_PIXELFORMAT_XRGB8888, reinterpret_cast<const std::uint8_t*>(pixels.Data()) + offset,
+                          pixels.PitchBytes(), surface->format->format, to, surface->pitch);
+    }
+    if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+    if (!comparable) {
+        SDL_UpdateWindowSurface(hw->sdl);
+        hw->wholeFrameDue = false;
+    } else if (area.w > 0) {
+        SDL_UpdateWindowSurfaceRects(hw->sdl, &area, 1);
+    }
+}
+
+void SdlHost::PumpEvents(MessageQueue& queue, bool wait) {
+    State& s = *state_;
+    SDL_Event e;
+    int posted = s.TakeAnnouncements(queue);
+    // SDL_WaitEvent sleeps in the display connection; events that make no
+    // message (a window moved) just send it back to sleep.
+    while (wait && posted == 0) {
+        if (!SDL_WaitEvent(&e)) return;
+        posted += s.TranslateEvent(e, queue);
+    }
+    while (SDL_PollEvent(&e)) s.TranslateEvent(e, queue);
+}
+
+}  // namespace platform

@@ -23,12 +23,6 @@ struct Placed {
     Rect outer;
 };
 
-Rect Union(Rect a, Rect b) {
-    const int left = std::min(a.left, b.left);
-    const int top = std::min(a.top, b.top);
-    return {left, top, std::max(a.Right(), b.Right()) - left, std::max(a.Bottom(), b.Bottom()) - top};
-}
-
 Bitmap AsBitmap(const PixelBuffer& pixels) {
     const std::uint32_t* data = pixels.Data();
     return {pixels.Width(), pixels.Height(),

@@ -41,6 +41,15 @@ inline Rect Intersect(Rect a, Rect b) {
     return {left, top, right - left, bottom - top};
 }
 
+// The smallest rectangle holding both; an empty one adds nothing.
+inline Rect Union(Rect a, Rect b) {
+    if (a.Empty()) return b;
+    if (b.Empty()) return a;
+    const int left = std::min(a.left, b.left);
+    const int top = std::min(a.top, b.top);
+    return {left, top, std::max(a.Right(), b.Right()) - left, std::max(a.Bottom(), b.Bottom()) - top};
+}
+
 struct Color {
     std::uint8_t r = 0;
     std::uint8_t g = 0;

@@ -76,8 +76,9 @@
 #include <utility>
 
 #include "platform/layout/LayoutPrecheck.h"
-#include "platform/layout/EchoedText.h"
 #include "platform/gfx/PlatformErrors.h"
+#include "platform/layout/ReadError.h"
+#include "platform/layout/EchoedText.h"
 #include "platform/layout/Resources.h"
 #include "platform/layout/WindowLimits.h"
 
@@ -93,7 +94,7 @@ constexpr std::int64_t kFontHeightLimit = kMaxFontHeight;
 constexpr std::int64_t kDensityLimit = 10000;
 
 [[noreturn]] void Fail(std::string_view source, std::int64_t line, const std::string& what) {
-    throw EReadError("Error reading " + std::string(source) + " line " + std::to_string(line) + ": " + what);
+    ThrowReadError(source, line, what);
 }
 
 int LineOf(const toml::node& node) { return static_cast<int>(node.source().begin.line); }
@@ -484,8 +485,7 @@ FormLayout ParseChecked(std::string_view tomlText, std::string_view sourceName) 
         document = toml::parse(tomlText, sourceName);
     } catch (const toml::parse_error& e) {
         const auto& where = e.source().begin;
-        throw EReadError("Error reading " + std::string(sourceName) + " line " + std::to_string(where.line) +
-                         " column " + std::to_string(where.column) + ": " + std::string(e.description()));
+        ThrowReadError(sourceName, where.line, e.description(), where.column);
     }
 
     FormLayout form;
@@ -512,7 +512,7 @@ FormLayout ParseFormLayout(std::string_view tomlText, std::string_view sourceNam
     try {
         return ParseChecked(tomlText, sourceName);
     } catch (const std::bad_alloc&) {
-        throw EReadError("Error reading " + std::string(sourceName) + ": not enough memory to read it");
+        ThrowReadError(sourceName, 0, "not enough memory to read it");
     }
 }
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/gfx/PlatformErrors.h"
+#include "platform/layout/ReadError.h"
 
 namespace platform {
 
@@ -103,7 +103,7 @@ private:
     }
 
     [[noreturn]] void Fail(const std::string& what) const {
-        throw EReadError("Error reading " + std::string(source_) + " line " + std::to_string(line_) + ": " + what);
+        ThrowReadError(source_, line_, what);
     }
 
     // A number, boolean or date: the parser reads it up to the next blank,
@@ -241,8 +241,9 @@ private:
 
 void CheckLayoutText(std::string_view text, std::string_view sourceName) {
     if (text.size() > kLayoutTextLimit)
-        throw EReadError("Error reading " + std::string(sourceName) + ": " + std::to_string(text.size()) +
-                         " bytes, more than the " + std::to_string(kLayoutTextLimit) + " a layout may have");
+        ThrowReadError(sourceName, 0,
+                       std::to_string(text.size()) + " bytes, more than the " + std::to_string(kLayoutTextLimit) +
+                           " a layout may have");
     NestingScanner(text, sourceName).Run();
 }
 

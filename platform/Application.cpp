@@ -179,7 +179,7 @@ bool Application::Guarded(const std::function<void()>& fn) {
 
 void Application::Terminate(int exitCode) { queue_.PostQuit(exitCode); }
 
-bool Application::HandleMessage() {
+bool Application::RunOneTurn() {
     std::optional<Message> m = queue_.Take();
     if (!m) {
         Idle();
@@ -191,9 +191,15 @@ bool Application::HandleMessage() {
 
 void Application::Run() {
     if (Form* main = MainForm()) main->Show();
-    while (!terminated_) {
-        if (HandleMessage() || terminated_) continue;
+    TurnWhile([this] { return !terminated_; });
+}
+
+void Application::TurnWhile(const std::function<bool()>& running) {
+    while (running()) {
+        if (RunOneTurn()) continue;
+        if (!running()) break;
         host_->PumpEvents(queue_, true);
+        // Nothing will ever answer on a host whose input is all posted already.
         if (queue_.Empty() && !host_->CanWait()) break;
     }
 }
@@ -204,7 +210,7 @@ bool Application::ProcessMessages(int maxTurns) {
         if (queue_.Empty()) host_->PumpEvents(queue_, false);
         if (queue_.Empty()) break;
         if (++turns > maxTurns) return false;
-        HandleMessage();
+        RunOneTurn();
     }
     Idle();
     return true;
@@ -233,7 +239,7 @@ void Application::ProcessMessage(Message m) {
     }
     if (!handled) {
         if (std::optional<Message> ch = TranslateKey(m)) queue_.PostNext(*ch);
-        Dispatch(m);
+        Deliver(m);
     }
     --messageDepth_;
     if (messageDepth_ == 0) FlushDeferred();
@@ -252,7 +258,7 @@ Form* Application::RouteTarget(const Message& m) const {
     return FindForm(m.target);
 }
 
-void Application::Dispatch(const Message& m) {
+void Application::Deliver(const Message& m) {
     switch (m.code) {
         case WM_SETTINGCHANGE:
             // A settings file caught half-written or mistyped must not stop
@@ -275,7 +281,7 @@ void Application::Dispatch(const Message& m) {
         default:
             break;
     }
-    if (Form* target = RouteTarget(m)) Guarded([&] { target->HandleMessage(m); });
+    if (Form* target = RouteTarget(m)) Guarded([&] { target->Dispatch(m); });
 }
 
 void Application::Idle() {
@@ -312,10 +318,7 @@ void Application::Shutdown() {
 void Application::ShowException(const numbers::Exception& e) {
     if (capture_) {
         Form& holder = capture_->ParentForm();
-        Message cancel;
-        cancel.target = holder.Handle();
-        cancel.code = WM_CANCELMODE;
-        holder.HandleMessage(cancel);
+        holder.Dispatch(MessageFor(holder.Handle(), WM_CANCELMODE));
         capture_ = nullptr;
     }
     Form* main = MainForm();
@@ -358,12 +361,7 @@ int Application::RunModal(Form& form) {
         Form* f = FindForm(h);
         return f && f->ModalResult() == 0 && !terminated_;
     };
-    while (running()) {
-        if (HandleMessage()) continue;
-        host_->PumpEvents(queue_, true);
-        // Nothing will ever answer a box on a host whose input is all posted already.
-        if (queue_.Empty() && !host_->CanWait()) break;
-    }
+    TurnWhile(running);
     --modalDepth_;
     modalForms_.erase(std::remove(modalForms_.begin(), modalForms_.end(), h), modalForms_.end());
     Form* f = FindForm(h);

@@ -63,8 +63,9 @@ public:
     // Handles everything queued (and everything that causes) and returns;
     // false when maxTurns were used up first, which means a loop keeps posting.
     bool ProcessMessages(int maxTurns = 100000);
-    // One turn; false when there was no message.
-    bool HandleMessage();
+    // One turn of the loop: takes one message and handles it, or with none
+    // queued does the idle work; false when there was no message.
+    bool RunOneTurn();
     bool Terminated() const { return terminated_; }
     int ExitCode() const { return exitCode_; }
     // Posts the quit message.
@@ -125,7 +126,9 @@ public:
 private:
     void ProcessMessage(Message m);
     bool CallHook(const Message& m);
-    void Dispatch(const Message& m);
+    void Deliver(const Message& m);
+    // Turns, waiting for the host when nothing is queued, while running() holds.
+    void TurnWhile(const std::function<bool()>& running);
     Form* RouteTarget(const Message& m) const;
     void Idle();
     void FlushDeferred();

@@ -156,8 +156,8 @@ public:
     void PaintPending();
     const PixelBuffer& Pixels() const { return pixels_; }
 
-    // One dispatch switch for everything the application delivers here.
-    virtual void HandleMessage(const Message& m);
+    // Dispatches one message the application delivers here: one switch for all of them.
+    virtual void Dispatch(const Message& m);
 
     // The application's side of activation (not for form classes to call).
     void Activated();

@@ -94,7 +94,7 @@ void Form::MouseMessage(const Message& m) {
     if (hit && hit->Enabled()) hit->MouseDown(p);
 }
 
-void Form::HandleMessage(const Message& m) {
+void Form::Dispatch(const Message& m) {
     switch (m.code) {
         case WM_ACTIVATE:
             if (m.wParam != 0) App()->FormActivated(*this);

@@ -106,6 +106,15 @@ struct Message {
     bool repeat = false;
 };
 
+// A message with no more than a code and its first parameter.
+inline Message MessageFor(WindowHandle target, std::uint32_t code, std::uint64_t wParam = 0) {
+    Message m;
+    m.target = target;
+    m.code = code;
+    m.wParam = wParam;
+    return m;
+}
+
 inline constexpr std::int64_t MakePointParam(int x, int y) {
     return std::int64_t((std::uint32_t(std::uint16_t(x))) | (std::uint32_t(std::uint16_t(y)) << 16));
 }

@@ -15,10 +15,7 @@ public:
     // is taken right after that key-down, before later input.
     void PostNext(const Message& m) { queue_.push_front(m); }
     void PostQuit(int exitCode = 0) {
-        Message m;
-        m.code = WM_QUIT;
-        m.wParam = std::uint64_t(exitCode);
-        queue_.push_back(m);
+        queue_.push_back(MessageFor(kNoWindow, WM_QUIT, std::uint64_t(exitCode)));
     }
     // Takes the next message without waiting.
     std::optional<Message> Take() {

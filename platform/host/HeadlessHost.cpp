@@ -74,11 +74,7 @@ void HeadlessHost::Activate(WindowHandle w) {
 }
 
 void HeadlessHost::QueueActivation(WindowHandle w, bool active) {
-    Message m;
-    m.target = w;
-    m.code = WM_ACTIVATE;
-    m.wParam = active ? 1 : 0;
-    pending_.push_back(m);
+    pending_.push_back(MessageFor(w, WM_ACTIVATE, active ? 1 : 0));
 }
 
 FrameExtents HeadlessHost::Frame(WindowHandle w) const { return windows_.count(w) ? frame_ : FrameExtents{}; }
@@ -205,10 +201,7 @@ void HeadlessHost::Click(WindowHandle w, Point client) {
 }
 
 void HeadlessHost::Close(WindowHandle w) {
-    Message m;
-    m.target = w;
-    m.code = WM_CLOSE;
-    Post(m);
+    Post(MessageFor(w, WM_CLOSE));
 }
 
 }  // namespace platform

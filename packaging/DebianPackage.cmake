@@ -15,7 +15,7 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# The faces the font table (platform/host/FontLocator.cpp) maps the layouts'
+# The faces the font table (platform/host/fonts/FontLocator.cpp) maps the layouts'
 # fonts to; without them the windows fall back to faces their text does not fit.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dseg, fonts-open-sans, fonts-dejavu-core, fonts-dejavu-extra")
 # CPack puts the summary first and indents these lines; an empty line becomes

@@ -351,7 +351,7 @@ void Application::ShowBox(const MessageBoxRequest& request, WindowHandle transie
     if (Form* f = FindForm(previouslyActive); f && f->Visible()) ActivateForm(*f);
 }
 
-int Application::RunModal(Form& form) {
+ModalResult Application::RunModal(Form& form) {
     const WindowHandle h = form.Handle();
     form.ModalBegin();
     modalForms_.push_back(h);
@@ -359,14 +359,14 @@ int Application::RunModal(Form& form) {
     form.Show();
     auto running = [&] {
         Form* f = FindForm(h);
-        return f && f->ModalResult() == 0 && !terminated_;
+        return f && f->ModalResult() == ModalResult::None && !terminated_;
     };
     TurnWhile(running);
     --modalDepth_;
     modalForms_.erase(std::remove(modalForms_.begin(), modalForms_.end(), h), modalForms_.end());
     Form* f = FindForm(h);
-    if (!f) return 0;
-    const int result = f->ModalResult();
+    if (!f) return ModalResult::None;
+    const ModalResult result = f->ModalResult();
     f->ModalEnd();
     f->Hide();
     return result;

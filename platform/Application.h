@@ -24,6 +24,7 @@
 #include "platform/Component.h"
 #include "platform/Host.h"
 #include "platform/Message.h"
+#include "platform/ModalResult.h"
 #include "platform/MessageQueue.h"
 #include "platform/Screen.h"
 
@@ -95,7 +96,7 @@ public:
     void ShowApplicationError(const numbers::Exception& e, std::string_view modulePath, std::uintptr_t address);
     // Runs a form modally in a nested loop (the hook is not consulted) until
     // its ModalResult is set; returns it.
-    int RunModal(Form& form);
+    ModalResult RunModal(Form& form);
 
     // --- windows, focus and the mouse --------------------------------------
     Form* FindForm(WindowHandle w) const;

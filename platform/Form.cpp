@@ -78,7 +78,7 @@ void Form::Hide() {
 
 void Form::Close() {
     if (modal_) {
-        if (modalResult_ == 0) modalResult_ = kModalCancel;
+        if (modalResult_ == ModalResult::None) modalResult_ = ModalResult::Cancel;
         return;
     }
     Application& app = *App();

@@ -29,6 +29,7 @@
 #include "platform/layout/FormLayout.h"
 #include "platform/Host.h"
 #include "platform/Message.h"
+#include "platform/ModalResult.h"
 #include "platform/gfx/PixelBuffer.h"
 #include "platform/ScrollBars.h"
 
@@ -143,10 +144,9 @@ public:
     NotifyEvent OnDestroy;
 
     // --- modal ----------------------------------------------------------
-    // 0 while a modal form runs; what ends it otherwise.  The close box gives kModalCancel.
-    static constexpr int kModalCancel = 2;
-    int ModalResult() const { return modalResult_; }
-    void SetModalResult(int r) { modalResult_ = r; }
+    // None while a modal form runs; what ends it otherwise.  The close box gives Cancel.
+    platform::ModalResult ModalResult() const { return modalResult_; }
+    void SetModalResult(platform::ModalResult r) { modalResult_ = r; }
     bool Modal() const { return modal_; }
 
     // --- painting -------------------------------------------------------
@@ -162,7 +162,7 @@ public:
     // The application's side of activation (not for form classes to call).
     void Activated();
     void Deactivated();
-    void ModalBegin() { modal_ = true; modalResult_ = 0; }
+    void ModalBegin() { modal_ = true; modalResult_ = platform::ModalResult::None; }
     void ModalEnd() { modal_ = false; }
 
 protected:
@@ -226,7 +226,7 @@ private:
     bool enabled_ = true;
     bool active_ = false;
     bool modal_ = false;
-    int modalResult_ = 0;
+    platform::ModalResult modalResult_ = platform::ModalResult::None;
     bool hostWindow_ = false;
     bool retired_ = false;
     bool inDestructor_ = false;

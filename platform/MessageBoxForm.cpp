@@ -78,7 +78,7 @@ MessageBoxForm::MessageBoxForm(Component& owner, std::string_view caption, std::
     SetPosition({(screen.width - OuterWidth()) / 2, (screen.height - OuterHeight()) / 2});
 }
 
-void MessageBoxForm::OkClick(Component*) { SetModalResult(kResultOk); }
+void MessageBoxForm::OkClick(Component*) { SetModalResult(ModalResult::Ok); }
 
 void MessageBoxForm::PaintClient(Painter& p) {
     p.StopIcon({kMargin, kMargin});

@@ -17,7 +17,6 @@ public:
     MessageBoxForm(Component& owner, std::string_view caption, std::string_view text, WindowHandle transientFor);
 
     const std::vector<std::string>& Lines() const { return lines_; }
-    static constexpr int kResultOk = 1;
 
 protected:
     void PaintClient(Painter& p) override;

@@ -19,7 +19,7 @@ namespace {
 struct CloseCase {
     const char* what;
     std::function<void(HeadlessHost&, MessageBoxForm&)> input;
-    int result = MessageBoxForm::kResultOk;
+    ModalResult result = ModalResult::Ok;
 };
 
 TEST(MessageBox, EveryWayOfPressingOkEndsIt) {
@@ -38,7 +38,7 @@ TEST(MessageBox, EveryWayOfPressingOkEndsIt) {
         {"close box", [](HeadlessHost& h, MessageBoxForm& box) {
              h.Close(box.Handle());
          },
-         Form::kModalCancel},
+         ModalResult::Cancel},
     };
     for (const CloseCase& c : cases) {
         SCOPED_TRACE(c.what);

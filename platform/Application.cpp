@@ -44,7 +44,7 @@ void Application::PassTaskListName() {
     if (main && main->HasWindow()) host_->SetTaskListName(main->Handle(), Title());
 }
 
-void Application::FormWindowCreated(Form& f) {
+void Application::FormWindowCreated(PlatformKey, Form& f) {
     if (&f == MainForm()) PassTaskListName();
 }
 
@@ -59,14 +59,14 @@ Form* Application::MainForm() const { return FindForm(mainForm_); }
 
 // --- forms ----------------------------------------------------------------------
 
-WindowHandle Application::RegisterForm(Form& f) {
+WindowHandle Application::RegisterForm(PlatformKey, Form& f) {
     const WindowHandle h = nextHandle_++;
     forms_.push_back(&f);
     if (mainForm_ == kNoWindow && f.Owner() == this && f.Role() != WindowRole::Dialog) mainForm_ = h;
     return h;
 }
 
-void Application::UnregisterForm(Form& f) {
+void Application::UnregisterForm(PlatformKey, Form& f) {
     const WindowHandle h = f.Handle();
     forms_.erase(std::remove(forms_.begin(), forms_.end(), &f), forms_.end());
     activation_.erase(std::remove(activation_.begin(), activation_.end(), h), activation_.end());
@@ -83,7 +83,7 @@ Form* Application::FindForm(WindowHandle w) const {
     return nullptr;
 }
 
-std::string Application::UniqueFormName(std::string_view base) const {
+std::string Application::UniqueFormName(PlatformKey, std::string_view base) const {
     if (base.empty()) return {};
     auto taken = [&](std::string_view name) {
         return std::any_of(forms_.begin(), forms_.end(), [&](const Form* f) { return SameNameNoCase(f->Name(), name); });
@@ -95,12 +95,12 @@ std::string Application::UniqueFormName(std::string_view base) const {
     }
 }
 
-void Application::ActivateForm(Form& f) {
+void Application::ActivateForm(PlatformKey, Form& f) {
     host_->Activate(f.Handle());
-    FormActivated(f);
+    FormActivated({}, f);
 }
 
-void Application::FormActivated(Form& f) {
+void Application::FormActivated(PlatformKey, Form& f) {
     if (!f.Visible() || !f.Enabled()) return;
     if (activeForm_ == f.Handle() && f.Active()) return;
     if (Form* old = ActiveForm(); old && old != &f) old->Deactivated();
@@ -110,7 +110,7 @@ void Application::FormActivated(Form& f) {
     f.Activated();
 }
 
-void Application::FormDeactivated(Form& f) {
+void Application::FormDeactivated(PlatformKey, Form& f) {
     if (activeForm_ != f.Handle()) return;
     activeForm_ = kNoWindow;
     f.Deactivated();
@@ -118,14 +118,14 @@ void Application::FormDeactivated(Form& f) {
 
 // Hiding the active window hands the activation to the one active before it,
 // as a window manager does.
-void Application::FormHidden(Form& f) {
+void Application::FormHidden(PlatformKey, Form& f) {
     const bool wasActive = activeForm_ == f.Handle();
-    FormDeactivated(f);
+    FormDeactivated({}, f);
     if (!wasActive || shutDown_) return;
     for (auto it = activation_.rbegin(); it != activation_.rend(); ++it) {
         Form* other = FindForm(*it);
         if (other && other != &f && other->Visible() && other->Enabled()) {
-            ActivateForm(*other);
+            ActivateForm({}, *other);
             return;
         }
     }
@@ -292,7 +292,7 @@ void Application::Idle() {
 
 // --- destruction ----------------------------------------------------------------
 
-void Application::DeferDelete(std::unique_ptr<Component> c) { deferred_.push_back(std::move(c)); }
+void Application::DeferDelete(PlatformKey, std::unique_ptr<Component> c) { deferred_.push_back(std::move(c)); }
 
 void Application::FlushDeferred() {
     while (!deferred_.empty()) {
@@ -348,7 +348,7 @@ void Application::ShowBox(const MessageBoxRequest& request, WindowHandle transie
     }
     for (WindowHandle h : disabled)
         if (Form* f = FindForm(h)) f->SetEnabled(true);
-    if (Form* f = FindForm(previouslyActive); f && f->Visible()) ActivateForm(*f);
+    if (Form* f = FindForm(previouslyActive); f && f->Visible()) ActivateForm({}, *f);
 }
 
 ModalResult Application::RunModal(Form& form) {

@@ -25,6 +25,7 @@
 #include "platform/Host.h"
 #include "platform/Message.h"
 #include "platform/ModalResult.h"
+#include "platform/PlatformKey.h"
 #include "platform/MessageQueue.h"
 #include "platform/Screen.h"
 
@@ -103,24 +104,24 @@ public:
     const std::vector<Form*>& Forms() const { return forms_; }
     Form* ActiveForm() const { return FindForm(activeForm_); }
     Control* Capture() const { return capture_; }
-    void SetCapture(Control* c) { capture_ = c; }
-    void ReleaseCapture() { capture_ = nullptr; }
+    void SetCapture(PlatformKey, Control* c) { capture_ = c; }
+    void ReleaseCapture(PlatformKey) { capture_ = nullptr; }
 
     // Whether a message is being handled (destruction is deferred until it is done).
     bool InMessage() const { return messageDepth_ > 0; }
-    void DeferDelete(std::unique_ptr<Component> c);
+    void DeferDelete(PlatformKey, std::unique_ptr<Component> c);
 
-    // For forms.
-    WindowHandle RegisterForm(Form& f);
-    void UnregisterForm(Form& f);
-    std::string UniqueFormName(std::string_view base) const;
+    // For forms (the key keeps form classes out).
+    WindowHandle RegisterForm(PlatformKey, Form& f);
+    void UnregisterForm(PlatformKey, Form& f);
+    std::string UniqueFormName(PlatformKey, std::string_view base) const;
     // In front and active, as the window manager's activation makes it.
-    void ActivateForm(Form& f);
-    void FormActivated(Form& f);
-    void FormDeactivated(Form& f);
-    void FormHidden(Form& f);
+    void ActivateForm(PlatformKey, Form& f);
+    void FormActivated(PlatformKey, Form& f);
+    void FormDeactivated(PlatformKey, Form& f);
+    void FormHidden(PlatformKey, Form& f);
     // The form's host window exists now.
-    void FormWindowCreated(Form& f);
+    void FormWindowCreated(PlatformKey, Form& f);
     // The guard: runs fn, reporting an escaped numbers::Exception; false if one escaped.
     bool Guarded(const std::function<void()>& fn);
 

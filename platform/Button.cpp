@@ -49,7 +49,7 @@ void Button::SetPressed(bool pressed) {
 void Button::MouseDown(Point) {
     if (!Enabled()) return;
     ParentForm().FocusControl(this);
-    ParentForm().App()->SetCapture(this);
+    ParentForm().App()->SetCapture({}, this);
     tracking_ = true;
     SetPressed(true);
 }
@@ -61,7 +61,7 @@ void Button::MouseMove(Point p) {
 void Button::MouseUp(Point p) {
     if (!tracking_) return;
     tracking_ = false;
-    ParentForm().App()->ReleaseCapture();
+    ParentForm().App()->ReleaseCapture({});
     SetPressed(false);
     if (Bounds().Contains(p)) Click();
 }
@@ -69,7 +69,7 @@ void Button::MouseUp(Point p) {
 void Button::CancelMode() {
     if (tracking_) {
         tracking_ = false;
-        ParentForm().App()->ReleaseCapture();
+        ParentForm().App()->ReleaseCapture({});
     }
     spaceDown_ = false;
     SetPressed(false);

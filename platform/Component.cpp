@@ -35,7 +35,7 @@ void Component::Destroy() {
     if (!self) return;
     PrepareDestroy();
     if (app && app->InMessage())
-        app->DeferDelete(std::move(self));
+        app->DeferDelete({}, std::move(self));
 }
 
 void Component::PrepareDestroy() {

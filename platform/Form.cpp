@@ -36,7 +36,7 @@ void Form::Retire() {
     if (visible_) Hide();
     if (handle_ != kNoWindow) {
         if (hostWindow_) app->GetHost().DestroyWindow(handle_);
-        app->UnregisterForm(*this);
+        app->UnregisterForm({}, *this);
     }
 }
 
@@ -64,7 +64,7 @@ void Form::Show() {
         app.GetHost().Show(handle_);
         Invalidate();
     }
-    app.ActivateForm(*this);
+    app.ActivateForm({}, *this);
 }
 
 void Form::Hide() {
@@ -73,7 +73,7 @@ void Form::Hide() {
     Application& app = *App();
     CancelCapture();
     app.GetHost().Hide(handle_);
-    app.FormHidden(*this);
+    app.FormHidden({}, *this);
 }
 
 void Form::Close() {

@@ -159,12 +159,6 @@ public:
     // Dispatches one message the application delivers here: one switch for all of them.
     virtual void Dispatch(const Message& m);
 
-    // The application's side of activation (not for form classes to call).
-    void Activated();
-    void Deactivated();
-    void ModalBegin() { modal_ = true; modalResult_ = platform::ModalResult::None; }
-    void ModalEnd() { modal_ = false; }
-
 protected:
     // Drawn over the background, behind the controls.
     virtual void PaintClient(Painter&) {}
@@ -175,6 +169,12 @@ protected:
 
 private:
     friend class Control;
+    // The application's side of activation and of the modal loop.
+    friend class Application;
+    void Activated();
+    void Deactivated();
+    void ModalBegin() { modal_ = true; modalResult_ = platform::ModalResult::None; }
+    void ModalEnd() { modal_ = false; }
     void ControlRetired(Control& c);
     void ControlLostAbility(Control& c);
     // A rectangle in the controls' coordinates, which scrolling shifts.

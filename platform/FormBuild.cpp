@@ -64,8 +64,8 @@ NotifyEvent Form::Build(const FormLayout& layout) {
     const int ppi = app.Screen().PixelsPerInch();
 
     // Name and title.  Dialog boxes take no part in the naming.
-    if (role_ != WindowRole::Dialog) SetName(app.UniqueFormName(layout.name));
-    handle_ = app.RegisterForm(*this);
+    if (role_ != WindowRole::Dialog) SetName(app.UniqueFormName({}, layout.name));
+    handle_ = app.RegisterForm({}, *this);
     title_ = layout.caption.value_or(Name());
 
     // Properties.
@@ -109,7 +109,7 @@ NotifyEvent Form::Build(const FormLayout& layout) {
     app.GetHost().CreateWindow(handle_, options);
     hostWindow_ = true;
     if (!app.Icon().Empty()) app.GetHost().SetIcon(handle_, app.Icon());
-    app.FormWindowCreated(*this);
+    app.FormWindowCreated({}, *this);
     return onCreate;
 }
 

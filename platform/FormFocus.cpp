@@ -86,7 +86,7 @@ Button* Form::CancelButton() const {
 void Form::ControlRetired(Control& c) {
     if (activeControl_ == &c) activeControl_ = nullptr;
     Application* app = App();
-    if (app && app->Capture() == &c) app->ReleaseCapture();
+    if (app && app->Capture() == &c) app->ReleaseCapture({});
     // Controls go newest first, so the search starts from the end.
     const auto it = std::find(controls_.rbegin(), controls_.rend(), &c);
     if (it != controls_.rend()) controls_.erase(std::next(it).base());

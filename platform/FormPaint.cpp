@@ -85,7 +85,7 @@ void Form::MouseMessage(const Message& m) {
     }
     if (m.code != WM_LBUTTONDOWN) return;
     // A press in an inactive window activates it first, as a window manager does.
-    if (!active_) app.ActivateForm(*this);
+    if (!active_) app.ActivateForm({}, *this);
     if (scroll_.Press(client)) {
         if (scroll_.Position() != at) Invalidate();
         return;
@@ -97,8 +97,8 @@ void Form::MouseMessage(const Message& m) {
 void Form::Dispatch(const Message& m) {
     switch (m.code) {
         case WM_ACTIVATE:
-            if (m.wParam != 0) App()->FormActivated(*this);
-            else App()->FormDeactivated(*this);
+            if (m.wParam != 0) App()->FormActivated({}, *this);
+            else App()->FormDeactivated({}, *this);
             break;
         case WM_CLOSE:
             Close();

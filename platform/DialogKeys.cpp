@@ -3,6 +3,7 @@
 #include "platform/Button.h"
 #include "platform/Form.h"
 #include "platform/KeyTranslation.h"
+#include "platform/MessageText.h"
 
 namespace platform {
 
@@ -19,8 +20,9 @@ bool MoveFocus(Form& form, bool forward, bool tabStopsOnly) {
 
 bool ProcessDialogKey(Form& form, const Message& m) {
     if (m.code != WM_KEYDOWN && m.code != WM_SYSKEYDOWN) return false;
-    const std::uint8_t mods = m.modifiers | (m.code == WM_SYSKEYDOWN ? kModAlt : 0);
-    switch (m.wParam) {
+    const KeyParams key = KeyParamsOf(m);
+    const std::uint8_t mods = key.modifiers | (m.code == WM_SYSKEYDOWN ? kModAlt : 0);
+    switch (key.virtualKey) {
         case VK_TAB:
             if (mods & (kModCtrl | kModAlt)) return false;
             return MoveFocus(form, (mods & kModShift) == 0, true);
@@ -29,7 +31,7 @@ bool ProcessDialogKey(Form& form, const Message& m) {
         case VK_RIGHT:
         case VK_DOWN:
             if (mods & kModAlt) return false;
-            return MoveFocus(form, m.wParam == VK_RIGHT || m.wParam == VK_DOWN, false);
+            return MoveFocus(form, key.virtualKey == VK_RIGHT || key.virtualKey == VK_DOWN, false);
         case VK_RETURN:
             if (mods & kAnyModifier) return false;
             if (Button* b = form.EmphasisButton(); b && b->CanFocus()) {
@@ -51,7 +53,7 @@ bool ProcessDialogKey(Form& form, const Message& m) {
 
 bool ProcessDialogChar(Form& form, const Message& m) {
     if (m.code != WM_CHAR && m.code != WM_SYSCHAR) return false;
-    const char ch = char(m.wParam);
+    const char ch = CharOf(m);
     if (m.code == WM_SYSCHAR && ch == ' ') return false;   // the window menu's key
     const char wanted = ToUpperLatin1(ch);
     for (Control* c : form.Controls()) {

@@ -72,7 +72,7 @@ Control* Form::ControlAt(Point p) const {
 }
 
 void Form::MouseMessage(const Message& m) {
-    const Point client = PointFromParam(m.lParam);
+    const Point client = MouseParamsOf(m).client;
     UpdateScrolling();
     const Point at = scroll_.Position();
     const Point p{client.x + at.x, client.y + at.y};   // in the controls' coordinates
@@ -116,14 +116,17 @@ void Form::Dispatch(const Message& m) {
             break;
         case WM_KEYDOWN:
         case WM_SYSKEYDOWN:
-            if (activeControl_) activeControl_->KeyDown(std::uint32_t(m.wParam), m.modifiers, m.repeat);
+            if (activeControl_) {
+                const KeyParams key = KeyParamsOf(m);
+                activeControl_->KeyDown(key.virtualKey, key.modifiers, key.repeat);
+            }
             break;
         case WM_KEYUP:
         case WM_SYSKEYUP:
-            if (activeControl_) activeControl_->KeyUp(std::uint32_t(m.wParam), m.modifiers);
+            if (activeControl_) activeControl_->KeyUp(KeyParamsOf(m).virtualKey, KeyParamsOf(m).modifiers);
             break;
         case WM_CHAR: {
-            char key = char(m.wParam);
+            char key = CharOf(m);
             if ((keyPreview_ || !activeControl_) && OnKeyPress) {
                 KeyPressEvent preview = OnKeyPress;
                 preview(this, key);

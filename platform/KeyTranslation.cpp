@@ -1,19 +1,22 @@
 #include "platform/KeyTranslation.h"
 
+#include "platform/MessageText.h"
+
 namespace platform {
 
 namespace {
 
 std::uint8_t ControlCharacter(const Message& m) {
-    switch (m.wParam) {
+    const KeyParams key = KeyParamsOf(m);
+    switch (key.virtualKey) {
         case VK_BACK: return 8;
         case VK_TAB: return 9;
         case VK_RETURN: return 13;
         case VK_ESCAPE: return 27;
         default: break;
     }
-    const bool ctrl = (m.modifiers & kModCtrl) != 0;
-    if (ctrl && m.wParam >= VK_A && m.wParam <= VK_A + 25) return std::uint8_t(m.wParam & 0x1F);
+    const bool ctrl = (key.modifiers & kModCtrl) != 0;
+    if (ctrl && key.virtualKey >= VK_A && key.virtualKey <= VK_A + 25) return std::uint8_t(key.virtualKey & 0x1F);
     return 0;
 }
 

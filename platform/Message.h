@@ -104,6 +104,8 @@ struct Message {
     std::uint8_t character = 0;
     std::uint8_t modifiers = 0;
     bool repeat = false;
+
+    friend bool operator==(const Message&, const Message&) = default;
 };
 
 // A message with no more than a code and its first parameter.

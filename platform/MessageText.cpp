@@ -85,7 +85,7 @@ std::string Describe(const Message& m) {
         if (k.modifiers & kModAlt) text += " +Alt";
         if (k.repeat) text += " (repeat)";
     } else if (m.code == WM_CHAR || m.code == WM_SYSCHAR) {
-        const auto c = static_cast<unsigned>(m.wParam & 0xFF);
+        const auto c = static_cast<unsigned char>(CharOf(m));
         text += c >= 0x20 && c < 0x7F ? " '" + std::string(1, char(c)) + "'" : " " + Hex(c);
     } else if (m.code == WM_MOUSEMOVE || m.code == WM_LBUTTONDOWN || m.code == WM_LBUTTONUP) {
         const MouseParams p = MouseParamsOf(m);

@@ -4,6 +4,7 @@
 // messages, so that code reads m.wParam once, here.
 
 #include <cstdint>
+#include <ostream>
 #include <string>
 
 #include "platform/Message.h"
@@ -16,6 +17,9 @@ std::string MessageCodeName(std::uint32_t code);
 std::string VirtualKeyName(std::uint32_t vk);
 // The code and, for key, character and mouse messages, what they carry.
 std::string Describe(const Message& m);
+// GoogleTest's printer, found by argument lookup: a failed comparison of
+// messages shows them in words.
+inline void PrintTo(const Message& m, std::ostream* os) { *os << Describe(m); }
 
 struct KeyParams {
     std::uint32_t virtualKey = 0;
@@ -27,6 +31,9 @@ struct KeyParams {
 inline KeyParams KeyParamsOf(const Message& m) {
     return {std::uint32_t(m.wParam), m.character, m.modifiers, m.repeat};
 }
+
+// WM_CHAR and WM_SYSCHAR: the character, a single byte.
+inline char CharOf(const Message& m) { return char(m.wParam & 0xFF); }
 
 struct MouseParams {
     Point client;

@@ -1,5 +1,7 @@
 // Messages in words, and the typed views of their parameters.
 
+#include <optional>
+
 #include <gtest/gtest.h>
 
 #include "platform/MessageText.h"
@@ -40,6 +42,23 @@ TEST(MessageText, DescribesCodesKeysCharactersAndTheMouse) {
         {Make(0x0400), "0x0400"},
     };
     for (const Case& c : cases) EXPECT_EQ(Describe(c.m), c.text);
+}
+
+TEST(MessageText, GoogleTestPrintsAMessageInWords) {
+    EXPECT_EQ(::testing::PrintToString(Make(WM_KEYDOWN, VK_ESCAPE)), "WM_KEYDOWN VK_ESCAPE");
+    const std::optional<Message> some = Make(WM_CHAR, 'x');
+    EXPECT_EQ(::testing::PrintToString(some), "(WM_CHAR 'x')");
+}
+
+TEST(MessageText, KeyAndCharacterParametersReadBackWhatWasPosted) {
+    Message down = Make(WM_KEYDOWN, VK_TAB);
+    down.modifiers = kModShift;
+    down.repeat = true;
+    const KeyParams k = KeyParamsOf(down);
+    EXPECT_EQ(k.virtualKey, std::uint32_t(VK_TAB));
+    EXPECT_EQ(k.modifiers, kModShift);
+    EXPECT_TRUE(k.repeat);
+    EXPECT_EQ(CharOf(Make(WM_CHAR, 0xE9)), char(0xE9));
 }
 
 TEST(MessageText, MouseParametersReadBackWhatWasPosted) {

@@ -35,8 +35,7 @@ void Button::Paint(Painter& p) {
     look.focused = Focused() && ParentForm().Active();
     look.isDefault = ParentForm().EmphasisButton() == this;
     look.enabled = Enabled();
-    Application* app = ParentForm().App();
-    auto face = app->Fonts().Open(EffectiveFont().Request());
+    auto face = OpenFace();
     p.PushButton({0, 0, Bounds().width, Bounds().height}, *face, caption_, look);
 }
 

@@ -1,5 +1,6 @@
 #include "platform/Control.h"
 
+#include "platform/Application.h"
 #include "platform/Form.h"
 
 namespace platform {
@@ -36,6 +37,10 @@ void Control::SetEnabled(bool enabled) {
 }
 
 const Font& Control::EffectiveFont() const { return font_ ? *font_ : form_->GetFont(); }
+
+std::shared_ptr<const FontFace> Control::OpenFace() const {
+    return form_->App()->Fonts().Open(EffectiveFont().Request());
+}
 
 void Control::SetFont(const Font& font) {
     font_ = font;

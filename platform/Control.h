@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -70,6 +71,8 @@ public:
 
 protected:
     void PrepareDestroy() override;
+    // The face of EffectiveFont(), from the application's font engine.
+    std::shared_ptr<const FontFace> OpenFace() const;
 
 private:
     Form* form_;

@@ -1,6 +1,5 @@
 #include "platform/DisplayControl.h"
 
-#include "platform/Application.h"
 #include "platform/Form.h"
 
 namespace platform {
@@ -36,14 +35,11 @@ void DisplayControl::Paint(Painter& p) {
     const Rect inner{edge + kMargin, edge + kMargin, area.width - 2 * (edge + kMargin),
                      area.height - 2 * (edge + kMargin)};
     if (inner.Empty() || text_.empty()) return;
-    auto face = ParentForm().App()->Fonts().Open(EffectiveFont().Request());
+    auto face = OpenFace();
     // One line from the top, like an edit control, not centred vertically.
     Painter text = p.Sub(inner);
     const int width = text.TextWidth(*face, text_);
-    int x = 0;
-    if (alignment_ == TextAlign::Right) x = inner.width - width;
-    else if (alignment_ == TextAlign::Center) x = (inner.width - width) / 2;
-    text.Text(*face, {x, 0}, text_, EffectiveFont().color);
+    text.Text(*face, {AlignedLeft(0, inner.width, width, alignment_), 0}, text_, EffectiveFont().color);
 }
 
 }  // namespace platform

@@ -1,6 +1,5 @@
 #include "platform/Label.h"
 
-#include "platform/Application.h"
 #include "platform/Form.h"
 
 namespace platform {
@@ -34,14 +33,14 @@ void Label::SetDockedTop(bool dock) {
 
 void Label::Realign() {
     if (!dockTop_) return;
-    auto face = ParentForm().App()->Fonts().Open(EffectiveFont().Request());
+    auto face = OpenFace();
     SetBounds({0, 0, ParentForm().ClientSize().width, face->CellHeight()});
 }
 
 void Label::Paint(Painter& p) {
     const Rect area{0, 0, Bounds().width, Bounds().height};
     if (!transparent_) p.FillRect(area, color_.value_or(ParentForm().GetColor()));
-    auto face = ParentForm().App()->Fonts().Open(EffectiveFont().Request());
+    auto face = OpenFace();
     p.AlignedText(*face, area, caption_, EffectiveFont().color, alignment_);
 }
 

@@ -72,10 +72,10 @@ MessageBoxForm::MessageBoxForm(Component& owner, std::string_view caption, std::
     ok.onClick = "OkClick";
     layout.controls.push_back(ok);
 
-    const ScreenInfo screen = app.GetHost().Screen();
-    layout.position = {(screen.width - layout.clientSize.width) / 2, (screen.height - layout.clientSize.height) / 2};
+    const platform::Screen& screen = app.Screen();
+    layout.position = {(screen.Width() - layout.clientSize.width) / 2, (screen.Height() - layout.clientSize.height) / 2};
     Load(layout);
-    SetPosition({(screen.width - OuterWidth()) / 2, (screen.height - OuterHeight()) / 2});
+    SetPosition({(screen.Width() - OuterWidth()) / 2, (screen.Height() - OuterHeight()) / 2});
 }
 
 void MessageBoxForm::OkClick(Component*) { SetModalResult(ModalResult::Ok); }

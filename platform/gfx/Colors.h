@@ -21,4 +21,13 @@ struct SystemColors {
 
 enum class TextAlign { Left, Center, Right };
 
+// Where text `textWidth` wide starts when aligned in the span from `left`,
+// `width` wide (centred text rounds toward the left; it may start before
+// `left` when it does not fit).
+inline int AlignedLeft(int left, int width, int textWidth, TextAlign align) {
+    if (align == TextAlign::Center) return left + (width - textWidth) / 2;
+    if (align == TextAlign::Right) return left + width - textWidth;
+    return left;
+}
+
 }  // namespace platform

@@ -62,10 +62,7 @@ void DrawEdge(Painter& p, Rect r, const EdgeColors& colors) {
 }
 
 Point AlignIn(Rect r, int textWidth, int cellHeight, TextAlign align) {
-    int x = r.left;
-    if (align == TextAlign::Center) x = r.left + (r.width - textWidth) / 2;
-    if (align == TextAlign::Right) x = r.Right() - textWidth;
-    return {x, r.top + (r.height - cellHeight) / 2};
+    return {AlignedLeft(r.left, r.width, textWidth, align), r.top + (r.height - cellHeight) / 2};
 }
 
 // The cell a caption's shown text occupies, centred in r.

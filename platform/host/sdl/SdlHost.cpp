@@ -1,3 +1,4 @@
+// The SDL host: what it implements and what it does not is listed in SdlHost.h.
 #include "platform/host/sdl/SdlHost.h"
 
 #include <SDL.h>

@@ -2,6 +2,31 @@
 // Real windows through SDL2 (X11, Wayland and the other systems SDL runs on),
 // with software window surfaces: the pixels on screen are the form's buffer.
 // SDL is process-wide, so there is at most one SdlHost at a time.
+//
+// Implemented:
+//  - windows: create, show, hide, activate, move, resize (sizeable forms
+//    only), title, icon; the main window alone in the task list, the others
+//    transient for it (dialogs for their owner) and marked as dialogs
+//  - the frame's extents from SDL, or while SDL does not know them yet from
+//    the window manager (_NET_FRAME_EXTENTS); none without a window manager
+//  - the task list's name of the program (WM_ICON_NAME), the window class
+//    (WM_CLASS), the window-manager actions a form's border allows
+//  - keys through the key map (tests/platform/host/sdl_keymap_test.cpp), the
+//    character a key gives from SDL's text input (one byte: Latin-1), Alt
+//    keys as system keys
+//  - the left mouse button and motion, with the pointer captured while held
+//  - presents of only the changed rectangle of a window
+//  - close requests, the end of the session (SIGTERM, SIGHUP, SIGINT), changes of the
+//    regional settings (SDL's locale event and the per-user locale.conf)
+//  - the screen's size and density of display 0 (96 when it reports none)
+// Not implemented:
+//  - the X11 hints on Wayland or without Xlib: the windows still work; the
+//    task list may then show the window title instead of the program's name
+//  - more than one display, and a change of density while running
+//  - input methods beyond SDL's committed text: no composition window, and
+//    characters outside Latin-1 are dropped
+//  - the middle and right mouse buttons, the wheel, touch; the clipboard
+//  - hardware-accelerated rendering (the surfaces are software on purpose)
 
 #include <memory>
 #include <string>

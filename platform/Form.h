@@ -90,7 +90,6 @@ public:
     int OuterHeight() const;
     void SetOuterWidth(int width);
     void SetOuterHeight(int height);
-    BorderStyle Border() const { return border_; }
     // The extent the controls need: the right and bottom edges of the visible ones.
     Size ContentExtent() const;
     // Sizeable forms show scroll bars where the client is smaller than the
@@ -147,7 +146,6 @@ public:
     // None while a modal form runs; what ends it otherwise.  The close box gives Cancel.
     platform::ModalResult ModalResult() const { return modalResult_; }
     void SetModalResult(platform::ModalResult r) { modalResult_ = r; }
-    bool Modal() const { return modal_; }
 
     // --- painting -------------------------------------------------------
     void InvalidateRect(Rect r);

@@ -9,9 +9,8 @@ namespace {
 
 bool IsSwitch(std::string_view argument, std::string_view name) {
     if (argument.size() != name.size() + 1 || (argument[0] != '/' && argument[0] != '-')) return false;
-    return std::equal(name.begin(), name.end(), argument.begin() + 1, [](char n, char a) {
-        return n == std::toupper(static_cast<unsigned char>(a));
-    });
+    return std::equal(name.begin(), name.end(), argument.begin() + 1,
+                      [](char n, char a) { return n == std::toupper(static_cast<unsigned char>(a)); });
 }
 
 bool Has(std::span<const std::string_view> arguments, std::string_view name) {

@@ -20,7 +20,8 @@ constexpr std::string_view kWindowClass = "calcform";
 
 int main(int argc, char** argv) {
     if (const std::string problem = calcwindow::StartUpCalculator(); !problem.empty())
-        std::fprintf(stderr, "calcform: regional settings not read, the decimal symbol is \".\": %s\n", problem.c_str());
+        std::fprintf(stderr, "calcform: regional settings not read, the decimal symbol is \".\": %s\n",
+                     problem.c_str());
 
     const std::vector<std::string_view> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
     if (app::EndsBeforeAnyWindow(arguments)) return 0;

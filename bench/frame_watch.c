@@ -37,8 +37,8 @@
 #define _GNU_SOURCE
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
-#include <X11/extensions/Xdamage.h>
 #include <X11/extensions/XTest.h>
+#include <X11/extensions/Xdamage.h>
 
 #include <errno.h>
 #include <poll.h>
@@ -57,9 +57,9 @@ enum { kMaxWindows = 1024 };
 typedef struct {
     Window window;
     Damage damage;
-    double mapMs;      /* its first MapNotify, < 0 before */
-    int asked;         /* WM_CLASS and WM_NAME looked at */
-    double damageMs[64];   /* its first Damage events, map or no map */
+    double mapMs;        /* its first MapNotify, < 0 before */
+    int asked;           /* WM_CLASS and WM_NAME looked at */
+    double damageMs[64]; /* its first Damage events, map or no map */
     int damageCount;
     double lastDamageMs;
 } Watched;
@@ -147,10 +147,10 @@ typedef struct {
     const char* keyWindowName;
     Window main;
     Window keyWindow;
-    double firstFrameMs, lastDamageMs;   /* main window; < 0: not yet */
+    double firstFrameMs, lastDamageMs; /* main window; < 0: not yet */
     double keyFirstFrameMs, lastKeyDamageMs;
-    int awaitingKey;                     /* a press was sent and nothing drawn since */
-    double keyDrawnMs;                   /* the first Damage after it */
+    int awaitingKey;   /* a press was sent and nothing drawn since */
+    double keyDrawnMs; /* the first Damage after it */
 } Seen;
 
 static void Handle(Seen* s, XEvent* e, double at) {
@@ -252,9 +252,12 @@ static int KeyDamaged(const Seen* s) { return !s->awaitingKey; }
 
 static KeyCode CodeOf(const char* name) {
     const char* sym = name;
-    if (strcmp(name, "alt") == 0) sym = "Alt_L";
-    else if (strcmp(name, "ctrl") == 0) sym = "Control_L";
-    else if (strcmp(name, "shift") == 0) sym = "Shift_L";
+    if (strcmp(name, "alt") == 0)
+        sym = "Alt_L";
+    else if (strcmp(name, "ctrl") == 0)
+        sym = "Control_L";
+    else if (strcmp(name, "shift") == 0)
+        sym = "Shift_L";
     const KeySym ks = XStringToKeysym(sym);
     const KeyCode code = ks == NoSymbol ? 0 : XKeysymToKeycode(dpy, ks);
     if (!code) {
@@ -326,13 +329,20 @@ int main(int argc, char** argv) {
             break;
         }
         if (i + 1 >= argc) Fail("an option without its value");
-        if (strcmp(argv[i], "--class") == 0) s.wantedClass = argv[++i];
-        else if (strcmp(argv[i], "--settle") == 0) settleMs = atof(argv[++i]);
-        else if (strcmp(argv[i], "--open") == 0) open = argv[++i];
-        else if (strcmp(argv[i], "--key-window") == 0) s.keyWindowName = argv[++i];
-        else if (strcmp(argv[i], "--press") == 0) press = argv[++i];
-        else if (strcmp(argv[i], "--rounds") == 0) rounds = atoi(argv[++i]);
-        else Fail("unknown option (see the comment at the top of frame_watch.c)");
+        if (strcmp(argv[i], "--class") == 0)
+            s.wantedClass = argv[++i];
+        else if (strcmp(argv[i], "--settle") == 0)
+            settleMs = atof(argv[++i]);
+        else if (strcmp(argv[i], "--open") == 0)
+            open = argv[++i];
+        else if (strcmp(argv[i], "--key-window") == 0)
+            s.keyWindowName = argv[++i];
+        else if (strcmp(argv[i], "--press") == 0)
+            press = argv[++i];
+        else if (strcmp(argv[i], "--rounds") == 0)
+            rounds = atoi(argv[++i]);
+        else
+            Fail("unknown option (see the comment at the top of frame_watch.c)");
     }
     if (!s.wantedClass || i >= argc) Fail("usage: frame_watch --class CLASS [options] -- PROGRAM [ARG...]");
 
@@ -359,7 +369,8 @@ int main(int argc, char** argv) {
     }
     atexit(EndChild);
 
-    if (!Pump(&s, MainDrawn, startMs + 10000)) Fail(s.main ? "the main window was never drawn" : "no main window was mapped");
+    if (!Pump(&s, MainDrawn, startMs + 10000))
+        Fail(s.main ? "the main window was never drawn" : "no main window was mapped");
     Settle(&s, settleMs, &s.lastDamageMs, 5000);
     printf("map %.3f\nfirst-frame %.3f\nsettled %.3f\n", Find(s.main)->mapMs - startMs, s.firstFrameMs - startMs,
            s.lastDamageMs - startMs);
@@ -395,8 +406,10 @@ int main(int argc, char** argv) {
             const double sent = NowMs();
             XTestFakeKeyEvent(dpy, code, True, 0);
             XFlush(dpy);
-            if (Pump(&s, KeyDamaged, sent + 2000)) printf("key %s %.3f\n", name, s.keyDrawnMs - sent);
-            else printf("key %s timeout\n", name);
+            if (Pump(&s, KeyDamaged, sent + 2000))
+                printf("key %s %.3f\n", name, s.keyDrawnMs - sent);
+            else
+                printf("key %s timeout\n", name);
             s.awaitingKey = 0;
             XTestFakeKeyEvent(dpy, code, False, 0);
             XFlush(dpy);

@@ -10,8 +10,8 @@
 
 #include "platform/Application.h"
 #include "platform/Form.h"
-#include "platform/layout/FormLayout.h"
 #include "platform/host/HeadlessHost.h"
+#include "platform/layout/FormLayout.h"
 
 namespace {
 

@@ -25,9 +25,7 @@ constexpr long double kLargestShownResult = 99999999.0L;
 // WriteNumber's text can drop the exponent of a scientific result ("9.99999999"
 // for 9.99999999999612E-6), showing a wrong number that later keys compute on;
 // ResultDisplayText keeps the exponent and the integer digits instead.
-void StoreResult(numbers::Real6 result) {
-    State.Display = numbers::ResultDisplayText(ExtendReal6(result));
-}
+void StoreResult(numbers::Real6 result) { State.Display = numbers::ResultDisplayText(ExtendReal6(result)); }
 
 // Steps shared by the four operator keys, up to emptying the entry.
 void StartOperation(DisplaySink& sink, const char* op) {

@@ -12,40 +12,30 @@ namespace {
 
 struct KeyEntry {
     Key key;
-    std::string_view name;        // calc-keys' name, lower case
-    char character;               // in the key-press table; 0: not there
+    std::string_view name;  // calc-keys' name, lower case
+    char character;         // in the key-press table; 0: not there
     void (*operation)(DisplaySink&);
 };
 
 template <char D>
-void Digit(DisplaySink& sink) { DigitKey(sink, D); }
+void Digit(DisplaySink& sink) {
+    DigitKey(sink, D);
+}
 
 constexpr std::array<KeyEntry, 20> kKeys{{
-    {Key::Digit0, "0", '0', Digit<'0'>},
-    {Key::Digit1, "1", '1', Digit<'1'>},
-    {Key::Digit2, "2", '2', Digit<'2'>},
-    {Key::Digit3, "3", '3', Digit<'3'>},
-    {Key::Digit4, "4", '4', Digit<'4'>},
-    {Key::Digit5, "5", '5', Digit<'5'>},
-    {Key::Digit6, "6", '6', Digit<'6'>},
-    {Key::Digit7, "7", '7', Digit<'7'>},
-    {Key::Digit8, "8", '8', Digit<'8'>},
-    {Key::Digit9, "9", '9', Digit<'9'>},
-    {Key::Point, ".", '.', PointKey},
-    {Key::Plus, "+", '+', PlusKey},
-    {Key::Minus, "-", '-', MinusKey},
-    {Key::Times, "*", '*', TimesKey},
-    {Key::Divide, "/", '/', DivideKey},
-    {Key::Back, "back", '\b', BackKey},
-    {Key::Clear, "c", 0, ClearKey},
-    {Key::ClearEntry, "ce", 0, ClearEntryKey},
-    {Key::Sign, "sign", 0, SignKey},
-    {Key::Enter, "enter", 0, nullptr},
+    {Key::Digit0, "0", '0', Digit<'0'>}, {Key::Digit1, "1", '1', Digit<'1'>}, {Key::Digit2, "2", '2', Digit<'2'>},
+    {Key::Digit3, "3", '3', Digit<'3'>}, {Key::Digit4, "4", '4', Digit<'4'>}, {Key::Digit5, "5", '5', Digit<'5'>},
+    {Key::Digit6, "6", '6', Digit<'6'>}, {Key::Digit7, "7", '7', Digit<'7'>}, {Key::Digit8, "8", '8', Digit<'8'>},
+    {Key::Digit9, "9", '9', Digit<'9'>}, {Key::Point, ".", '.', PointKey},    {Key::Plus, "+", '+', PlusKey},
+    {Key::Minus, "-", '-', MinusKey},    {Key::Times, "*", '*', TimesKey},    {Key::Divide, "/", '/', DivideKey},
+    {Key::Back, "back", '\b', BackKey},  {Key::Clear, "c", 0, ClearKey},      {Key::ClearEntry, "ce", 0, ClearEntryKey},
+    {Key::Sign, "sign", 0, SignKey},     {Key::Enter, "enter", 0, nullptr},
 }};
 
 bool SameNameNoCase(std::string_view a, std::string_view b) {
     auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [&](char x, char y) { return lower(x) == lower(y); });
+    return a.size() == b.size() &&
+           std::equal(a.begin(), a.end(), b.begin(), [&](char x, char y) { return lower(x) == lower(y); });
 }
 
 const KeyEntry& EntryOf(Key key) {

@@ -10,8 +10,26 @@
 namespace calc {
 
 enum class Key {
-    Digit0, Digit1, Digit2, Digit3, Digit4, Digit5, Digit6, Digit7, Digit8, Digit9,
-    Point, Plus, Minus, Times, Divide, Back, Clear, ClearEntry, Sign, Enter,
+    Digit0,
+    Digit1,
+    Digit2,
+    Digit3,
+    Digit4,
+    Digit5,
+    Digit6,
+    Digit7,
+    Digit8,
+    Digit9,
+    Point,
+    Plus,
+    Minus,
+    Times,
+    Divide,
+    Back,
+    Clear,
+    ClearEntry,
+    Sign,
+    Enter,
 };
 
 // calc-keys' names: "0" to "9", ".", "+", "-", "*", "/", "back", "c", "ce",

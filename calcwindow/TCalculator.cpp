@@ -23,24 +23,15 @@ struct KeyButton {
 };
 
 constexpr std::array<KeyButton, 19> kKeyButtons{{
-    {"Button1", "Button1Click", calc::Key::Digit1},
-    {"Button2", "Button2Click", calc::Key::Digit2},
-    {"Button3", "Button3Click", calc::Key::Digit3},
-    {"Button4", "Button4Click", calc::Key::Digit4},
-    {"Button5", "Button5Click", calc::Key::Digit5},
-    {"Button6", "Button6Click", calc::Key::Digit6},
-    {"Button7", "Button7Click", calc::Key::Digit7},
-    {"Button8", "Button8Click", calc::Key::Digit8},
-    {"Button9", "Button9Click", calc::Key::Digit9},
-    {"Button10", "Button10Click", calc::Key::Digit0},
-    {"Button11", "Button11Click", calc::Key::Point},
-    {"Button12", "Button12Click", calc::Key::Back},
-    {"Button13", "Button13Click", calc::Key::Clear},
-    {"Button14", "Button14Click", calc::Key::ClearEntry},
-    {"Button15", "Button15Click", calc::Key::Plus},
-    {"Button16", "Button16Click", calc::Key::Minus},
-    {"Button17", "Button17Click", calc::Key::Divide},
-    {"Button18", "Button18Click", calc::Key::Sign},
+    {"Button1", "Button1Click", calc::Key::Digit1},   {"Button2", "Button2Click", calc::Key::Digit2},
+    {"Button3", "Button3Click", calc::Key::Digit3},   {"Button4", "Button4Click", calc::Key::Digit4},
+    {"Button5", "Button5Click", calc::Key::Digit5},   {"Button6", "Button6Click", calc::Key::Digit6},
+    {"Button7", "Button7Click", calc::Key::Digit7},   {"Button8", "Button8Click", calc::Key::Digit8},
+    {"Button9", "Button9Click", calc::Key::Digit9},   {"Button10", "Button10Click", calc::Key::Digit0},
+    {"Button11", "Button11Click", calc::Key::Point},  {"Button12", "Button12Click", calc::Key::Back},
+    {"Button13", "Button13Click", calc::Key::Clear},  {"Button14", "Button14Click", calc::Key::ClearEntry},
+    {"Button15", "Button15Click", calc::Key::Plus},   {"Button16", "Button16Click", calc::Key::Minus},
+    {"Button17", "Button17Click", calc::Key::Divide}, {"Button18", "Button18Click", calc::Key::Sign},
     {"Button21", "Button21Click", calc::Key::Times},
 }};
 
@@ -55,7 +46,8 @@ TCalculator::TCalculator(platform::Component& owner) : Form(owner) {
     RegisterHandler("FormKeyPress", &TCalculator::FormKeyPress);
     for (const KeyButton& b : kKeyButtons) {
         const calc::Key key = b.key;
-        RegisterHandler(std::string(b.handler), platform::NotifyEvent([this, key](platform::Component*) { KeyClick(key); }));
+        RegisterHandler(std::string(b.handler),
+                        platform::NotifyEvent([this, key](platform::Component*) { KeyClick(key); }));
     }
     BindField("RichEdit1", RichEdit1);
     BindField("Enter", Enter);

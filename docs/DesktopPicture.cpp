@@ -51,8 +51,9 @@ PixelBuffer DrawDesktop(HeadlessHost& host, int margin) {
         const FrameExtents f = host.Frame(w);
         const Size client = state->options.clientSize;
         const Point at = state->options.outerPosition;
-        backToFront.insert(backToFront.begin(),
-                           Placed{w, state, {at.x, at.y, f.left + client.width + f.right, f.top + client.height + f.bottom}});
+        backToFront.insert(
+            backToFront.begin(),
+            Placed{w, state, {at.x, at.y, f.left + client.width + f.right, f.top + client.height + f.bottom}});
     }
     if (backToFront.empty()) throw std::runtime_error("no window is visible");
 

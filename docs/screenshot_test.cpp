@@ -57,13 +57,13 @@ TEST_F(Screenshot, MainWindowWithAResultBesideAnOpenCalculator) {
     main.Show();
     ASSERT_TRUE(app_.ProcessMessages(10000));
 
-    Click(main, *main.Button1);   // Demo: 12 + 3, Enter closes it
+    Click(main, *main.Button1);  // Demo: 12 + 3, Enter closes it
     ASSERT_TRUE(main.DemoCalculator.Get());
     Keys(*main.DemoCalculator.Get(), "1 2 + 3 enter");
-    Click(main, *main.Button2);   // Show Result
+    Click(main, *main.Button2);  // Show Result
     ASSERT_EQ(main.RichEdit1->Text(), "15");
 
-    Click(main, *main.Button4);   // Use: stays open after Enter
+    Click(main, *main.Button4);  // Use: stays open after Enter
     calcwindow::TCalculator& use = *main.UserCalculator.Get();
     // Every calculator opens over the main window; moved beside it, as a user
     // would drag it, the picture shows both displays whole.

@@ -17,13 +17,13 @@ class TForm1 : public platform::Form {
 public:
     explicit TForm1(platform::Component& owner);
 
-    platform::Button* Button1 = nullptr;         // "&Demo Calculator 1"
-    platform::Button* Button2 = nullptr;         // "&Show Result"
+    platform::Button* Button1 = nullptr;  // "&Demo Calculator 1"
+    platform::Button* Button2 = nullptr;  // "&Show Result"
     platform::DisplayControl* RichEdit1 = nullptr;
     platform::Label* Label1 = nullptr;
     platform::Picture* Image1 = nullptr;
-    platform::Button* Button3 = nullptr;         // "&Close"
-    platform::Button* Button4 = nullptr;         // "&Use Calculator 2"
+    platform::Button* Button3 = nullptr;  // "&Close"
+    platform::Button* Button4 = nullptr;  // "&Use Calculator 2"
 
     // The calculators opened last by Demo and by Use.  They own nothing (the
     // form owns every calculator) and never reach a destroyed window.

@@ -17,8 +17,7 @@ constexpr long double kTenTo18 = 1e18L;
 // addition itself does the rounding; from 2^63 up every value is integral.
 long double RoundToInteger(long double y) {
     assert(y >= 0.0L && y < 2.0L * kTwoTo63);
-    if (y >= kTwoTo63)
-        return y;
+    if (y >= kTwoTo63) return y;
     return (y + kTwoTo63) - kTwoTo63;
 }
 
@@ -56,8 +55,7 @@ int EstimateDecimalExponent(int biasedExponent) {
 DecimalDigits GenerateDigits(Extended x) {
     DecimalDigits d;
     const ExtendedFields f = FieldsOf(x.Value());
-    if (f.biasedExponent == 0)
-        return d;  // zero, either sign, and subnormals are written "0"
+    if (f.biasedExponent == 0) return d;  // zero, either sign, and subnormals are written "0"
     assert(f.biasedExponent != ExtendedFormat::kMaxBiasedExponent && "no infinity or NaN is written");
 
     int exponent = EstimateDecimalExponent(f.biasedExponent);
@@ -91,22 +89,18 @@ DecimalDigits GenerateDigits(Extended x) {
     if (digits[DecimalDigits::kKept] >= '5') {
         // Rounding up by the 16th digit alone: a digit that becomes ten is
         // dropped with everything after it, so no trailing zero is produced.
-        while (count > 0 && digits[count - 1] == '9')
-            --count;
+        while (count > 0 && digits[count - 1] == '9') --count;
         if (count == 0) {
             d.digits[0] = '1';
             count = 1;
             ++exponent;
         } else {
-            for (int i = 0; i < count; ++i)
-                d.digits[i] = digits[i];
+            for (int i = 0; i < count; ++i) d.digits[i] = digits[i];
             ++d.digits[count - 1];
         }
     } else {
-        while (count > 0 && digits[count - 1] == '0')
-            --count;
-        for (int i = 0; i < count; ++i)
-            d.digits[i] = digits[i];
+        while (count > 0 && digits[count - 1] == '0') --count;
+        for (int i = 0; i < count; ++i) d.digits[i] = digits[i];
     }
     d.count = count;
     d.exponent = static_cast<std::int16_t>(exponent);
@@ -127,8 +121,7 @@ char* WriteExponent(char* out, int exponent) {
         reversed[n++] = static_cast<char>('0' + shown % 10);
         shown /= 10;
     } while (shown != 0);
-    while (n > 0)
-        *out++ = reversed[--n];
+    while (n > 0) *out++ = reversed[--n];
     return out;
 }
 

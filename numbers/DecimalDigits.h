@@ -14,7 +14,7 @@ struct DecimalDigits {
 
     std::int16_t exponent = 0;  // the value is 0.d1d2...dk * 10^exponent
     bool negative = false;
-    int count = 0;              // k, at most kKept; 0 for zero
+    int count = 0;  // k, at most kKept; 0 for zero
     char digits[kGenerated] = {};
 };
 

@@ -11,14 +11,13 @@ namespace numbers {
 char DecimalMark = '.';
 
 char DecimalMarkFromSymbol(std::string_view decimalPoint) {
-    if (decimalPoint.size() != 1)
-        return '.';
+    if (decimalPoint.size() != 1) return '.';
     const char mark = decimalPoint.front();
     // A mark the number grammar already gives a meaning to would make texts
     // ambiguous (and "1" unreadable under a mark of '1'); no real locale has
     // one, so such a setting counts as unreadable.
-    const bool clashes = static_cast<unsigned char>(mark) <= ' ' || (mark >= '0' && mark <= '9') ||
-                         mark == '+' || mark == '-' || mark == 'E' || mark == 'e';
+    const bool clashes = static_cast<unsigned char>(mark) <= ' ' || (mark >= '0' && mark <= '9') || mark == '+' ||
+                         mark == '-' || mark == 'E' || mark == 'e';
     return clashes ? '.' : mark;
 }
 

@@ -13,7 +13,10 @@ public:
 
     DisplayText() = default;
     DisplayText(std::string_view text) { Assign(text); }  // NOLINT: stores cut, like any store
-    DisplayText& operator=(std::string_view text) { Assign(text); return *this; }
+    DisplayText& operator=(std::string_view text) {
+        Assign(text);
+        return *this;
+    }
 
     std::string_view View() const { return text_; }
     const std::string& Str() const { return text_; }

@@ -42,8 +42,7 @@ Extended operator*(Extended a, Extended b) { return Checked(a.v_ * b.v_); }
 
 Extended operator/(Extended a, Extended b) {
     if (b.v_ == 0.0L) [[unlikely]] {
-        if (a.v_ == 0.0L || std::isnan(a.v_))
-            throw EInvalidOp();
+        if (a.v_ == 0.0L || std::isnan(a.v_)) throw EInvalidOp();
         throw EZeroDivide();
     }
     return Checked(a.v_ / b.v_);

@@ -8,18 +8,16 @@
 
 namespace numbers {
 
-static_assert(std::numeric_limits<long double>::digits == 64 &&
-                  std::numeric_limits<long double>::max_exponent == 16384,
+static_assert(std::numeric_limits<long double>::digits == 64 && std::numeric_limits<long double>::max_exponent == 16384,
               "long double must be the x87 80-bit extended format");
-static_assert(std::endian::native == std::endian::little,
-              "the extended layout below is the little-endian x87 one");
+static_assert(std::endian::native == std::endian::little, "the extended layout below is the little-endian x87 one");
 #ifdef __FAST_MATH__
 #error "the conversions depend on every operation rounding to nearest; build without -ffast-math"
 #endif
 
 // Field layout of the extended format, named once.
 struct ExtendedFormat {
-    static constexpr int kSignificandBits = 64;   // explicit integer bit included
+    static constexpr int kSignificandBits = 64;  // explicit integer bit included
     static constexpr int kExponentBits = 15;
     static constexpr int kExponentBias = 16383;
     static constexpr int kMaxBiasedExponent = 32767;  // infinities and NaNs
@@ -43,9 +41,9 @@ public:
 
     constexpr long double Value() const { return v_; }
 
-    bool Negative() const;               // the sign bit (true for -0 too)
-    int BiasedExponent() const;          // 0 for zero and subnormals
-    std::uint64_t Significand() const;   // the 64-bit significand, integer bit included
+    bool Negative() const;              // the sign bit (true for -0 too)
+    int BiasedExponent() const;         // 0 for zero and subnormals
+    std::uint64_t Significand() const;  // the 64-bit significand, integer bit included
     static Extended FromParts(bool negative, int biasedExponent, std::uint64_t significand);
 
     friend Extended operator+(Extended a, Extended b);

@@ -14,8 +14,8 @@ struct PowerTables {
     static constexpr int kMediumStep = 32;
     static constexpr int kLargeStep = 512;
     // The largest |n| the three tables reach: 31 + 15 * 32 + 9 * 512.
-    static constexpr int kMaxScale = (kSmallCount - 1) + (kMediumCount - 1) * kMediumStep +
-                                     (kLargeCount - 1) * kLargeStep;
+    static constexpr int kMaxScale =
+        (kSmallCount - 1) + (kMediumCount - 1) * kMediumStep + (kLargeCount - 1) * kLargeStep;
 
     static const std::array<long double, kSmallCount> small;
     static const std::array<long double, kMediumCount> medium;

@@ -70,8 +70,7 @@ const char* TakeDigits(const char* p, const char* end, std::uint64_t& leading, s
     std::uint64_t m = leading;
     std::int64_t n = count;
     for (; p != end && IsDigit(*p); ++p, ++n) {
-        if (n < kExactDigits)
-            m = m * 10 + static_cast<std::uint64_t>(*p - '0');
+        if (n < kExactDigits) m = m * 10 + static_cast<std::uint64_t>(*p - '0');
     }
     leading = m;
     count = n;
@@ -83,8 +82,7 @@ bool Parse(std::string_view text, char mark, ParsedNumber& out) {
     const char* p = text.data();
     const char* const end = p + text.size();
 
-    while (p != end && *p == ' ')
-        ++p;
+    while (p != end && *p == ' ') ++p;
     bool negative = false;
     if (p != end && (*p == '+' || *p == '-')) {
         negative = *p == '-';
@@ -103,8 +101,7 @@ bool Parse(std::string_view text, char mark, ParsedNumber& out) {
         p = TakeDigits(fraction, end, leading, count);
         fractionDigits = p - fraction;
     }
-    if (!mantissaSeen)
-        return false;
+    if (!mantissaSeen) return false;
 
     int exponent = 0;
     if (p != end && (*p == 'E' || *p == 'e')) {
@@ -118,13 +115,10 @@ bool Parse(std::string_view text, char mark, ParsedNumber& out) {
             exponent = exponent * 10 + (*p - '0');
             ++p;
         }
-        if (exponentNegative)
-            exponent = -exponent;
+        if (exponentNegative) exponent = -exponent;
     }
-    while (p != end && *p == ' ')
-        ++p;
-    if (p != end)
-        return false;  // also a digit left over after the exponent stopped
+    while (p != end && *p == ' ') ++p;
+    if (p != end) return false;  // also a digit left over after the exponent stopped
 
     out.digits = digits;
     out.digitCount = count;
@@ -143,8 +137,7 @@ bool ComputeInExtended(const ParsedNumber& number, char mark, long double& value
     long double m = static_cast<long double>(number.leadingDigits);  // exact
     const char* p = number.digits;
     for (std::int64_t i = 0; i < number.digitCount; ++p) {
-        if (*p == mark)
-            continue;
+        if (*p == mark) continue;
         if (i >= kExactDigits) {
             m = m * 10.0L;
             m = m + static_cast<long double>(*p - '0');
@@ -169,8 +162,7 @@ bool ComputeInExtended(const ParsedNumber& number, char mark, long double& value
         v = v / PowerTables::large[PowerTables::kLargeCount - 1];
         n += kLargestStep;
     }
-    if (v != 0.0L)
-        v = ScaleByPowerOfTen(Extended(v), static_cast<int>(n)).Value();
+    if (v != 0.0L) v = ScaleByPowerOfTen(Extended(v), static_cast<int>(n)).Value();
     WorkingSettingsScope::Complete(v);
     value = v;
     return std::isfinite(v);
@@ -208,15 +200,13 @@ const SignificandTables& Powers() {
 // false when M does not fit in 64 bits or a step leaves the normal range;
 // the extended road then decides (overflow, subnormals).
 bool ComputeOnSignificands(const ParsedNumber& number, long double& value) {
-    if (number.digitCount > kExactDigits)
-        return false;
+    if (number.digitCount > kExactDigits) return false;
     const std::int64_t n = number.exponent - number.fractionDigits;
     if (number.leadingDigits == 0) {
         value = 0.0L;
         return true;
     }
-    if (n < -PowerTables::kMaxScale)
-        return false;
+    if (n < -PowerTables::kMaxScale) return false;
 
     const bool oneStep = n > -PowerTables::kSmallCount && n < PowerTables::kSmallCount;
     if (oneStep && number.leadingDigits < kSignedLimit && WorkingSettingsScope::AlreadyWorkingForInexactOnly()) {
@@ -244,12 +234,10 @@ bool ComputeOnSignificands(const ParsedNumber& number, long double& value) {
                            k / PowerTables::kLargeStep};
     const PowerOfTen* const tables[] = {powers.small.data(), powers.medium.data(), powers.large.data()};
     for (int i = 0; i < 3; ++i) {
-        if (indices[i] == 0)
-            continue;  // 10^0, or a table not needed: multiplying by 1 changes nothing
+        if (indices[i] == 0) continue;  // 10^0, or a table not needed: multiplying by 1 changes nothing
         const PowerOfTen& factor = tables[i][indices[i]];
         v = n < 0 ? Divide(v, factor.value, factor.inverse) : Multiply(v, factor.value);
-        if (!InNormalRange(v))
-            return false;
+        if (!InNormalRange(v)) return false;
     }
     value = FromFields(ExtendedFields{false, v.exponent + ExtendedFormat::kExponentBias, v.significand});
     return true;
@@ -260,15 +248,12 @@ bool ComputeOnSignificands(const ParsedNumber& number, long double& value) {
 Extended ReadNumber(std::string_view text) {
     const char mark = DecimalMark;
     ParsedNumber number;
-    if (!Parse(text, mark, number))
-        RaiseNotANumber(text);
+    if (!Parse(text, mark, number)) RaiseNotANumber(text);
 
     long double v = 0.0L;
-    if (ComputeOnSignificands(number, v))
-        return Extended(number.negative ? -v : v);
+    if (ComputeOnSignificands(number, v)) return Extended(number.negative ? -v : v);
 
-    if (!ComputeInExtended(number, mark, v))
-        RaiseNotANumber(text);
+    if (!ComputeInExtended(number, mark, v)) RaiseNotANumber(text);
     return Extended(number.negative ? -v : v);
 }
 

@@ -33,24 +33,20 @@ Real6 RoundToReal6(Extended x) {
 
     const int b = e - kExponentOffset;
     Real6 r;
-    if (b <= 0)
-        return r;  // zero, subnormals and tiny values: six zero bytes, no error
-    if (b > Real6Format::kMaxBiasedExponent)
-        throw EOverflow();
+    if (b <= 0) return r;  // zero, subnormals and tiny values: six zero bytes, no error
+    if (b > Real6Format::kMaxBiasedExponent) throw EOverflow();
 
     const std::uint64_t fraction = m40 & kFractionMask;
     r.bytes[Real6Format::kExponentByte] = static_cast<std::uint8_t>(b);
     for (int i = Real6Format::kFirstFractionByte; i <= Real6Format::kSignByte; ++i)
         r.bytes[i] = static_cast<std::uint8_t>(fraction >> (8 * (i - Real6Format::kFirstFractionByte)));
-    if (f.negative)
-        r.bytes[Real6Format::kSignByte] |= Real6Format::kSignMask;
+    if (f.negative) r.bytes[Real6Format::kSignByte] |= Real6Format::kSignMask;
     return r;
 }
 
 Extended ExtendReal6(const Real6& r) {
     const int b = r.bytes[Real6Format::kExponentByte];
-    if (b == 0)
-        return Extended(0.0L);
+    if (b == 0) return Extended(0.0L);
 
     std::uint64_t fraction = 0;
     for (int i = Real6Format::kSignByte; i >= Real6Format::kFirstFractionByte; --i)

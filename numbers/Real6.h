@@ -24,8 +24,8 @@ struct Real6Format {
     static constexpr std::uint8_t kSignMask = 0x80;
 
     static constexpr int kExponentByte = 0;
-    static constexpr int kFirstFractionByte = 1;  // then upward, least significant first
-    static constexpr int kSignByte = 5;           // also holds fraction bits 38..32
+    static constexpr int kFirstFractionByte = 1;                // then upward, least significant first
+    static constexpr int kSignByte = 5;                         // also holds fraction bits 38..32
     static constexpr int kSignificandBits = kFractionBits + 1;  // the implied 1 included
     static constexpr int kMaxBiasedExponent = 255;
 };

@@ -19,13 +19,11 @@ std::string ScientificThatFits(const DecimalDigits& d) {
 
     char text[kWidth + 8];
     char* out = text;
-    if (d.negative)
-        *out++ = '-';
+    if (d.negative) *out++ = '-';
     *out++ = d.digits[0];
     const int room = kWidth - static_cast<int>(out - text) - 1 - exponentLength;
     int further = std::min(room, d.count - 1);
-    while (further > 0 && d.digits[further] == '0')
-        --further;
+    while (further > 0 && d.digits[further] == '0') --further;
     if (further > 0) {
         *out++ = DecimalMark;
         out = std::copy(d.digits + 1, d.digits + 1 + further, out);
@@ -39,8 +37,7 @@ std::string ScientificThatFits(const DecimalDigits& d) {
 std::string ResultDisplayText(Extended x) {
     const DecimalDigits d = GenerateDigits(x);
     const int integerPartLength = (d.negative ? 1 : 0) + d.exponent;  // in fixed notation
-    if (UsesScientificNotation(d) || integerPartLength > kWidth)
-        return ScientificThatFits(d);
+    if (UsesScientificNotation(d) || integerPartLength > kWidth) return ScientificThatFits(d);
     std::string text = WriteNumber(x);
     text.resize(std::min(text.size(), DisplayText::kCapacity));
     return text;

@@ -86,7 +86,7 @@ inline NormalValue Multiply(NormalValue a, NormalValue b) {
     const NormalValue kept{static_cast<std::uint64_t>(normal >> 64), a.exponent + b.exponent + carry};
     const auto rest = static_cast<std::uint64_t>(normal);
     return RoundsUp(kept.significand, static_cast<u128>(rest) << 1, static_cast<u128>(1) << 64) ? Increment(kept)
-                                                                                              : kept;
+                                                                                                : kept;
 }
 
 // floor((2^128 - 1) / d) - 2^64 for a significand d: what DivideByInverse needs.

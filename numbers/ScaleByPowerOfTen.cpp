@@ -9,8 +9,7 @@ namespace numbers {
 // |n| within the tables' reach and look at the result themselves, so the
 // operations here are the bare ones and raise nothing.
 Extended ScaleByPowerOfTen(Extended x, int n) {
-    if (n == 0)
-        return x;
+    if (n == 0) return x;
     assert(n >= -PowerTables::kMaxScale && n <= PowerTables::kMaxScale);
 
     const int k = n < 0 ? -n : n;
@@ -19,16 +18,12 @@ Extended ScaleByPowerOfTen(Extended x, int n) {
     long double v = x.Value();
     if (n > 0) {
         v = v * PowerTables::small[k % PowerTables::kSmallCount];
-        if (mediumIndex != 0)
-            v = v * PowerTables::medium[mediumIndex];
-        if (largeIndex != 0)
-            v = v * PowerTables::large[largeIndex];
+        if (mediumIndex != 0) v = v * PowerTables::medium[mediumIndex];
+        if (largeIndex != 0) v = v * PowerTables::large[largeIndex];
     } else {
         v = v / PowerTables::small[k % PowerTables::kSmallCount];
-        if (mediumIndex != 0)
-            v = v / PowerTables::medium[mediumIndex];
-        if (largeIndex != 0)
-            v = v / PowerTables::large[largeIndex];
+        if (mediumIndex != 0) v = v / PowerTables::medium[mediumIndex];
+        if (largeIndex != 0) v = v / PowerTables::large[largeIndex];
     }
     return Extended(v);
 }

@@ -27,7 +27,7 @@ struct X87Words {
     static constexpr std::uint16_t kRoundingControl = 0x0C00;   // 00: to nearest
     static constexpr std::uint16_t kStatusFlags = 0x00FF;       // six flags, stack fault, summary
     static constexpr std::uint16_t kRaisedFlags = 0x003F;
-    static constexpr std::uint16_t kPrecisionMask = 0x0020;     // inexact results do not trap
+    static constexpr std::uint16_t kPrecisionMask = 0x0020;  // inexact results do not trap
     static constexpr int kEnvironmentBytes = 28;
     static constexpr int kStatusWordOffset = 4;
 };
@@ -37,11 +37,9 @@ public:
     WorkingSettingsScope() {
         asm volatile("fnstcw %0" : "=m"(control_) : : "memory");
         asm volatile("fnstsw %0" : "=m"(status_) : : "memory");
-        const std::uint16_t working =
-            static_cast<std::uint16_t>((control_ | X87Words::kExceptionMasks | X87Words::kPrecisionControl) &
-                                       ~X87Words::kRoundingControl);
-        if (working != control_)
-            asm volatile("fldcw %0" : : "m"(working) : "memory");
+        const std::uint16_t working = static_cast<std::uint16_t>(
+            (control_ | X87Words::kExceptionMasks | X87Words::kPrecisionControl) & ~X87Words::kRoundingControl);
+        if (working != control_) asm volatile("fldcw %0" : : "m"(working) : "memory");
     }
 
     ~WorkingSettingsScope() {

@@ -25,8 +25,7 @@ std::string WriteNumber(Extended x) {
     const DecimalDigits d = GenerateDigits(x);
     char text[kMaxTextLength];
     char* out = text;
-    if (d.negative)
-        *out++ = '-';
+    if (d.negative) *out++ = '-';
 
     const int k = d.count;
     const int e = d.exponent;
@@ -36,25 +35,20 @@ std::string WriteNumber(Extended x) {
         *out++ = d.digits[0];
         if (k > 1) {
             *out++ = DecimalMark;
-            for (int i = 1; i < k; ++i)
-                *out++ = d.digits[i];
+            for (int i = 1; i < k; ++i) *out++ = d.digits[i];
         }
         out = WriteExponent(out, e);
     } else if (e >= 1) {
-        for (int i = 0; i < e; ++i)
-            *out++ = i < k ? d.digits[i] : '0';
+        for (int i = 0; i < e; ++i) *out++ = i < k ? d.digits[i] : '0';
         if (k > e) {
             *out++ = DecimalMark;
-            for (int i = e; i < k; ++i)
-                *out++ = d.digits[i];
+            for (int i = e; i < k; ++i) *out++ = d.digits[i];
         }
     } else {
         *out++ = '0';
         *out++ = DecimalMark;
-        for (int i = 0; i < -e; ++i)
-            *out++ = '0';
-        for (int i = 0; i < k; ++i)
-            *out++ = d.digits[i];
+        for (int i = 0; i < -e; ++i) *out++ = '0';
+        for (int i = 0; i < k; ++i) *out++ = d.digits[i];
     }
     return std::string(text, out);
 }

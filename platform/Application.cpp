@@ -26,7 +26,11 @@ bool IsMouse(std::uint32_t code) { return code >= WM_MOUSEMOVE && code <= WM_LBU
 }  // namespace
 
 Application::Application(Host& host)
-    : Component(nullptr), host_(&host), screen_(host), handle_(kApplicationWindow), nextHandle_(kApplicationWindow + 1) {}
+    : Component(nullptr),
+      host_(&host),
+      screen_(host),
+      handle_(kApplicationWindow),
+      nextHandle_(kApplicationWindow + 1) {}
 
 Application::~Application() { Shutdown(); }
 
@@ -86,7 +90,8 @@ Form* Application::FindForm(WindowHandle w) const {
 std::string Application::UniqueFormName(PlatformKey, std::string_view base) const {
     if (base.empty()) return {};
     auto taken = [&](std::string_view name) {
-        return std::any_of(forms_.begin(), forms_.end(), [&](const Form* f) { return SameNameNoCase(f->Name(), name); });
+        return std::any_of(forms_.begin(), forms_.end(),
+                           [&](const Form* f) { return SameNameNoCase(f->Name(), name); });
     };
     if (!taken(base)) return std::string(base);
     for (int n = 1;; ++n) {
@@ -264,8 +269,8 @@ void Application::Deliver(const Message& m) {
             // A settings file caught half-written or mistyped must not stop
             // the program: the mark stays, and the user is told why.
             if (const std::string problem = ReadRegionalSettings(); !problem.empty())
-                std::fprintf(stderr, "regional settings not read: %s; the decimal symbol stays '%c'\n",
-                             problem.c_str(), numbers::DecimalMark);
+                std::fprintf(stderr, "regional settings not read: %s; the decimal symbol stays '%c'\n", problem.c_str(),
+                             numbers::DecimalMark);
             return;
         case WM_ENDSESSION:
             terminated_ = true;
@@ -278,8 +283,7 @@ void Application::Deliver(const Message& m) {
                 return;
             }
             break;
-        default:
-            break;
+        default: break;
     }
     if (Form* target = RouteTarget(m)) Guarded([&] { target->Dispatch(m); });
 }
@@ -325,7 +329,8 @@ void Application::ShowException(const numbers::Exception& e) {
     ShowBox({handle_, Title(), ExceptionBoxText(e.Message())}, main ? main->Handle() : kNoWindow);
 }
 
-void Application::ShowApplicationError(const numbers::Exception& e, std::string_view modulePath, std::uintptr_t address) {
+void Application::ShowApplicationError(const numbers::Exception& e, std::string_view modulePath,
+                                       std::uintptr_t address) {
     ShowBox({kNoWindow, std::string(kApplicationErrorCaption),
              ApplicationErrorText(e.ClassName(), modulePath, address, e.Message())},
             kNoWindow);

@@ -20,14 +20,14 @@
 #include <vector>
 
 #include "numbers/Exception.h"
-#include "platform/gfx/Bitmap.h"
 #include "platform/Component.h"
 #include "platform/Host.h"
 #include "platform/Message.h"
+#include "platform/MessageQueue.h"
 #include "platform/ModalResult.h"
 #include "platform/PlatformKey.h"
-#include "platform/MessageQueue.h"
 #include "platform/Screen.h"
+#include "platform/gfx/Bitmap.h"
 
 namespace platform {
 
@@ -145,15 +145,15 @@ private:
     std::string title_;
     Bitmap icon_;
     WindowHandle mainForm_ = kNoWindow;
-    std::vector<Form*> forms_;                 // live forms, creation order
-    std::vector<WindowHandle> activation_;     // most recently active last
+    std::vector<Form*> forms_;              // live forms, creation order
+    std::vector<WindowHandle> activation_;  // most recently active last
     WindowHandle activeForm_ = kNoWindow;
     Control* capture_ = nullptr;
     WindowHandle hookWindow_ = kNoWindow;
     MessageHook hook_;
     int messageDepth_ = 0;
     int modalDepth_ = 0;
-    std::vector<WindowHandle> modalForms_;     // innermost last
+    std::vector<WindowHandle> modalForms_;  // innermost last
     bool terminated_ = false;
     int exitCode_ = 0;
     bool shutDown_ = false;

@@ -19,11 +19,11 @@ public:
     // The accelerator letter of the caption ("&C" -> 'C'), 0 when none.
     char Accelerator() const;
 
-    bool Cancel() const { return cancel_; }      // Escape clicks it
+    bool Cancel() const { return cancel_; }  // Escape clicks it
     void SetCancel(bool cancel) { cancel_ = cancel; }
-    bool Default() const { return default_; }    // Enter clicks it while no button has the focus
+    bool Default() const { return default_; }  // Enter clicks it while no button has the focus
     void SetDefault(bool isDefault);
-    bool Pressed() const { return pressed_; }    // drawn pushed in
+    bool Pressed() const { return pressed_; }  // drawn pushed in
 
     NotifyEvent OnClick;
     KeyPressEvent OnKeyPress;
@@ -49,7 +49,7 @@ private:
     bool cancel_ = false;
     bool default_ = false;
     bool pressed_ = false;
-    bool tracking_ = false;    // the mouse was pressed on it and is still held
+    bool tracking_ = false;  // the mouse was pressed on it and is still held
     bool spaceDown_ = false;
 };
 

@@ -34,8 +34,7 @@ void Component::Destroy() {
     std::unique_ptr<Component> self = owner_->Release(*this);
     if (!self) return;
     PrepareDestroy();
-    if (app && app->InMessage())
-        app->DeferDelete({}, std::move(self));
+    if (app && app->InMessage()) app->DeferDelete({}, std::move(self));
 }
 
 void Component::PrepareDestroy() {

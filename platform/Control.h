@@ -40,7 +40,7 @@ public:
     bool Enabled() const { return enabled_; }
     void SetEnabled(bool enabled);
 
-    int TabOrder() const { return tabOrder_; }   // -1: not in the focus order
+    int TabOrder() const { return tabOrder_; }  // -1: not in the focus order
     void SetTabOrder(int order) { tabOrder_ = order; }
     bool TabStop() const { return tabStop_; }
     void SetTabStop(bool stop) { tabStop_ = stop; }

@@ -46,15 +46,14 @@ bool ProcessDialogKey(Form& form, const Message& m) {
                 return true;
             }
             return false;
-        default:
-            return false;
+        default: return false;
     }
 }
 
 bool ProcessDialogChar(Form& form, const Message& m) {
     if (m.code != WM_CHAR && m.code != WM_SYSCHAR) return false;
     const char ch = CharOf(m);
-    if (m.code == WM_SYSCHAR && ch == ' ') return false;   // the window menu's key
+    if (m.code == WM_SYSCHAR && ch == ' ') return false;  // the window menu's key
     const char wanted = ToUpperLatin1(ch);
     for (Control* c : form.Controls()) {
         auto* b = dynamic_cast<Button*>(c);

@@ -20,7 +20,7 @@ public:
 
     TextAlign Alignment() const { return alignment_; }
     void SetAlignment(TextAlign a);
-    int MaxLength() const { return maxLength_; }       // 0: unlimited
+    int MaxLength() const { return maxLength_; }  // 0: unlimited
     void SetMaxLength(int n) { maxLength_ = n; }
     bool ReadOnly() const { return readOnly_; }
     void SetReadOnly(bool r) { readOnly_ = r; }

@@ -6,9 +6,7 @@
 
 namespace platform {
 
-Form::Form(Component& owner) : Component(&owner) {
-    assert(owner.App() && "a form belongs to an application");
-}
+Form::Form(Component& owner) : Component(&owner) { assert(owner.App() && "a form belongs to an application"); }
 
 Form::~Form() {
     // Only a form that never finished building gets here without being
@@ -39,7 +37,6 @@ void Form::Retire() {
         app->UnregisterForm({}, *this);
     }
 }
-
 
 // --- appearance ----------------------------------------------------------
 

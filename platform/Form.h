@@ -25,13 +25,13 @@
 
 #include "platform/Component.h"
 #include "platform/Control.h"
-#include "platform/gfx/Font.h"
-#include "platform/layout/FormLayout.h"
 #include "platform/Host.h"
 #include "platform/Message.h"
 #include "platform/ModalResult.h"
-#include "platform/gfx/PixelBuffer.h"
 #include "platform/ScrollBars.h"
+#include "platform/gfx/Font.h"
+#include "platform/gfx/PixelBuffer.h"
+#include "platform/layout/FormLayout.h"
 
 namespace platform {
 
@@ -81,7 +81,7 @@ public:
     const std::string& Source() const { return source_; }
 
     // --- geometry -------------------------------------------------------
-    Point Position() const { return position_; }     // outer top-left, screen pixels
+    Point Position() const { return position_; }  // outer top-left, screen pixels
     void SetPosition(Point outerTopLeft);
     Size ClientSize() const { return client_; }
     void SetClientSize(Size client);
@@ -110,7 +110,7 @@ public:
 
     // --- state ----------------------------------------------------------
     bool Visible() const { return visible_; }
-    void Show();    // visible, in front, active
+    void Show();  // visible, in front, active
     void Hide();
     // The close request: a modal form ends its loop, the main form posts the
     // quit message, any other form hides.
@@ -123,7 +123,7 @@ public:
 
     // --- controls and focus ---------------------------------------------
     const std::vector<Control*>& Controls() const { return controls_; }
-    Control* FindControl(std::string_view name) const;    // names compared without case
+    Control* FindControl(std::string_view name) const;  // names compared without case
     Control* ActiveControl() const { return activeControl_; }
     // Moves the focus; false when the control cannot take it.
     bool FocusControl(Control* c);
@@ -171,7 +171,10 @@ private:
     friend class Application;
     void Activated();
     void Deactivated();
-    void ModalBegin() { modal_ = true; modalResult_ = platform::ModalResult::None; }
+    void ModalBegin() {
+        modal_ = true;
+        modalResult_ = platform::ModalResult::None;
+    }
     void ModalEnd() { modal_ = false; }
     void ControlRetired(Control& c);
     void ControlLostAbility(Control& c);
@@ -229,7 +232,7 @@ private:
     bool retired_ = false;
     bool inDestructor_ = false;
 
-    std::vector<Control*> controls_;         // creation order; owned through the component list
+    std::vector<Control*> controls_;  // creation order; owned through the component list
     Control* activeControl_ = nullptr;
     std::map<std::string, Handler> handlers_;
     std::vector<FieldBinding> fields_;

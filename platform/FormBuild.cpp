@@ -28,9 +28,7 @@ void Form::RegisterHandler(const std::string& name, NotifyEvent handler) { handl
 
 void Form::RegisterHandler(const std::string& name, KeyPressEvent handler) { handlers_[name] = std::move(handler); }
 
-void Form::ReadError(int line, const std::string& what) const {
-    ThrowReadError(source_, line, what);
-}
+void Form::ReadError(int line, const std::string& what) const { ThrowReadError(source_, line, what); }
 
 // The handler `name` registered for `where` (null: the form itself), which
 // must be of the kind `Event`; none for an empty name.

@@ -75,12 +75,14 @@ void Form::MouseMessage(const Message& m) {
     const Point client = MouseParamsOf(m).client;
     UpdateScrolling();
     const Point at = scroll_.Position();
-    const Point p{client.x + at.x, client.y + at.y};   // in the controls' coordinates
+    const Point p{client.x + at.x, client.y + at.y};  // in the controls' coordinates
     Application& app = *App();
     if (Control* captured = app.Capture()) {
         if (&captured->ParentForm() != this) return;
-        if (m.code == WM_MOUSEMOVE) captured->MouseMove(p);
-        else if (m.code == WM_LBUTTONUP) captured->MouseUp(p);
+        if (m.code == WM_MOUSEMOVE)
+            captured->MouseMove(p);
+        else if (m.code == WM_LBUTTONUP)
+            captured->MouseUp(p);
         return;
     }
     if (m.code != WM_LBUTTONDOWN) return;
@@ -97,23 +99,19 @@ void Form::MouseMessage(const Message& m) {
 void Form::Dispatch(const Message& m) {
     switch (m.code) {
         case WM_ACTIVATE:
-            if (m.wParam != 0) App()->FormActivated({}, *this);
-            else App()->FormDeactivated({}, *this);
+            if (m.wParam != 0)
+                App()->FormActivated({}, *this);
+            else
+                App()->FormDeactivated({}, *this);
             break;
-        case WM_CLOSE:
-            Close();
-            break;
-        case WM_PAINT:
-            Invalidate();
-            break;
+        case WM_CLOSE: Close(); break;
+        case WM_PAINT: Invalidate(); break;
         case WM_SIZE: {
             const Point s = PointFromParam(m.lParam);
             ResizeClient({s.x, s.y}, false);
             break;
         }
-        case WM_CANCELMODE:
-            CancelCapture();
-            break;
+        case WM_CANCELMODE: CancelCapture(); break;
         case WM_KEYDOWN:
         case WM_SYSKEYDOWN:
             if (activeControl_) {
@@ -136,11 +134,8 @@ void Form::Dispatch(const Message& m) {
         }
         case WM_MOUSEMOVE:
         case WM_LBUTTONDOWN:
-        case WM_LBUTTONUP:
-            MouseMessage(m);
-            break;
-        default:
-            break;
+        case WM_LBUTTONUP: MouseMessage(m); break;
+        default: break;
     }
 }
 

@@ -8,11 +8,11 @@
 #include <string>
 #include <string_view>
 
+#include "platform/Message.h"
+#include "platform/MessageQueue.h"
 #include "platform/gfx/Bitmap.h"
 #include "platform/gfx/FontEngine.h"
 #include "platform/gfx/Geometry.h"
-#include "platform/Message.h"
-#include "platform/MessageQueue.h"
 #include "platform/gfx/PixelBuffer.h"
 
 namespace platform {
@@ -20,7 +20,7 @@ namespace platform {
 struct ScreenInfo {
     int width = 640;
     int height = 480;
-    int pixelsPerInch = 96;   // a failed reading counts as 96
+    int pixelsPerInch = 96;  // a failed reading counts as 96
 };
 
 // Outer size minus client size, per side.
@@ -33,14 +33,14 @@ struct FrameExtents {
 };
 
 enum class WindowRole {
-    Main,      // the one task-list entry
-    Owned,     // transient for the main window, no task-list entry
-    Dialog,    // a message box: transient, no task-list entry, not resizable
+    Main,    // the one task-list entry
+    Owned,   // transient for the main window, no task-list entry
+    Dialog,  // a message box: transient, no task-list entry, not resizable
 };
 
 struct HostWindowOptions {
     std::string title;
-    Point outerPosition;       // top-left of the frame, screen pixels
+    Point outerPosition;  // top-left of the frame, screen pixels
     Size clientSize;
     WindowRole role = WindowRole::Owned;
     WindowHandle transientFor = kNoWindow;
@@ -53,7 +53,7 @@ struct HostWindowOptions {
 };
 
 struct MessageBoxRequest {
-    WindowHandle owner = kNoWindow;   // kNoWindow: unowned, task-modal
+    WindowHandle owner = kNoWindow;  // kNoWindow: unowned, task-modal
     std::string caption;
     std::string text;
 };

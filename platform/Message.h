@@ -14,21 +14,21 @@ inline constexpr WindowHandle kNoWindow = 0;
 
 enum MessageCode : std::uint32_t {
     WM_NULL = 0x0000,
-    WM_SIZE = 0x0005,            // the client area was resized; lParam: width | height << 16
-    WM_ACTIVATE = 0x0006,        // wParam: 1 activated, 0 deactivated
+    WM_SIZE = 0x0005,      // the client area was resized; lParam: width | height << 16
+    WM_ACTIVATE = 0x0006,  // wParam: 1 activated, 0 deactivated
     WM_PAINT = 0x000F,
-    WM_CLOSE = 0x0010,           // the close box, Alt+F4, the task list's Close
+    WM_CLOSE = 0x0010,  // the close box, Alt+F4, the task list's Close
     WM_QUIT = 0x0012,
-    WM_ENDSESSION = 0x0016,      // log-off or system shutdown
-    WM_SETTINGCHANGE = 0x001A,   // regional settings changed
+    WM_ENDSESSION = 0x0016,     // log-off or system shutdown
+    WM_SETTINGCHANGE = 0x001A,  // regional settings changed
     WM_CANCELMODE = 0x001F,
-    WM_KEYDOWN = 0x0100,         // wParam: virtual key
+    WM_KEYDOWN = 0x0100,  // wParam: virtual key
     WM_KEYUP = 0x0101,
-    WM_CHAR = 0x0102,            // wParam: the character (single byte)
-    WM_SYSKEYDOWN = 0x0104,      // a key-down while Alt is held
+    WM_CHAR = 0x0102,        // wParam: the character (single byte)
+    WM_SYSKEYDOWN = 0x0104,  // a key-down while Alt is held
     WM_SYSKEYUP = 0x0105,
-    WM_SYSCHAR = 0x0106,         // a character typed while Alt is held
-    WM_MOUSEMOVE = 0x0200,       // lParam: client x | y << 16; wParam: MK_* flags
+    WM_SYSCHAR = 0x0106,    // a character typed while Alt is held
+    WM_MOUSEMOVE = 0x0200,  // lParam: client x | y << 16; wParam: MK_* flags
     WM_LBUTTONDOWN = 0x0201,
     WM_LBUTTONUP = 0x0202,
 };
@@ -41,7 +41,7 @@ enum VirtualKey : std::uint32_t {
     VK_RETURN = 0x0D,
     VK_SHIFT = 0x10,
     VK_CONTROL = 0x11,
-    VK_MENU = 0x12,              // Alt
+    VK_MENU = 0x12,  // Alt
     VK_ESCAPE = 0x1B,
     VK_SPACE = 0x20,
     VK_PRIOR = 0x21,
@@ -54,37 +54,37 @@ enum VirtualKey : std::uint32_t {
     VK_DOWN = 0x28,
     VK_INSERT = 0x2D,
     VK_DELETE = 0x2E,
-    VK_0 = 0x30,                 // '0'..'9' are 0x30..0x39
-    VK_A = 0x41,                 // 'A'..'Z' are 0x41..0x5A
-    VK_NUMPAD0 = 0x60,           // ..VK_NUMPAD9 = 0x69
+    VK_0 = 0x30,        // '0'..'9' are 0x30..0x39
+    VK_A = 0x41,        // 'A'..'Z' are 0x41..0x5A
+    VK_NUMPAD0 = 0x60,  // ..VK_NUMPAD9 = 0x69
     VK_MULTIPLY = 0x6A,
     VK_ADD = 0x6B,
     VK_SUBTRACT = 0x6D,
     VK_DECIMAL = 0x6E,
     VK_DIVIDE = 0x6F,
-    VK_F1 = 0x70,                // ..VK_F24 = 0x87
+    VK_F1 = 0x70,  // ..VK_F24 = 0x87
     VK_OEM_PLUS = 0xBB,
     VK_OEM_COMMA = 0xBC,
     VK_OEM_MINUS = 0xBD,
     VK_OEM_PERIOD = 0xBE,
-    VK_OEM_2 = 0xBF,             // '/' on US layouts
+    VK_OEM_2 = 0xBF,  // '/' on US layouts
     // Keys a real keyboard has beyond those the program looks at.
-    VK_CLEAR = 0x0C,             // keypad 5 with NumLock off
+    VK_CLEAR = 0x0C,  // keypad 5 with NumLock off
     VK_PAUSE = 0x13,
-    VK_CAPITAL = 0x14,           // Caps Lock
-    VK_SNAPSHOT = 0x2C,          // Print Screen
+    VK_CAPITAL = 0x14,   // Caps Lock
+    VK_SNAPSHOT = 0x2C,  // Print Screen
     VK_LWIN = 0x5B,
     VK_RWIN = 0x5C,
-    VK_APPS = 0x5D,              // the context-menu key
+    VK_APPS = 0x5D,  // the context-menu key
     VK_NUMLOCK = 0x90,
     VK_SCROLL = 0x91,
-    VK_OEM_1 = 0xBA,             // ';' on US layouts
-    VK_OEM_3 = 0xC0,             // '`'
-    VK_OEM_4 = 0xDB,             // '['
-    VK_OEM_5 = 0xDC,             // backslash
-    VK_OEM_6 = 0xDD,             // ']'
-    VK_OEM_7 = 0xDE,             // apostrophe
-    VK_OEM_102 = 0xE2,           // the extra key beside left Shift on ISO keyboards
+    VK_OEM_1 = 0xBA,    // ';' on US layouts
+    VK_OEM_3 = 0xC0,    // '`'
+    VK_OEM_4 = 0xDB,    // '['
+    VK_OEM_5 = 0xDC,    // backslash
+    VK_OEM_6 = 0xDD,    // ']'
+    VK_OEM_7 = 0xDE,    // apostrophe
+    VK_OEM_102 = 0xE2,  // the extra key beside left Shift on ISO keyboards
 };
 
 // Modifier keys held when the message was made.
@@ -95,8 +95,8 @@ struct Message {
     std::uint32_t code = WM_NULL;
     std::uint64_t wParam = 0;
     std::int64_t lParam = 0;
-    std::uint32_t time = 0;      // milliseconds
-    Point cursor;                // screen position of the pointer
+    std::uint32_t time = 0;  // milliseconds
+    Point cursor;            // screen position of the pointer
 
     // Key-downs only, for the translation step: the character the keyboard
     // layout gives for this key (0 when none), the modifiers held, and

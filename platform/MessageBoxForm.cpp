@@ -73,7 +73,8 @@ MessageBoxForm::MessageBoxForm(Component& owner, std::string_view caption, std::
     layout.controls.push_back(ok);
 
     const platform::Screen& screen = app.Screen();
-    layout.position = {(screen.Width() - layout.clientSize.width) / 2, (screen.Height() - layout.clientSize.height) / 2};
+    layout.position = {(screen.Width() - layout.clientSize.width) / 2,
+                       (screen.Height() - layout.clientSize.height) / 2};
     Load(layout);
     SetPosition({(screen.Width() - OuterWidth()) / 2, (screen.Height() - OuterHeight()) / 2});
 }

@@ -14,9 +14,7 @@ public:
     // Ahead of everything queued: the character a key-down translates into
     // is taken right after that key-down, before later input.
     void PostNext(const Message& m) { queue_.push_front(m); }
-    void PostQuit(int exitCode = 0) {
-        queue_.push_back(MessageFor(kNoWindow, WM_QUIT, std::uint64_t(exitCode)));
-    }
+    void PostQuit(int exitCode = 0) { queue_.push_back(MessageFor(kNoWindow, WM_QUIT, std::uint64_t(exitCode))); }
     // Takes the next message without waiting.
     std::optional<Message> Take() {
         if (queue_.empty()) return std::nullopt;

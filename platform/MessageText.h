@@ -23,14 +23,12 @@ inline void PrintTo(const Message& m, std::ostream* os) { *os << Describe(m); }
 
 struct KeyParams {
     std::uint32_t virtualKey = 0;
-    std::uint8_t character = 0;   // key-downs: what the layout gives
-    std::uint8_t modifiers = 0;   // ModifierFlag bits
+    std::uint8_t character = 0;  // key-downs: what the layout gives
+    std::uint8_t modifiers = 0;  // ModifierFlag bits
     bool repeat = false;
 };
 // WM_KEYDOWN, WM_KEYUP, WM_SYSKEYDOWN and WM_SYSKEYUP.
-inline KeyParams KeyParamsOf(const Message& m) {
-    return {std::uint32_t(m.wParam), m.character, m.modifiers, m.repeat};
-}
+inline KeyParams KeyParamsOf(const Message& m) { return {std::uint32_t(m.wParam), m.character, m.modifiers, m.repeat}; }
 
 // WM_CHAR and WM_SYSCHAR: the character, a single byte.
 inline char CharOf(const Message& m) { return char(m.wParam & 0xFF); }

@@ -4,9 +4,9 @@
 namespace platform {
 
 enum class ModalResult {
-    None,     // still running (or the form went away under its loop)
-    Ok,       // the box's OK button
-    Cancel,   // the close box, or Close() on a modal form
+    None,    // still running (or the form went away under its loop)
+    Ok,      // the box's OK button
+    Cancel,  // the close box, or Close() on a modal form
 };
 
 }  // namespace platform

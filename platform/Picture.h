@@ -2,8 +2,8 @@
 // A bitmap drawn at its own size at the top-left of the control's area; the
 // rest of the area shows the form behind it.
 
-#include "platform/gfx/Bitmap.h"
 #include "platform/Control.h"
+#include "platform/gfx/Bitmap.h"
 
 namespace platform {
 

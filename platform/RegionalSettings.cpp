@@ -99,13 +99,10 @@ std::string ReadRegionalSettings() {
     if (!file.empty()) {
         const BoundedFile read = ReadBoundedFile(file, kMaxLocaleConfBytes);
         switch (read.status) {
-            case BoundedFile::Status::Missing:
-                break;
-            case BoundedFile::Status::NotRegular:
-                return file.string() + ": not a regular file";
+            case BoundedFile::Status::Missing: break;
+            case BoundedFile::Status::NotRegular: return file.string() + ": not a regular file";
             case BoundedFile::Status::Failed:
-            case BoundedFile::Status::TooLarge:
-                return read.error;
+            case BoundedFile::Status::TooLarge: return read.error;
             case BoundedFile::Status::Read: {
                 std::string problem;
                 conf = ParseLocaleConf(

@@ -13,7 +13,8 @@ void ScrollBars::Layout(Size content, Size client, bool horzAllowed, bool vertAl
         vert_ = vertAllowed && content.height > client.height - (horz_ ? kThickness : 0);
         horz_ = horzAllowed && content.width > client.width - (vert_ ? kThickness : 0);
     }
-    view_ = {std::max(0, client.width - (vert_ ? kThickness : 0)), std::max(0, client.height - (horz_ ? kThickness : 0))};
+    view_ = {std::max(0, client.width - (vert_ ? kThickness : 0)),
+             std::max(0, client.height - (horz_ ? kThickness : 0))};
     Clamp();
 }
 
@@ -50,7 +51,9 @@ Thumb ThumbOf(int barLength, int pos, int view, int content) {
 }  // namespace
 
 bool ScrollBars::Press(Point p) {
-    auto scroll = [](int part, int page) { return part == -1 ? -kLine : part == 1 ? kLine : part == -2 ? -page : part == 2 ? page : 0; };
+    auto scroll = [](int part, int page) {
+        return part == -1 ? -kLine : part == 1 ? kLine : part == -2 ? -page : part == 2 ? page : 0;
+    };
     if (horz_ && HorzBar().Contains(p)) {
         const Thumb t = ThumbOf(HorzBar().width, pos_.x, view_.width, content_.width);
         pos_.x += scroll(Part(p.x, HorzBar().width, t.start, t.length), view_.width);
@@ -72,7 +75,8 @@ void ScrollBars::PaintBar(Painter& p, Rect bar, bool horizontal, int pos, int vi
     p.FillRect(bar, SystemColors::k3DLight);
     const int length = horizontal ? bar.width : bar.height;
     auto box = [&](int start, int size) {
-        return horizontal ? Rect{bar.left + start, bar.top, size, bar.height} : Rect{bar.left, bar.top + start, bar.width, size};
+        return horizontal ? Rect{bar.left + start, bar.top, size, bar.height}
+                          : Rect{bar.left, bar.top + start, bar.width, size};
     };
     for (const Rect& r : {box(0, kThickness), box(length - kThickness, kThickness)}) {
         p.FillRect(r, SystemColors::kBtnFace);
@@ -100,8 +104,7 @@ void ScrollBars::PaintBar(Painter& p, Rect bar, bool horizontal, int pos, int vi
 void ScrollBars::Paint(Painter& p) const {
     if (horz_) PaintBar(p, HorzBar(), true, pos_.x, view_.width, content_.width);
     if (vert_) PaintBar(p, VertBar(), false, pos_.y, view_.height, content_.height);
-    if (horz_ && vert_)
-        p.FillRect({view_.width, view_.height, kThickness, kThickness}, SystemColors::kBtnFace);
+    if (horz_ && vert_) p.FillRect({view_.width, view_.height, kThickness, kThickness}, SystemColors::kBtnFace);
 }
 
 }  // namespace platform

@@ -5,8 +5,8 @@
 
 #include <cstddef>
 #include <istream>
-#include <ostream>
 #include <optional>
+#include <ostream>
 #include <string>
 
 namespace tools {

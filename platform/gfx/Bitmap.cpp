@@ -115,9 +115,7 @@ Bitmap DecodeBitmap(std::span<const std::uint8_t> bmp) {
                     target[x] = Xrgb(bmp[at + 2], bmp[at + 1], bmp[at]);
                     break;
                 }
-                case 8:
-                    target[x] = paletteColor(bmp[row + static_cast<std::size_t>(x)]);
-                    break;
+                case 8: target[x] = paletteColor(bmp[row + static_cast<std::size_t>(x)]); break;
                 default: {
                     // Two pixels a byte, the left one in the high nibble.
                     const std::uint8_t pair = bmp[row + static_cast<std::size_t>(x / 2)];

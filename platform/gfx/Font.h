@@ -13,10 +13,10 @@ namespace platform {
 
 struct Font {
     std::string family;
-    int height = 13;            // character height in pixels
+    int height = 13;  // character height in pixels
     bool bold = false;
     Color color{0, 0, 0};
-    int pixelsPerInch = 96;     // the screen density the points refer to
+    int pixelsPerInch = 96;  // the screen density the points refer to
 
     int Points() const { return PixelsToPoints(height, pixelsPerInch); }
     void SetPoints(int points) { height = PointsToPixels(points, pixelsPerInch); }

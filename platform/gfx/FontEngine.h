@@ -14,8 +14,8 @@
 namespace platform {
 
 struct FontRequest {
-    std::string family;      // as a layout names it: "Arial Black", "MS Sans Serif", "Digital"
-    int pixelHeight = 13;    // character height (em) in pixels
+    std::string family;    // as a layout names it: "Arial Black", "MS Sans Serif", "Digital"
+    int pixelHeight = 13;  // character height (em) in pixels
     bool bold = false;
     friend bool operator==(const FontRequest&, const FontRequest&) = default;
 };
@@ -24,12 +24,12 @@ struct FontRequest {
 class FontFace {
 public:
     virtual ~FontFace() = default;
-    virtual int CellHeight() const = 0;                      // full cell: the height of any text, "0" included
+    virtual int CellHeight() const = 0;  // full cell: the height of any text, "0" included
     virtual int Ascent() const = 0;
     virtual int TextWidth(std::string_view text) const = 0;  // advance width in pixels
     // Draws text with its cell's top-left at `origin`, clipped to `clip`, blended onto the buffer.
     virtual void DrawText(PixelBuffer& target, Rect clip, Point origin, std::string_view text, Color color) const = 0;
-    virtual std::string ResolvedFamily() const = 0;          // the face actually used
+    virtual std::string ResolvedFamily() const = 0;  // the face actually used
 };
 
 class FontEngine {

@@ -16,7 +16,7 @@ Rect Offset(Rect r, Point by) { return {r.left + by.x, r.top + by.y, r.width, r.
 // What a caption looks like once its "&" markers are resolved.
 struct ParsedCaption {
     std::string text;
-    int underlined = -1;   // index into text, or -1
+    int underlined = -1;  // index into text, or -1
 };
 
 ParsedCaption ParseCaption(std::string_view caption) {
@@ -26,7 +26,7 @@ ParsedCaption ParseCaption(std::string_view caption) {
             out.text += caption[i];
             continue;
         }
-        if (i + 1 >= caption.size()) break;   // a trailing "&" marks nothing and is not drawn
+        if (i + 1 >= caption.size()) break;  // a trailing "&" marks nothing and is not drawn
         if (caption[i + 1] == '&') {
             out.text += '&';
             ++i;
@@ -112,15 +112,15 @@ void Painter::HLine(int x, int y, int length, Color c) { FillRect({x, y, length,
 void Painter::VLine(int x, int y, int length, Color c) { FillRect({x, y, 1, length}, c); }
 
 void Painter::SunkenEdge(Rect r) {
-    DrawEdge(*this, r,
-             {SystemColors::kBtnShadow, SystemColors::kBtnHighlight, SystemColors::k3DDkShadow,
-              SystemColors::k3DLight});
+    DrawEdge(
+        *this, r,
+        {SystemColors::kBtnShadow, SystemColors::kBtnHighlight, SystemColors::k3DDkShadow, SystemColors::k3DLight});
 }
 
 void Painter::RaisedEdge(Rect r) {
-    DrawEdge(*this, r,
-             {SystemColors::kBtnHighlight, SystemColors::k3DDkShadow, SystemColors::k3DLight,
-              SystemColors::kBtnShadow});
+    DrawEdge(
+        *this, r,
+        {SystemColors::kBtnHighlight, SystemColors::k3DDkShadow, SystemColors::k3DLight, SystemColors::kBtnShadow});
 }
 
 void Painter::DottedFocusRect(Rect r) {
@@ -181,9 +181,9 @@ void Painter::PushButton(Rect r, const FontFace& font, std::string_view caption,
         edge = Deflate(r, 1);
     }
     if (look.pressed) {
-        DrawEdge(*this, edge,
-                 {SystemColors::k3DDkShadow, SystemColors::kBtnHighlight, SystemColors::kBtnShadow,
-                  SystemColors::k3DLight});
+        DrawEdge(
+            *this, edge,
+            {SystemColors::k3DDkShadow, SystemColors::kBtnHighlight, SystemColors::kBtnShadow, SystemColors::k3DLight});
     } else {
         RaisedEdge(edge);
     }
@@ -225,8 +225,8 @@ void Painter::StopIcon(Point topLeft) {
     // on pixel corner (15, 15) with a shadow disc two pixels down and right;
     // pixels outside both are left alone, so the icon sits on any background.
     constexpr int kSize = 32;
-    constexpr int kRadius2 = 2 * 14;               // doubled radius of the disc
-    constexpr int kRim2 = 2 * 13;                  // inside this the disc is plain red
+    constexpr int kRadius2 = 2 * 14;  // doubled radius of the disc
+    constexpr int kRim2 = 2 * 13;     // inside this the disc is plain red
     constexpr Color kRed{255, 0, 0};
     constexpr Color kRim{128, 0, 0};
     constexpr Color kShadow{128, 128, 128};

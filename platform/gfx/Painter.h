@@ -15,9 +15,9 @@
 namespace platform {
 
 struct ButtonLook {
-    bool pressed = false;     // drawn pushed in (mouse held on it, or Space held)
-    bool focused = false;     // dotted focus rectangle around the caption
-    bool isDefault = false;   // the black default-button frame
+    bool pressed = false;    // drawn pushed in (mouse held on it, or Space held)
+    bool focused = false;    // dotted focus rectangle around the caption
+    bool isDefault = false;  // the black default-button frame
     bool enabled = true;
 };
 
@@ -28,12 +28,12 @@ public:
     Painter Sub(Rect area) const;
 
     void FillRect(Rect r, Color c);
-    void FrameRect(Rect r, Color c);                 // 1-pixel outline inside r
+    void FrameRect(Rect r, Color c);  // 1-pixel outline inside r
     void HLine(int x, int y, int length, Color c);
     void VLine(int x, int y, int length, Color c);
-    void SunkenEdge(Rect r);                         // the 2-pixel client edge of a display
-    void RaisedEdge(Rect r);                         // the 2-pixel edge of a button face
-    void DottedFocusRect(Rect r);                    // every other pixel, inverted
+    void SunkenEdge(Rect r);       // the 2-pixel client edge of a display
+    void RaisedEdge(Rect r);       // the 2-pixel edge of a button face
+    void DottedFocusRect(Rect r);  // every other pixel, inverted
 
     int TextWidth(const FontFace& font, std::string_view text) const;
     void Text(const FontFace& font, Point topLeft, std::string_view text, Color c);
@@ -47,7 +47,7 @@ public:
 
     void PushButton(Rect r, const FontFace& font, std::string_view caption, const ButtonLook& look);
     void DrawBitmap(const Bitmap& bmp, Point topLeft);
-    void StopIcon(Point topLeft);                    // the 32 x 32 error icon
+    void StopIcon(Point topLeft);  // the 32 x 32 error icon
 
     Rect Clip() const { return clip_; }
     Point Origin() const { return origin_; }
@@ -57,8 +57,8 @@ private:
     Painter ClippedTo(Rect r) const;
 
     PixelBuffer* target_;
-    Rect clip_;      // in buffer coordinates
-    Point origin_;   // buffer position of this painter's (0,0)
+    Rect clip_;     // in buffer coordinates
+    Point origin_;  // buffer position of this painter's (0,0)
 };
 
 // Strips "&" markers: "C&E" -> "CE", "&&" -> "&".

@@ -29,7 +29,9 @@ public:
     int PitchBytes() const { return width_ * 4; }
 
     std::uint32_t At(int x, int y) const { return pixels_[std::size_t(y) * std::size_t(width_) + std::size_t(x)]; }
-    void Set(int x, int y, std::uint32_t xrgb) { pixels_[std::size_t(y) * std::size_t(width_) + std::size_t(x)] = xrgb; }
+    void Set(int x, int y, std::uint32_t xrgb) {
+        pixels_[std::size_t(y) * std::size_t(width_) + std::size_t(x)] = xrgb;
+    }
 
     friend bool operator==(const PixelBuffer&, const PixelBuffer&) = default;
 

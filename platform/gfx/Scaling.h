@@ -10,8 +10,8 @@ namespace platform {
 int MulDiv(int x, int y, int z);
 
 // Font sizes: points <-> character height in pixels at a density in pixels per inch.
-int PointsToPixels(int points, int pixelsPerInch);   // MulDiv(points, ppi, 72)
-int PixelsToPoints(int pixels, int pixelsPerInch);   // MulDiv(pixels, 72, ppi)
+int PointsToPixels(int points, int pixelsPerInch);  // MulDiv(points, ppi, 72)
+int PixelsToPoints(int pixels, int pixelsPerInch);  // MulDiv(pixels, 72, ppi)
 
 // A control's rectangle scaled by M/D: left and top as values, right and
 // bottom edges as points, so equal sizes can come out one pixel apart.

@@ -154,11 +154,18 @@ void HeadlessHost::TypeChar(char c, std::uint8_t extraModifiers, WindowHandle ta
     const unsigned char u = static_cast<unsigned char>(c);
     std::uint32_t vk = 0;
     std::uint8_t shift = 0;
-    if (u >= 'a' && u <= 'z') vk = VK_A + (u - 'a');
-    else if (u >= 'A' && u <= 'Z') vk = VK_A + (u - 'A'), shift = kModShift;
-    else if (u >= '0' && u <= '9') vk = VK_0 + (u - '0');
+    if (u >= 'a' && u <= 'z')
+        vk = VK_A + (u - 'a');
+    else if (u >= 'A' && u <= 'Z')
+        vk = VK_A + (u - 'A'), shift = kModShift;
+    else if (u >= '0' && u <= '9')
+        vk = VK_0 + (u - '0');
     else {
-        struct Key { char c; std::uint32_t vk; bool shift; };
+        struct Key {
+            char c;
+            std::uint32_t vk;
+            bool shift;
+        };
         static constexpr Key kKeys[] = {
             {' ', VK_SPACE, false},     {'.', VK_OEM_PERIOD, false}, {',', VK_OEM_COMMA, false},
             {'-', VK_OEM_MINUS, false}, {'=', VK_OEM_PLUS, false},   {'+', VK_OEM_PLUS, true},
@@ -183,7 +190,8 @@ Message HeadlessHost::MouseMessage(WindowHandle w, std::uint32_t code, Point cli
     m.wParam = flags;
     m.lParam = MakePointParam(client.x, client.y);
     if (const WindowState* s = Window(w))
-        m.cursor = {s->options.outerPosition.x + frame_.left + client.x, s->options.outerPosition.y + frame_.top + client.y};
+        m.cursor = {s->options.outerPosition.x + frame_.left + client.x,
+                    s->options.outerPosition.y + frame_.top + client.y};
     return m;
 }
 
@@ -191,7 +199,9 @@ void HeadlessHost::MouseMove(WindowHandle w, Point client, bool leftHeld) {
     Post(MouseMessage(w, WM_MOUSEMOVE, client, leftHeld ? std::uint64_t(MK_LBUTTON) : 0));
 }
 
-void HeadlessHost::MouseDown(WindowHandle w, Point client) { Post(MouseMessage(w, WM_LBUTTONDOWN, client, MK_LBUTTON)); }
+void HeadlessHost::MouseDown(WindowHandle w, Point client) {
+    Post(MouseMessage(w, WM_LBUTTONDOWN, client, MK_LBUTTON));
+}
 
 void HeadlessHost::MouseUp(WindowHandle w, Point client) { Post(MouseMessage(w, WM_LBUTTONUP, client, 0)); }
 
@@ -200,8 +210,6 @@ void HeadlessHost::Click(WindowHandle w, Point client) {
     MouseUp(w, client);
 }
 
-void HeadlessHost::Close(WindowHandle w) {
-    Post(MessageFor(w, WM_CLOSE));
-}
+void HeadlessHost::Close(WindowHandle w) { Post(MessageFor(w, WM_CLOSE)); }
 
 }  // namespace platform

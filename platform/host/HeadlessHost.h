@@ -52,14 +52,14 @@ public:
 
     // --- what a test looks at ------------------------------------------------
     struct WindowState {
-        HostWindowOptions options;        // title, position and client size kept current
+        HostWindowOptions options;  // title, position and client size kept current
         bool visible = false;
         bool hasIcon = false;
-        std::optional<std::string> taskListName;   // none: never given one
+        std::optional<std::string> taskListName;  // none: never given one
         int presentCount = 0;
-        std::optional<PixelBuffer> presented;   // the last buffer presented
+        std::optional<PixelBuffer> presented;  // the last buffer presented
     };
-    const WindowState* Window(WindowHandle w) const;   // null: no such window (or destroyed)
+    const WindowState* Window(WindowHandle w) const;  // null: no such window (or destroyed)
     bool IsVisible(WindowHandle w) const;
     WindowHandle ActiveWindow() const { return active_; }
     // Visible windows, front first.
@@ -106,9 +106,9 @@ private:
     ScreenInfo screen_;
     FrameExtents frame_;
     std::map<WindowHandle, WindowState> windows_;
-    std::vector<WindowHandle> stacking_;      // front first
+    std::vector<WindowHandle> stacking_;  // front first
     WindowHandle active_ = kNoWindow;
-    std::deque<Message> pending_;             // input not yet pumped
+    std::deque<Message> pending_;  // input not yet pumped
     std::uint32_t clock_ = 0;
     MessageBoxRule rule_;
     std::vector<MessageBoxRequest> boxes_;

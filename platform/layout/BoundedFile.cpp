@@ -1,7 +1,7 @@
 #include "platform/layout/BoundedFile.h"
 
-#include <cerrno>
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 
 #include <fcntl.h>
@@ -64,7 +64,8 @@ BoundedFile ReadBoundedFile(const std::filesystem::path& file, std::size_t limit
         }
         const ssize_t n = read(d.fd, result.bytes.data() + got, result.bytes.size() - got);
         if (n < 0 && errno == EINTR) continue;
-        if (n < 0) return Failure(BoundedFile::Status::Failed, file, std::string("cannot read: ") + std::strerror(errno));
+        if (n < 0)
+            return Failure(BoundedFile::Status::Failed, file, std::string("cannot read: ") + std::strerror(errno));
         if (n == 0) break;
         got += std::size_t(n);
     }

@@ -75,10 +75,10 @@
 #include <unordered_map>
 #include <utility>
 
-#include "platform/layout/LayoutPrecheck.h"
 #include "platform/gfx/PlatformErrors.h"
-#include "platform/layout/ReadError.h"
 #include "platform/layout/EchoedText.h"
+#include "platform/layout/LayoutPrecheck.h"
+#include "platform/layout/ReadError.h"
 #include "platform/layout/Resources.h"
 #include "platform/layout/WindowLimits.h"
 
@@ -101,24 +101,16 @@ int LineOf(const toml::node& node) { return static_cast<int>(node.source().begin
 
 const char* TypeName(const toml::node& node) {
     switch (node.type()) {
-        case toml::node_type::table:
-            return "a table";
-        case toml::node_type::array:
-            return "an array";
-        case toml::node_type::string:
-            return "a string";
-        case toml::node_type::integer:
-            return "an integer";
-        case toml::node_type::floating_point:
-            return "a number with a fraction";
-        case toml::node_type::boolean:
-            return "a boolean";
+        case toml::node_type::table: return "a table";
+        case toml::node_type::array: return "an array";
+        case toml::node_type::string: return "a string";
+        case toml::node_type::integer: return "an integer";
+        case toml::node_type::floating_point: return "a number with a fraction";
+        case toml::node_type::boolean: return "a boolean";
         case toml::node_type::date:
         case toml::node_type::time:
-        case toml::node_type::date_time:
-            return "a date or time";
-        case toml::node_type::none:
-            break;
+        case toml::node_type::date_time: return "a date or time";
+        case toml::node_type::none: break;
     }
     return "nothing";
 }
@@ -285,16 +277,15 @@ struct Property {
 // key); then checks that each of `required` was there.
 template <typename Target>
 void ReadTable(const ValueReader& reader, const toml::table& table, std::span<const Property<Target>> properties,
-               std::initializer_list<Key> required, Target& target,
-               std::optional<ControlKind> kind = std::nullopt) {
+               std::initializer_list<Key> required, Target& target, std::optional<ControlKind> kind = std::nullopt) {
     for (const auto& [key, node] : table) {
         const Property<Target>* match = nullptr;
         for (const auto& p : properties)
             if (p.key == key.str()) match = &p;
         if (!match) reader.Fail(node, "unknown property '" + Echoed(key.str()) + "' in " + reader.Owner());
         if (kind && (match->kinds & (1u << static_cast<int>(*kind))) == 0)
-            reader.Fail(node, "property '" + std::string(match->key) + "' does not apply to " + KindName(*kind) +
-                                  " (" + reader.Owner() + ")");
+            reader.Fail(node, "property '" + std::string(match->key) + "' does not apply to " + KindName(*kind) + " (" +
+                                  reader.Owner() + ")");
         match->read(reader, match->key, node, target);
     }
     for (Key key : required)
@@ -304,8 +295,8 @@ void ReadTable(const ValueReader& reader, const toml::table& table, std::span<co
 
 constexpr Property<FontLayout> kFontProperties[] = {
     {"family", [](const ValueReader& r, Key k, const Node& n, FontLayout& f) { f.family = r.String(k, n); }},
-    {"height",
-     [](const ValueReader& r, Key k, const Node& n, FontLayout& f) { f.pixelHeight = r.Int(k, n, 1, kFontHeightLimit); }},
+    {"height", [](const ValueReader& r, Key k, const Node& n,
+                  FontLayout& f) { f.pixelHeight = r.Int(k, n, 1, kFontHeightLimit); }},
     {"bold", [](const ValueReader& r, Key k, const Node& n, FontLayout& f) { f.bold = r.Bool(k, n); }},
     {"color", [](const ValueReader& r, Key k, const Node& n, FontLayout& f) { f.color = r.ColorValue(k, n); }},
 };
@@ -371,57 +362,59 @@ constexpr Property<ControlLayout> kControlProperties[] = {
     {"top", [](const ValueReader& r, Key k, const Node& n, ControlLayout& c) { c.bounds.top = r.Coordinate(k, n); }},
     {"width", [](const ValueReader& r, Key k, const Node& n, ControlLayout& c) { c.bounds.width = r.Extent(k, n); }},
     {"height", [](const ValueReader& r, Key k, const Node& n, ControlLayout& c) { c.bounds.height = r.Extent(k, n); }},
-    {"caption",
-     [](const ValueReader& r, Key k, const Node& n, ControlLayout& c) { c.caption = r.String(k, n); },
+    {"caption", [](const ValueReader& r, Key k, const Node& n, ControlLayout& c) { c.caption = r.String(k, n); },
      kButton | kLabel | kDisplay},
-    {"tab_order", [](const ValueReader& r, Key k, const Node& n,
-                     ControlLayout& c) { c.tabOrder = r.Int(k, n, -1, kCoordinateLimit); }, kButton | kDisplay},
-    {"tab_stop",
-     [](const ValueReader& r, Key k, const Node& n, ControlLayout& c) { c.tabStop = r.Bool(k, n); },
+    {"tab_order",
+     [](const ValueReader& r, Key k, const Node& n, ControlLayout& c) {
+         c.tabOrder = r.Int(k, n, -1, kCoordinateLimit);
+     },
+     kButton | kDisplay},
+    {"tab_stop", [](const ValueReader& r, Key k, const Node& n, ControlLayout& c) { c.tabStop = r.Bool(k, n); },
      kButton | kDisplay},
     {"visible", [](const ValueReader& r, Key k, const Node& n, ControlLayout& c) { c.visible = r.Bool(k, n); }},
     {"enabled", [](const ValueReader& r, Key k, const Node& n, ControlLayout& c) { c.enabled = r.Bool(k, n); }},
     {"cancel", [](const ValueReader& r, Key k, const Node& n, ControlLayout& c) { c.cancel = r.Bool(k, n); }, kButton},
-    {"default",
-     [](const ValueReader& r, Key k, const Node& n, ControlLayout& c) { c.isDefault = r.Bool(k, n); },
+    {"default", [](const ValueReader& r, Key k, const Node& n, ControlLayout& c) { c.isDefault = r.Bool(k, n); },
      kButton},
-    {"on_click",
-     [](const ValueReader& r, Key k, const Node& n, ControlLayout& c) { c.onClick = r.Handler(k, n); },
+    {"on_click", [](const ValueReader& r, Key k, const Node& n, ControlLayout& c) { c.onClick = r.Handler(k, n); },
      kButton},
     {"on_key_press",
      [](const ValueReader& r, Key k, const Node& n, ControlLayout& c) { c.onKeyPress = r.Handler(k, n); }, kButton},
-    {"font",
-     [](const ValueReader& r, Key k, const Node& n, ControlLayout& c) { c.font = r.Font(k, n); },
+    {"font", [](const ValueReader& r, Key k, const Node& n, ControlLayout& c) { c.font = r.Font(k, n); },
      kButton | kLabel | kDisplay},
-    {"color",
-     [](const ValueReader& r, Key k, const Node& n, ControlLayout& c) { c.color = r.ColorValue(k, n); },
+    {"color", [](const ValueReader& r, Key k, const Node& n, ControlLayout& c) { c.color = r.ColorValue(k, n); },
      kLabel | kDisplay},
     {"alignment",
      [](const ValueReader& r, Key k, const Node& n, ControlLayout& c) {
          c.alignment = r.Enum<TextAlign>(
              k, n, {{"left", TextAlign::Left}, {"center", TextAlign::Center}, {"right", TextAlign::Right}});
-     }, kLabel | kDisplay},
-    {"max_length", [](const ValueReader& r, Key k, const Node& n,
-                      ControlLayout& c) { c.maxLength = r.Int(k, n, 0, kCoordinateLimit); }, kDisplay},
-    {"read_only",
-     [](const ValueReader& r, Key k, const Node& n, ControlLayout& c) { c.readOnly = r.Bool(k, n); },
+     },
+     kLabel | kDisplay},
+    {"max_length",
+     [](const ValueReader& r, Key k, const Node& n, ControlLayout& c) {
+         c.maxLength = r.Int(k, n, 0, kCoordinateLimit);
+     },
+     kDisplay},
+    {"read_only", [](const ValueReader& r, Key k, const Node& n, ControlLayout& c) { c.readOnly = r.Bool(k, n); },
      kDisplay},
     {"align",
      [](const ValueReader& r, Key k, const Node& n, ControlLayout& c) {
          c.alignTop = r.Enum<bool>(k, n, {{"top", true}, {"none", false}});
-     }, kLabel},
-    {"transparent",
-     [](const ValueReader& r, Key k, const Node& n, ControlLayout& c) { c.transparent = r.Bool(k, n); },
+     },
+     kLabel},
+    {"transparent", [](const ValueReader& r, Key k, const Node& n, ControlLayout& c) { c.transparent = r.Bool(k, n); },
      kLabel},
     {"border",
      [](const ValueReader& r, Key k, const Node& n, ControlLayout& c) {
          c.sunkenBorder = r.Enum<bool>(k, n, {{"sunken", true}, {"none", false}});
-     }, kDisplay},
+     },
+     kDisplay},
     {"picture",
      [](const ValueReader& r, Key k, const Node& n, ControlLayout& c) {
          c.picture = r.String(k, n);
          if (c.picture.empty()) r.Fail(n, r.Prop(k) + " is empty; it names a bitmap resource");
-     }, kPicture},
+     },
+     kPicture},
 };
 
 ControlLayout ReadControl(std::string_view source, const toml::table& table) {
@@ -433,8 +426,7 @@ ControlLayout ReadControl(std::string_view source, const toml::table& table) {
     if (const Node* name = table.get("name")) {
         const ValueReader named(source, owner);
         c.name = named.String("name", *name);
-        if (!IsIdentifier(c.name))
-            named.Fail(*name, "the control name '" + Echoed(c.name) + "' is not an identifier");
+        if (!IsIdentifier(c.name)) named.Fail(*name, "the control name '" + Echoed(c.name) + "' is not an identifier");
         owner = "control " + Echoed(c.name);
     }
     const ValueReader r(source, owner);
@@ -444,8 +436,7 @@ ControlLayout ReadControl(std::string_view source, const toml::table& table) {
         kControlProperties[1].read(r, "kind", *k, c);
         kind = c.kind;
     }
-    ReadTable<ControlLayout>(r, table, kControlProperties, {"name", "kind", "left", "top", "width", "height"}, c,
-                             kind);
+    ReadTable<ControlLayout>(r, table, kControlProperties, {"name", "kind", "left", "top", "width", "height"}, c, kind);
     return c;
 }
 

@@ -9,9 +9,9 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/gfx/Geometry.h"
 #include "platform/gfx/Colors.h"
 #include "platform/gfx/Font.h"
+#include "platform/gfx/Geometry.h"
 
 namespace platform {
 
@@ -20,7 +20,7 @@ enum class BorderStyle { Single, Sizeable };
 
 struct FontLayout {
     std::string family;
-    int pixelHeight = 13;      // character height at design density
+    int pixelHeight = 13;  // character height at design density
     bool bold = false;
     Color color{0, 0, 0};
     friend bool operator==(const FontLayout&, const FontLayout&) = default;
@@ -34,33 +34,33 @@ inline Font FontFromLayout(const FontLayout& f, int pixelsPerInch) {
 struct ControlLayout {
     std::string name;
     ControlKind kind = ControlKind::Button;
-    Rect bounds;                          // client pixels at design size
-    std::string caption;                  // button caption, label text, display text
-    int tabOrder = -1;                    // -1: not in the focus order
+    Rect bounds;          // client pixels at design size
+    std::string caption;  // button caption, label text, display text
+    int tabOrder = -1;    // -1: not in the focus order
     bool tabStop = false;
     bool visible = true;
     bool enabled = true;
-    bool cancel = false;                  // Escape clicks it
+    bool cancel = false;  // Escape clicks it
     bool isDefault = false;
-    std::string onClick;                  // handler names, bound when the form is built
+    std::string onClick;  // handler names, bound when the form is built
     std::string onKeyPress;
-    std::optional<FontLayout> font;       // own font; otherwise the form's
-    std::optional<Color> color;           // background
+    std::optional<FontLayout> font;  // own font; otherwise the form's
+    std::optional<Color> color;      // background
     TextAlign alignment = TextAlign::Left;
-    int maxLength = 0;                    // display: 0 = unlimited
+    int maxLength = 0;  // display: 0 = unlimited
     bool readOnly = false;
-    bool alignTop = false;                // label docked to the top edge
+    bool alignTop = false;  // label docked to the top edge
     bool transparent = false;
     bool sunkenBorder = false;
-    std::string picture;                  // resource name of a bitmap
-    int line = 0;                         // source line, for messages
+    std::string picture;  // resource name of a bitmap
+    int line = 0;         // source line, for messages
 };
 
 struct FormLayout {
-    std::string source;                   // resource name, for messages
-    std::string name;                     // component name ("Calculator", "Form1")
-    std::optional<std::string> caption;   // none: the title shows the name
-    Point position;                       // outer left/top, screen pixels
+    std::string source;                  // resource name, for messages
+    std::string name;                    // component name ("Calculator", "Form1")
+    std::optional<std::string> caption;  // none: the title shows the name
+    Point position;                      // outer left/top, screen pixels
     Size clientSize;
     BorderStyle border = BorderStyle::Single;
     bool systemMenu = true;
@@ -70,7 +70,7 @@ struct FormLayout {
     FontLayout font;
     bool keyPreview = false;
     int designPixelsPerInch = 96;
-    int designTextHeight = 0;             // height of "0" in the form font at design time
+    int designTextHeight = 0;  // height of "0" in the form font at design time
     bool horzScrollBarVisible = true;
     bool autoScroll = true;
     std::string onCreate;

@@ -33,8 +33,8 @@ public:
             if (!blank && c != '\n' && c != '#') {
                 if (valueDue_ && c == '}' && !inArray_.empty() && inArray_.back())
                     Fail("'}' where an array expects a value or ']'");
-                const bool bareValue = valueDue_ && c != '"' && c != '\'' && c != '[' && c != '{' && c != '}' &&
-                                       c != ']' && c != ',';
+                const bool bareValue =
+                    valueDue_ && c != '"' && c != '\'' && c != '[' && c != '{' && c != '}' && c != ']' && c != ',';
                 valueDue_ = false;
                 if (bareValue) {
                     SkipBareValue();
@@ -61,12 +61,8 @@ public:
                 }
             }
             switch (c) {
-                case '\n':
-                    NewLine();
-                    break;
-                case '#':
-                    SkipComment();
-                    break;
+                case '\n': NewLine(); break;
+                case '#': SkipComment(); break;
                 case '[':
                 case '{':
                     ++open_;
@@ -90,8 +86,7 @@ public:
                     dots_ = 0;  // a key's dots end at its value, an inline table's at the next key
                     valueDue_ = c == '=' || (!inArray_.empty() && inArray_.back());
                     break;
-                default:
-                    break;
+                default: break;
             }
         }
     }
@@ -102,9 +97,7 @@ private:
         dots_ = 0;
     }
 
-    [[noreturn]] void Fail(const std::string& what) const {
-        ThrowReadError(source_, line_, what);
-    }
+    [[noreturn]] void Fail(const std::string& what) const { ThrowReadError(source_, line_, what); }
 
     // A number, boolean or date: the parser reads it up to the next blank,
     // comma, bracket, brace or comment, whatever comes before those, so only
@@ -232,9 +225,9 @@ private:
     int line_ = 1;
     int open_ = 0;
     int dots_ = 0;
-    bool lineStart_ = true;  // nothing but blanks so far on this line
+    bool lineStart_ = true;      // nothing but blanks so far on this line
     std::vector<bool> inArray_;  // per open bracket or brace: an array (not a table header or inline table)
-    bool valueDue_ = false;  // just after '=', or an array's '[' or ',' (blanks and comments aside)
+    bool valueDue_ = false;      // just after '=', or an array's '[' or ',' (blanks and comments aside)
 };
 
 }  // namespace

@@ -10,8 +10,7 @@
 
 namespace platform {
 
-std::string ReadErrorText(std::string_view source, std::int64_t line, std::string_view what,
-                          std::int64_t column = 0);
+std::string ReadErrorText(std::string_view source, std::int64_t line, std::string_view what, std::int64_t column = 0);
 // Raises platform::EReadError with that text.
 [[noreturn]] void ThrowReadError(std::string_view source, std::int64_t line, std::string_view what,
                                  std::int64_t column = 0);

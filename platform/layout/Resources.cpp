@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/layout/BoundedFile.h"
 #include "platform/gfx/PlatformErrors.h"
+#include "platform/layout/BoundedFile.h"
 
 namespace platform {
 namespace {
@@ -66,13 +66,11 @@ std::optional<std::span<const std::uint8_t>> FindResource(std::string_view name)
     BoundedFile contents = ReadBoundedFile(file, kMaxResourceBytes);
     switch (contents.status) {
         case BoundedFile::Status::Missing:
-        case BoundedFile::Status::NotRegular:
-            return Embedded(name);
+        case BoundedFile::Status::NotRegular: return Embedded(name);
         case BoundedFile::Status::Failed:
         case BoundedFile::Status::TooLarge:
             throw EResourceError("Resource " + std::string(name) + ": " + contents.error);
-        case BoundedFile::Status::Read:
-            break;
+        case BoundedFile::Status::Read: break;
     }
     folder.kept.push_back(std::make_unique<const std::vector<std::uint8_t>>(std::move(contents.bytes)));
     const std::span<const std::uint8_t> bytes(*folder.kept.back());
@@ -106,8 +104,6 @@ std::filesystem::path ResourceFolder() {
     return folder.path;
 }
 
-void RegisterResource(std::string_view name, std::span<const std::uint8_t> data) {
-    Table()[std::string(name)] = data;
-}
+void RegisterResource(std::string_view name, std::span<const std::uint8_t> data) { Table()[std::string(name)] = data; }
 
 }  // namespace platform

@@ -7,8 +7,8 @@
 
 namespace platform {
 
-inline constexpr int kMaxWindowSide = 16384;   // client pixels a side, after the density scaling
-inline constexpr int kMaxFontHeight = 512;     // character height in pixels, after the density scaling
-inline constexpr int kMaxControls = 10000;     // controls in one layout
+inline constexpr int kMaxWindowSide = 16384;  // client pixels a side, after the density scaling
+inline constexpr int kMaxFontHeight = 512;    // character height in pixels, after the density scaling
+inline constexpr int kMaxControls = 10000;    // controls in one layout
 
 }  // namespace platform

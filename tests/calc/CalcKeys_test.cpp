@@ -76,8 +76,7 @@ TEST(CalcKeys, ReportsErrorsAndGoesOn) {
 
 // The test environment compiles a German locale into LOCPATH.
 TEST(CalcKeys, CommaLocaleTypesAndWritesCommas) {
-    if (std::getenv("LOCPATH") == nullptr)
-        GTEST_SKIP() << "no test locale directory";
+    if (std::getenv("LOCPATH") == nullptr) GTEST_SKIP() << "no test locale directory";
     const ProgramRun run = RunCalcKeys("1 . 5 + 2 . 2 5 enter / 4 enter", "", "/dev/null", "de_DE.UTF-8");
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_EQ(run.out, "1\n1,\n1,5\n1,5\n2\n2,\n2,2\n2,25\n3,75\n3,75\n4\n0,9375\n");
@@ -222,8 +221,8 @@ TEST(CalcKeys, MemoryStaysFlatWhateverTheInput) {
     GTEST_SKIP() << "an address-space limit does not work under AddressSanitizer";
 #else
     const std::string errFile = StderrFile();
-    const ProgramRun many = RunCalcKeys("| tail -n 1", "ulimit -v 65536; yes '1 + 2 enter c' | head -n 2000000 | ",
-                                        errFile);
+    const ProgramRun many =
+        RunCalcKeys("| tail -n 1", "ulimit -v 65536; yes '1 + 2 enter c' | head -n 2000000 | ", errFile);
     EXPECT_EQ(many.out, "0\n");
     EXPECT_EQ(ReadFile(errFile), "");
     const ProgramRun one = RunCalcKeys("", "ulimit -v 65536; head -c 100000000 /dev/zero | tr '\\0' 5 | ", errFile);

@@ -10,11 +10,11 @@
 #include <vector>
 
 #include "calc/CalculatorState.h"
+#include "calc/Keys.h"
 #include "numbers/DecimalMark.h"
 #include "numbers/Exception.h"
 #include "numbers/FloatingPointSettings.h"
 #include "tests/calc/CoreCalculator.h"
-#include "calc/Keys.h"
 
 namespace calc_test {
 

@@ -33,11 +33,11 @@ constexpr WindowHandle kOwned = 2;
 
 const char* KeyName(std::uint32_t code) {
     switch (code) {
-    case WM_KEYDOWN: return "keydown";
-    case WM_KEYUP: return "keyup";
-    case WM_SYSKEYDOWN: return "syskeydown";
-    case WM_SYSKEYUP: return "syskeyup";
-    default: return nullptr;
+        case WM_KEYDOWN: return "keydown";
+        case WM_KEYUP: return "keyup";
+        case WM_SYSKEYDOWN: return "syskeydown";
+        case WM_SYSKEYUP: return "syskeyup";
+        default: return nullptr;
     }
 }
 
@@ -66,43 +66,34 @@ bool Handle(Host& host, const Message& m, bool& ownedShown, const PixelBuffer& f
         return true;
     }
     switch (m.code) {
-    case WM_CHAR:
-    case WM_SYSCHAR:
-        std::printf("%s %u\n", m.code == WM_CHAR ? "char" : "syschar", unsigned(m.wParam));
-        return true;
-    case WM_LBUTTONDOWN:
-    case WM_LBUTTONUP: {
-        const Point p = PointFromParam(m.lParam);
-        std::printf("%s %d %d flags=%u\n", m.code == WM_LBUTTONDOWN ? "lbuttondown" : "lbuttonup", p.x, p.y,
-                    unsigned(m.wParam));
-        return true;
-    }
-    case WM_SIZE: {
-        const Point size = PointFromParam(m.lParam);
-        std::printf("size %u %d %d\n", m.target, size.x, size.y);
-        return true;
-    }
-    case WM_ACTIVATE:
-        std::printf("activate %u %u\n", m.target, unsigned(m.wParam));
-        return true;
-    case WM_PAINT:
-        host.Present(m.target, face);
-        return true;
-    case WM_CLOSE:
-        std::printf("close %u\n", m.target);
-        if (m.target == kOwned) {
-            host.Hide(kOwned);
-            ownedShown = false;
+        case WM_CHAR:
+        case WM_SYSCHAR:
+            std::printf("%s %u\n", m.code == WM_CHAR ? "char" : "syschar", unsigned(m.wParam));
+            return true;
+        case WM_LBUTTONDOWN:
+        case WM_LBUTTONUP: {
+            const Point p = PointFromParam(m.lParam);
+            std::printf("%s %d %d flags=%u\n", m.code == WM_LBUTTONDOWN ? "lbuttondown" : "lbuttonup", p.x, p.y,
+                        unsigned(m.wParam));
+            return true;
         }
-        return m.target != kMain;
-    case WM_SETTINGCHANGE:
-        std::printf("settingchange\n");
-        return true;
-    case WM_ENDSESSION:
-        std::printf("endsession\n");
-        return false;
-    default:
-        return true;
+        case WM_SIZE: {
+            const Point size = PointFromParam(m.lParam);
+            std::printf("size %u %d %d\n", m.target, size.x, size.y);
+            return true;
+        }
+        case WM_ACTIVATE: std::printf("activate %u %u\n", m.target, unsigned(m.wParam)); return true;
+        case WM_PAINT: host.Present(m.target, face); return true;
+        case WM_CLOSE:
+            std::printf("close %u\n", m.target);
+            if (m.target == kOwned) {
+                host.Hide(kOwned);
+                ownedShown = false;
+            }
+            return m.target != kMain;
+        case WM_SETTINGCHANGE: std::printf("settingchange\n"); return true;
+        case WM_ENDSESSION: std::printf("endsession\n"); return false;
+        default: return true;
     }
 }
 

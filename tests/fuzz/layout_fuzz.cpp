@@ -7,8 +7,8 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "platform/layout/FormLayout.h"
 #include "platform/gfx/PlatformErrors.h"
+#include "platform/layout/FormLayout.h"
 #include "platform/layout/WindowLimits.h"
 
 namespace {
@@ -30,8 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     try {
         const platform::FormLayout form = platform::ParseFormLayout(text, "fuzz.toml");
-        if (form.name.empty() || form.controls.size() > static_cast<std::size_t>(platform::kMaxControls))
-            std::abort();
+        if (form.name.empty() || form.controls.size() > static_cast<std::size_t>(platform::kMaxControls)) std::abort();
         if (form.clientSize.width < 0 || form.clientSize.width > kCoordinateLimit || form.clientSize.height < 0 ||
             form.clientSize.height > kCoordinateLimit)
             std::abort();

@@ -18,18 +18,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::feclearexcept(FE_ALL_EXCEPT);
     try {
         const numbers::Extended v = numbers::ReadNumber(text);
-        if (std::fetestexcept(FE_ALL_EXCEPT & ~FE_INEXACT) != 0)
-            std::abort();
-        if (!std::isfinite(v.Value()))
-            std::abort();
-        if (numbers::WriteNumber(v).size() > 23 || numbers::ResultDisplayText(v).size() > 10)
-            std::abort();
+        if (std::fetestexcept(FE_ALL_EXCEPT & ~FE_INEXACT) != 0) std::abort();
+        if (!std::isfinite(v.Value())) std::abort();
+        if (numbers::WriteNumber(v).size() > 23 || numbers::ResultDisplayText(v).size() > 10) std::abort();
     } catch (const numbers::EConvertError& e) {
         const std::string_view message = e.Message();
-        if (message.size() != text.size() + 38 || message.substr(1, text.size()) != text)
-            std::abort();
-        if (std::fetestexcept(FE_ALL_EXCEPT & ~FE_INEXACT) != 0)
-            std::abort();
+        if (message.size() != text.size() + 38 || message.substr(1, text.size()) != text) std::abort();
+        if (std::fetestexcept(FE_ALL_EXCEPT & ~FE_INEXACT) != 0) std::abort();
     } catch (...) {
         std::abort();
     }

@@ -14,10 +14,10 @@ inline Extended Calculate(std::string_view left, char op, std::string_view right
     const Extended b = ReadNumber(right);
     Extended r;
     switch (op) {
-    case '+': r = a + b; break;
-    case '-': r = a - b; break;
-    case '*': r = a * b; break;
-    case '/': r = a / b; break;
+        case '+': r = a + b; break;
+        case '-': r = a - b; break;
+        case '*': r = a * b; break;
+        case '/': r = a / b; break;
     }
     return ExtendReal6(RoundToReal6(r));
 }

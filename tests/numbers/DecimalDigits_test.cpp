@@ -29,7 +29,7 @@ TEST(DecimalDigits, ExponentEstimateIsExactOrOneOffInTheStatedDirection) {
     for (int biased = 1; biased <= kLastFinite; ++biased) {
         const long p = biased - numbers::ExtendedFormat::kExponentBias;
         const int estimate = numbers::EstimateDecimalExponent(biased);
-        const int atLeast = PlacesBeforeThePoint(p);          // at 2^p
+        const int atLeast = PlacesBeforeThePoint(p);  // at 2^p
         // Just below 2^(p+1); below 1 (p = -1) there are no places before the point.
         const int atMost = p + 1 == 0 ? 0 : PlacesBeforeThePoint(p + 1);
         for (const int places : {atLeast, atMost}) {

@@ -20,19 +20,12 @@ TEST(DecimalMark, OneCharacterSymbolOrPoint) {
         std::string symbol;
         char mark;
     } cases[] = {
-        {".", '.'},
-        {",", ','},
-        {"'", '\''},
-        {"", '.'},
-        {",,", '.'},
-        {"\xD9\xAB", '.'},  // a two-byte UTF-8 decimal separator
-        {"5", '.'},         // symbols the number grammar already uses
-        {"-", '.'},
-        {"E", '.'},
-        {" ", '.'},
+        {".", '.'}, {",", ','},  {"'", '\''},
+        {"", '.'},  {",,", '.'}, {"\xD9\xAB", '.'},  // a two-byte UTF-8 decimal separator
+        {"5", '.'},                                  // symbols the number grammar already uses
+        {"-", '.'}, {"E", '.'},  {" ", '.'},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(DecimalMarkFromSymbol(c.symbol), c.mark) << '"' << c.symbol << '"';
+    for (const auto& c : cases) EXPECT_EQ(DecimalMarkFromSymbol(c.symbol), c.mark) << '"' << c.symbol << '"';
 }
 
 // The environment names the locale; one that does not exist, or the C
@@ -41,8 +34,7 @@ TEST(DecimalMark, OneCharacterSymbolOrPoint) {
 class SettingsEnvironment : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (const char* v = std::getenv("LC_ALL"))
-            saved_ = v, hadValue_ = true;
+        if (const char* v = std::getenv("LC_ALL")) saved_ = v, hadValue_ = true;
     }
     void TearDown() override {
         if (hadValue_)
@@ -78,8 +70,7 @@ TEST_F(SettingsEnvironment, CommaLocaleGivesComma) {
             break;
         }
     }
-    if (found == nullptr)
-        GTEST_SKIP() << "no locale with a decimal comma is installed";
+    if (found == nullptr) GTEST_SKIP() << "no locale with a decimal comma is installed";
 
     setenv("LC_ALL", found, 1);
     ReadDecimalMarkFromSettings();

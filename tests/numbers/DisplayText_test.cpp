@@ -35,12 +35,14 @@ TEST(TrimBlanks, DropsCodesUpToSpaceAtBothEnds) {
         {"   ", ""},
         {"", ""},
         {"\t\r\n12\x01", "12"},
-        {"1 2", "1 2"},                       // inner blanks stay
+        {"1 2", "1 2"},  // inner blanks stay
         {std::string("\0x\0", 3), "x"},
-        {"\xA0" "5\xA0", "\xA0" "5\xA0"},   // bytes above 127 are characters, not blanks
+        {"\xA0"
+         "5\xA0",
+         "\xA0"
+         "5\xA0"},  // bytes above 127 are characters, not blanks
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(TrimBlanks(c.text), c.trimmed) << '"' << c.text << '"';
+    for (const auto& c : cases) EXPECT_EQ(TrimBlanks(c.text), c.trimmed) << '"' << c.text << '"';
 }
 
 }  // namespace

@@ -45,7 +45,7 @@ TEST(Extended, RoundsToSixtyFourBitsTiesToEven) {
     const Extended ulp(std::ldexp(1.0L, -63));
     const Extended halfUlp(std::ldexp(1.0L, -64));
     EXPECT_EQ((one + ulp).Value(), 1.0L + std::ldexp(1.0L, -63));
-    EXPECT_EQ((one + halfUlp).Value(), 1.0L);                            // tie, to even (down)
+    EXPECT_EQ((one + halfUlp).Value(), 1.0L);                                  // tie, to even (down)
     EXPECT_EQ(((one + ulp) + halfUlp).Value(), 1.0L + std::ldexp(1.0L, -62));  // tie, to even (up)
     EXPECT_EQ((Extended(1.0L) / Extended(3.0L)).Significand(), 0xAAAAAAAAAAAAAAABULL);
 }
@@ -122,10 +122,16 @@ TEST(Extended, MatchesMpfrOnRandomOperands) {
         int ea = anyExponent(rng);
         int eb;
         switch (i % 4) {
-        case 0: eb = ea + nearby(rng); break;                              // cancellation and rounding
-        case 1: eb = anyExponent(rng); break;                              // anything
-        case 2: ea = 32766 - (i % 3); eb = 16383 + (i % 5); break;         // near overflow
-        default: ea = 1 + (i % 40); eb = 16383 + (i % 5) - (i % 2) * 80; break;  // near underflow
+            case 0: eb = ea + nearby(rng); break;  // cancellation and rounding
+            case 1: eb = anyExponent(rng); break;  // anything
+            case 2:
+                ea = 32766 - (i % 3);
+                eb = 16383 + (i % 5);
+                break;  // near overflow
+            default:
+                ea = 1 + (i % 40);
+                eb = 16383 + (i % 5) - (i % 2) * 80;
+                break;  // near underflow
         }
         const Extended a = randomExtended(ea);
         const Extended b = randomExtended(eb);
@@ -134,18 +140,18 @@ TEST(Extended, MatchesMpfrOnRandomOperands) {
             Mpfr64 ma(a.Value()), mb(b.Value()), mr;
             int t = 0;
             switch (op) {
-            case '+': t = mpfr_add(mr.get(), ma.get(), mb.get(), MPFR_RNDN); break;
-            case '-': t = mpfr_sub(mr.get(), ma.get(), mb.get(), MPFR_RNDN); break;
-            case '*': t = mpfr_mul(mr.get(), ma.get(), mb.get(), MPFR_RNDN); break;
-            case '/': t = mpfr_div(mr.get(), ma.get(), mb.get(), MPFR_RNDN); break;
+                case '+': t = mpfr_add(mr.get(), ma.get(), mb.get(), MPFR_RNDN); break;
+                case '-': t = mpfr_sub(mr.get(), ma.get(), mb.get(), MPFR_RNDN); break;
+                case '*': t = mpfr_mul(mr.get(), ma.get(), mb.get(), MPFR_RNDN); break;
+                case '/': t = mpfr_div(mr.get(), ma.get(), mb.get(), MPFR_RNDN); break;
             }
             mr.Subnormalize(t);
             const auto ours = [&] {
                 switch (op) {
-                case '+': return a + b;
-                case '-': return a - b;
-                case '*': return a * b;
-                default: return a / b;
+                    case '+': return a + b;
+                    case '-': return a - b;
+                    case '*': return a * b;
+                    default: return a / b;
                 }
             };
             if (mr.IsInf()) {

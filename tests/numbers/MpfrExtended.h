@@ -34,7 +34,10 @@ private:
 // One 64-bit MPFR number.
 class Mpfr64 {
 public:
-    Mpfr64() { mpfr_init2(v_, 64); mpfr_set_zero(v_, 1); }
+    Mpfr64() {
+        mpfr_init2(v_, 64);
+        mpfr_set_zero(v_, 1);
+    }
     explicit Mpfr64(long double x) : Mpfr64() { mpfr_set_ld(v_, x, MPFR_RNDN); }
     ~Mpfr64() { mpfr_clear(v_); }
     Mpfr64(const Mpfr64&) = delete;
@@ -53,8 +56,6 @@ private:
 };
 
 // Same value, same sign (also of a zero).
-inline bool SameExtended(long double a, long double b) {
-    return a == b && std::signbit(a) == std::signbit(b);
-}
+inline bool SameExtended(long double a, long double b) { return a == b && std::signbit(a) == std::signbit(b); }
 
 }  // namespace numbers::testing

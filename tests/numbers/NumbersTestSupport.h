@@ -26,10 +26,8 @@ private:
 inline Real6 RandomReal6(std::mt19937_64& rng) {
     const std::uint64_t bits = rng();
     Real6 r;
-    for (int j = 0; j < 6; ++j)
-        r.bytes[j] = static_cast<std::uint8_t>(bits >> (8 * j));
-    if (r.bytes[0] == 0)
-        r.bytes[0] = 1;
+    for (int j = 0; j < 6; ++j) r.bytes[j] = static_cast<std::uint8_t>(bits >> (8 * j));
+    if (r.bytes[0] == 0) r.bytes[0] = 1;
     return r;
 }
 

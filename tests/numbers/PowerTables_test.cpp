@@ -32,15 +32,13 @@ long double ScaleByMpfr(long double x, int n) {
     const testing::ExtendedRange range;
     Mpfr64 v(x), p;
     const int k = n < 0 ? -n : n;
-    const unsigned long steps[] = {static_cast<unsigned long>(k % 32),
-                                   static_cast<unsigned long>(32 * ((k / 32) % 16)),
+    const unsigned long steps[] = {static_cast<unsigned long>(k % 32), static_cast<unsigned long>(32 * ((k / 32) % 16)),
                                    static_cast<unsigned long>(512 * (k / 512))};
     for (int s = 0; s < 3; ++s) {
-        if (s > 0 && steps[s] == 0)
-            continue;
+        if (s > 0 && steps[s] == 0) continue;
         mpfr_ui_pow_ui(p.get(), 10, steps[s], MPFR_RNDN);
-        const int t = n < 0 ? mpfr_div(v.get(), v.get(), p.get(), MPFR_RNDN)
-                            : mpfr_mul(v.get(), v.get(), p.get(), MPFR_RNDN);
+        const int t =
+            n < 0 ? mpfr_div(v.get(), v.get(), p.get(), MPFR_RNDN) : mpfr_mul(v.get(), v.get(), p.get(), MPFR_RNDN);
         v.Subnormalize(t);
     }
     return v.ToLongDouble();

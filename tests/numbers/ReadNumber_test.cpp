@@ -24,10 +24,14 @@ struct AcceptCase {
 
 TEST(ReadNumber, AcceptsTheGrammar) {
     const AcceptCase cases[] = {
-        {".", 0.0L},      {"5.", 5.0L},       {".5", 0.5L},       {"0.", 0.0L},
-        {" 12 ", 12.0L},  {"   -3.25  ", -3.25L}, {"+5", 5.0L},   {"1E", 1.0L},
-        {"1E+", 1.0L},    {"1e-", 1.0L},      {"1e3", 1000.0L},   {"2.5E-1", 0.25L},
-        {"-.", -0.0L},    {"-0", -0.0L},      {".E7", 0.0L},      {"1E0000000000003", 1000.0L},
+        {".", 0.0L},          {"5.", 5.0L},
+        {".5", 0.5L},         {"0.", 0.0L},
+        {" 12 ", 12.0L},      {"   -3.25  ", -3.25L},
+        {"+5", 5.0L},         {"1E", 1.0L},
+        {"1E+", 1.0L},        {"1e-", 1.0L},
+        {"1e3", 1000.0L},     {"2.5E-1", 0.25L},
+        {"-.", -0.0L},        {"-0", -0.0L},
+        {".E7", 0.0L},        {"1E0000000000003", 1000.0L},
         {"0001.2500", 1.25L}, {"9999999999", 9999999999.0L},
         {"1E-4999", 0.0L},
     };
@@ -131,7 +135,7 @@ TEST(ReadNumber, CommaMarkReplacesThePoint) {
 TEST(ReadNumber, LeavesNoFlagAndTheCallersSettings) {
     std::feclearexcept(FE_ALL_EXCEPT);
     (void)ReadNumber("0.1");
-    (void)ReadNumber("1.1E-4940");  // underflow and inexact inside
+    (void)ReadNumber("1.1E-4940");                      // underflow and inexact inside
     EXPECT_THROW(ReadNumber("1E4933"), EConvertError);  // overflow inside
     // Precision loss is no error, and the usual one-step reading may leave it.
     EXPECT_EQ(std::fetestexcept(FE_ALL_EXCEPT & ~FE_INEXACT), 0);
@@ -155,35 +159,29 @@ TEST(ReadNumber, LeavesNoFlagAndTheCallersSettings) {
 // The value computation done again in MPFR, every step rounded to 64 bits:
 // M digit by digit, then the three table steps with correctly rounded
 // powers.  Overflow anywhere means the text is refused.
-bool ReadByMpfr(const std::string& mantissaDigits, int fractionDigits, int exponent, bool negative,
-                long double& out) {
+bool ReadByMpfr(const std::string& mantissaDigits, int fractionDigits, int exponent, bool negative, long double& out) {
     const testing::ExtendedRange range;
     Mpfr64 m;
     for (char c : mantissaDigits) {
         mpfr_mul_ui(m.get(), m.get(), 10, MPFR_RNDN);
         mpfr_add_ui(m.get(), m.get(), static_cast<unsigned long>(c - '0'), MPFR_RNDN);
     }
-    if (m.IsInf())
-        return false;
+    if (m.IsInf()) return false;
     const int n = exponent - fractionDigits;
     const int k = n < 0 ? -n : n;
-    const unsigned long steps[] = {static_cast<unsigned long>(k % 32),
-                                   static_cast<unsigned long>(32 * ((k / 32) % 16)),
+    const unsigned long steps[] = {static_cast<unsigned long>(k % 32), static_cast<unsigned long>(32 * ((k / 32) % 16)),
                                    static_cast<unsigned long>(512 * (k / 512))};
     Mpfr64 p;
     for (int s = 0; s < 3 && n != 0; ++s) {
-        if (s > 0 && steps[s] == 0)
-            continue;
+        if (s > 0 && steps[s] == 0) continue;
         mpfr_ui_pow_ui(p.get(), 10, steps[s], MPFR_RNDN);
-        const int t = n < 0 ? mpfr_div(m.get(), m.get(), p.get(), MPFR_RNDN)
-                            : mpfr_mul(m.get(), m.get(), p.get(), MPFR_RNDN);
+        const int t =
+            n < 0 ? mpfr_div(m.get(), m.get(), p.get(), MPFR_RNDN) : mpfr_mul(m.get(), m.get(), p.get(), MPFR_RNDN);
         m.Subnormalize(t);
     }
-    if (m.IsInf())
-        return false;
+    if (m.IsInf()) return false;
     out = m.ToLongDouble();
-    if (negative)
-        out = -out;
+    if (negative) out = -out;
     return true;
 }
 
@@ -194,18 +192,19 @@ TEST(ReadNumber, MatchesMpfrOnRandomTexts) {
     for (int i = 0; i < 4000; ++i) {
         std::string digits;
         const int count = pick(1, i % 3 == 0 ? 40 : 12);
-        for (int j = 0; j < count; ++j)
-            digits += static_cast<char>('0' + pick(0, 9));
+        for (int j = 0; j < count; ++j) digits += static_cast<char>('0' + pick(0, 9));
         const int fraction = pick(0, count);
         const bool negative = pick(0, 1) == 1;
         // Exponents anywhere, and many near either end of the range.
         const bool hasExponent = i % 4 != 3;
-        const int exponent = i % 4 == 0 ? pick(-4999, 4999) : i % 4 == 1 ? pick(4890, 4999) : i % 4 == 2 ? pick(-4999, -4890) : 0;
+        const int exponent = i % 4 == 0   ? pick(-4999, 4999)
+                             : i % 4 == 1 ? pick(4890, 4999)
+                             : i % 4 == 2 ? pick(-4999, -4890)
+                                          : 0;
 
         std::string text = negative ? "-" : "";
         text += digits.substr(0, count - fraction) + "." + digits.substr(count - fraction);
-        if (hasExponent)
-            text += "E" + std::to_string(exponent);
+        if (hasExponent) text += "E" + std::to_string(exponent);
 
         long double expected = 0;
         SCOPED_TRACE(text);
@@ -227,11 +226,15 @@ TEST(ReadNumber, BothRoadsAgreeAtTheirBorders) {
         int fractionDigits;
         int exponent;
     } cases[] = {
-        {"9999999999999999999", 0, 0},       // 19 digits: exact in 64 bits
-        {"18446744073709551615", 0, 0},      // 20 digits: 2^64 - 1
+        {"9999999999999999999", 0, 0},   // 19 digits: exact in 64 bits
+        {"18446744073709551615", 0, 0},  // 20 digits: 2^64 - 1
         {"12345678901234567890", 5, 0},
-        {"3", 0, 31}, {"3", 0, 32}, {"3", 0, -31}, {"3", 0, -32},
-        {"7", 0, 27}, {"7", 0, 28},          // the last exact power and the first rounded one
+        {"3", 0, 31},
+        {"3", 0, 32},
+        {"3", 0, -31},
+        {"3", 0, -32},
+        {"7", 0, 27},
+        {"7", 0, 28},                        // the last exact power and the first rounded one
         {"1234567", 3, 4932},                // overflows on the second step
         {"1189731495357231765", 18, 4932},   // just below the largest value
         {"3362103143112093506", 18, -4932},  // just above the smallest normal value
@@ -241,7 +244,8 @@ TEST(ReadNumber, BothRoadsAgreeAtTheirBorders) {
     for (const auto& c : cases) {
         const std::string digits = c.digits;
         const std::size_t point = digits.size() - static_cast<std::size_t>(c.fractionDigits);
-        const std::string text = digits.substr(0, point) + "." + digits.substr(point) + "E" + std::to_string(c.exponent);
+        const std::string text =
+            digits.substr(0, point) + "." + digits.substr(point) + "E" + std::to_string(c.exponent);
         SCOPED_TRACE(text);
         long double expected = 0;
         if (ReadByMpfr(digits, c.fractionDigits, c.exponent, false, expected))
@@ -260,8 +264,7 @@ TEST(ReadNumber, DisplayTextsAreCorrectlyRounded) {
     for (int i = 0; i < 4000; ++i) {
         const int count = 1 + static_cast<int>(rng() % 10);
         std::string digits;
-        for (int j = 0; j < count; ++j)
-            digits += static_cast<char>('0' + rng() % 10);
+        for (int j = 0; j < count; ++j) digits += static_cast<char>('0' + rng() % 10);
         const int point = static_cast<int>(rng() % (count + 1));
         const std::string text = digits.substr(0, point) + "." + digits.substr(point);
 

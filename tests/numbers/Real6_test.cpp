@@ -12,8 +12,7 @@
 namespace numbers {
 namespace {
 
-Real6 Bytes(std::uint8_t b0, std::uint8_t b1, std::uint8_t b2, std::uint8_t b3, std::uint8_t b4,
-            std::uint8_t b5) {
+Real6 Bytes(std::uint8_t b0, std::uint8_t b1, std::uint8_t b2, std::uint8_t b3, std::uint8_t b4, std::uint8_t b5) {
     return Real6{{b0, b1, b2, b3, b4, b5}};
 }
 
@@ -47,8 +46,7 @@ TEST(Real6, BytesOfReadValues) {
         {"0", Bytes(0, 0, 0, 0, 0, 0)},
         {"-0", Bytes(0, 0, 0, 0, 0, 0)},  // no negative zero
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(Hex(RoundToReal6(ReadNumber(c.text))), Hex(c.bytes)) << c.text;
+    for (const auto& c : cases) EXPECT_EQ(Hex(RoundToReal6(ReadNumber(c.text))), Hex(c.bytes)) << c.text;
 }
 
 TEST(Real6, HalfwayGoesAwayFromZero) {
@@ -110,10 +108,8 @@ TEST(Real6, ExtendIsExactAndRoundTrips) {
     for (int i = 0; i < 5000; ++i) {
         const std::uint64_t bits = rng();
         Real6 r;
-        for (int j = 0; j < 6; ++j)
-            r.bytes[j] = static_cast<std::uint8_t>(bits >> (8 * j));
-        if (r.bytes[0] == 0)
-            r.bytes[0] = 1;
+        for (int j = 0; j < 6; ++j) r.bytes[j] = static_cast<std::uint8_t>(bits >> (8 * j));
+        if (r.bytes[0] == 0) r.bytes[0] = 1;
 
         const std::uint64_t fraction = (bits >> 8) & ((std::uint64_t{1} << 39) - 1);
         const long double expected =

@@ -85,18 +85,17 @@ TEST(WriteNumber, Layout) {
     } cases[] = {
         {0.0L, "0"},
         {-0.0L, "0"},
-        {1.0L / 1024, "0.0009765625"},    // E = -3: still fixed
+        {1.0L / 1024, "0.0009765625"},     // E = -3: still fixed
         {1.0L / 16384, "6.103515625E-5"},  // E = -4: scientific
         {1125899906842624.0L, "1.12589990684262E15"},
         {1e17L, "1E17"},
-        {100000000000000.0L, "100000000000000"},    // padded with zeros, no mark
-        {999999999999999.0L, "999999999999999"},    // the last fixed integer
+        {100000000000000.0L, "100000000000000"},  // padded with zeros, no mark
+        {999999999999999.0L, "999999999999999"},  // the last fixed integer
         {-2.5L, "-2.5"},
         {1e-4L, "0.0001"},
         {0.1L, "0.1"},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(WriteNumber(Extended(c.value)), c.written) << c.written;
+    for (const auto& c : cases) EXPECT_EQ(WriteNumber(Extended(c.value)), c.written) << c.written;
     EXPECT_EQ(WriteNumber(ExtendReal6(RoundToReal6(ReadNumber("0.001")))), "0.000999999999999446");
 }
 
@@ -141,15 +140,13 @@ std::string CLibraryText(long double v) {
     std::snprintf(buf, sizeof buf, "%.15Lg", v);
     std::string s = buf;
     const auto e = s.find('e');
-    if (e == std::string::npos)
-        return s;
+    if (e == std::string::npos) return s;
     std::string exponent = s.substr(e + 1);
     const bool negative = exponent[0] == '-';
     exponent = exponent.substr(1);
     exponent.erase(0, std::min(exponent.find_first_not_of('0'), exponent.size() - 1));
     return s.substr(0, e) + "E" + (negative ? "-" : "") + exponent;
 }
-
 
 // Digits 16 to 21 of the exact decimal expansion of v, as an integer: 500000
 // is a value exactly halfway between two 15-digit texts.
@@ -158,8 +155,7 @@ int DigitsBeyondFifteen(long double v) {
     std::snprintf(buf, sizeof buf, "%.30Le", std::fabs(v));  // exact to 31 digits
     std::string digits;
     for (const char* p = buf; *p != 'e'; ++p)
-        if (*p != '.')
-            digits += *p;
+        if (*p != '.') digits += *p;
     return std::stoi(digits.substr(15, 6));
 }
 

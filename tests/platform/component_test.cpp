@@ -138,7 +138,7 @@ TEST_F(Forms, ShutdownHidesEveryWindowThenDestroysNewestFirst) {
     auto& calc = Make(main, "Calculator");
     main.Show();
     calc.Show();
-    Make(main, "Calculator");   // hidden
+    Make(main, "Calculator");  // hidden
     app.Shutdown();
     EXPECT_EQ(events, (std::vector<std::string>{"destroy Calculator_1", "destroy Calculator", "destroy Form1"}));
     EXPECT_EQ(app.ComponentCount(), 0u);

@@ -24,7 +24,7 @@ struct KeyCase {
     std::uint32_t vk;
     std::uint8_t character;
     std::uint8_t modifiers;
-    std::vector<std::string> log;   // what the handlers saw
+    std::vector<std::string> log;  // what the handlers saw
     const char* focusAfter;
 };
 
@@ -115,7 +115,7 @@ TEST_F(Focus, NoneBeforeTheFirstActivationThenTheFirstTabStop) {
 
 TEST_F(Focus, FirstActivationTakesTheFirstTabStopInTabOrderNotCreationOrder) {
     platform::FormLayout l = testsupport::FourButtonLayout("Reordered");
-    l.controls[0].tabOrder = 9;   // Alpha last in the order
+    l.controls[0].tabOrder = 9;  // Alpha last in the order
     auto& other = MakeForm(l);
     other.Show();
     EXPECT_EQ(other.ActiveControl()->Name(), "Gamma");
@@ -226,7 +226,7 @@ TEST_F(Focus, SpaceHeldWhileTheFocusMovesOnClicksNoButton) {
     form.Show();
     host.KeyDown(VK_SPACE, ' ');
     host.PressKey(VK_TAB);
-    host.KeyDown(VK_SPACE, ' ', 0, true);   // the auto-repeat now reaches Gamma
+    host.KeyDown(VK_SPACE, ' ', 0, true);  // the auto-repeat now reaches Gamma
     host.KeyUp(VK_SPACE);
     Run();
     EXPECT_EQ(FocusedName(), "Gamma");
@@ -236,7 +236,7 @@ TEST_F(Focus, SpaceHeldWhileTheFocusMovesOnClicksNoButton) {
 
 TEST_F(Focus, WhileNoButtonHasTheFocusTheDefaultButtonHasTheEmphasis) {
     platform::FormLayout l = testsupport::FourButtonLayout("WithDefault");
-    l.controls[4].isDefault = true;   // Delta
+    l.controls[4].isDefault = true;  // Delta
     auto& other = MakeForm(l);
     EXPECT_EQ(other.EmphasisButton(), &testsupport::ButtonNamed(other, "Delta")) << "nothing focused yet";
     other.Show();
@@ -322,7 +322,7 @@ TEST_F(Focus, HidingOrDisablingTheFormWhileAButtonIsHeldCancelsThePress) {
 TEST_F(Focus, AcceleratorLettersMatchWithoutCaseInLatin1Too) {
     ButtonNamed("Delta").SetCaption("&\xE9t\xE9");
     form.Show();
-    host.TypeChar('\xC9');   // capital E with acute accent
+    host.TypeChar('\xC9');  // capital E with acute accent
     Run();
     EXPECT_EQ(TakeLog(), std::vector<std::string>{"click Delta"});
 }

@@ -34,15 +34,13 @@ struct CallCounter {
     int Take(std::chrono::milliseconds first, std::chrono::milliseconds quiet = 300ms) {
         std::unique_lock lock(mutex);
         cv.wait_for(lock, first, [&] { return calls > 0; });
-        while (cv.wait_for(lock, quiet, [&, before = calls] { return calls != before; })) {
-        }
+        while (cv.wait_for(lock, quiet, [&, before = calls] { return calls != before; })) {}
         return std::exchange(calls, 0);
     }
 };
 
 struct Watch : ::testing::Test {
-    fs::path folder = fs::temp_directory_path() /
-                      ("file-change-watcher-" + std::to_string(getpid()));
+    fs::path folder = fs::temp_directory_path() / ("file-change-watcher-" + std::to_string(getpid()));
     fs::path file = folder / "locale.conf";
     CallCounter counter;
     Watch() { fs::create_directories(folder); }

@@ -36,7 +36,7 @@ TEST(FontEngine, LayoutFacesResolveToTheirSubstitutesWithTheDesignedCellHeights)
         {{"MS Sans Serif", 13, true}, "DejaVu Sans Condensed Bold", 16},
         {{"Digital", 24, true}, "DSEG7 Classic-Bold", 24},
         {{"Digital", 35, true}, "DSEG7 Classic-Bold", 35},
-        {{"ms sans serif", 13, false}, "DejaVu Sans Condensed", 16},   // layouts may spell a family in any case
+        {{"ms sans serif", 13, false}, "DejaVu Sans Condensed", 16},  // layouts may spell a family in any case
     };
     auto engine = CreateTtfFontEngine();
     for (const Case& c : cases) {
@@ -96,7 +96,7 @@ TEST_F(MissingFaces, FallsBackAndSaysSoOnce) {
 TEST_F(MissingFaces, BoldFaceIsReportedEvenThoughFontconfigOffersToEmboldenTheRegularOne) {
     auto engine = CreateTtfFontEngine();
     ::testing::internal::CaptureStderr();
-    const auto face = engine->Open({"DSEG Weather", 20, true});   // fonts-dseg ships it in regular only
+    const auto face = engine->Open({"DSEG Weather", 20, true});  // fonts-dseg ships it in regular only
     const std::string said = ::testing::internal::GetCapturedStderr();
     EXPECT_EQ(face->ResolvedFamily(), "DSEG Weather");
     EXPECT_NE(said.find("\"DSEG Weather Bold\" is not installed; using \"DSEG Weather\" instead"), std::string::npos)
@@ -161,7 +161,7 @@ TEST(FontEngine, TextIsLatin1) {
     auto engine = CreateTtfFontEngine();
     const auto face = engine->Open({"MS Sans Serif", 13, false});
     PixelBuffer accented(20, 20, kPaper), plain(20, 20, kPaper);
-    face->DrawText(accented, accented.Bounds(), {2, 2}, "\xE9", kInk);   // e with acute accent
+    face->DrawText(accented, accented.Bounds(), {2, 2}, "\xE9", kInk);  // e with acute accent
     face->DrawText(plain, plain.Bounds(), {2, 2}, "e", kInk);
     EXPECT_GT(face->TextWidth("\xE9"), 0);
     EXPECT_NE(accented, plain);

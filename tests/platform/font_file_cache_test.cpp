@@ -67,8 +67,10 @@ public:
         setenv(name, value.c_str(), 1);
     }
     ~ScopedVariable() {
-        if (old_) setenv(name_, old_->c_str(), 1);
-        else unsetenv(name_);
+        if (old_)
+            setenv(name_, old_->c_str(), 1);
+        else
+            unsetenv(name_);
     }
 
 private:
@@ -152,13 +154,13 @@ TEST_F(FontFileCacheTest, ADamagedOrForeignFileGivesNoAnswers) {
     const std::string contents[] = {
         "",
         "not a cache at all\n",
-        "font-files\t2\n" + good.substr(good.find('\n') + 1),   // another version
-        good.substr(0, good.find('\n') + 1) + good.substr(good.find("face\t")),   // no environment lines
-        good.substr(0, face) + "face\tMS Sans Serif\t1\t/x.ttf\tzero\t1\t100\tA\tB\n",   // index not a number
-        good.substr(0, face) + "face\tMS Sans Serif\t2\t/x.ttf\t0\t1\t100\tA\tB\n",      // weight flag not 0 or 1
-        good.substr(0, face) + "face\tMS Sans Serif\t1\t/x.ttf\t0\t1\t0\tA\tB\n",        // no width
-        good.substr(0, face) + "face\tMS Sans Serif\t1\n",                               // cut short
-        envEnd + "source\t1\t2\n",                                                         // a source cut short
+        "font-files\t2\n" + good.substr(good.find('\n') + 1),                           // another version
+        good.substr(0, good.find('\n') + 1) + good.substr(good.find("face\t")),         // no environment lines
+        good.substr(0, face) + "face\tMS Sans Serif\t1\t/x.ttf\tzero\t1\t100\tA\tB\n",  // index not a number
+        good.substr(0, face) + "face\tMS Sans Serif\t2\t/x.ttf\t0\t1\t100\tA\tB\n",     // weight flag not 0 or 1
+        good.substr(0, face) + "face\tMS Sans Serif\t1\t/x.ttf\t0\t1\t0\tA\tB\n",       // no width
+        good.substr(0, face) + "face\tMS Sans Serif\t1\n",                              // cut short
+        envEnd + "source\t1\t2\n",                                                      // a source cut short
         good + "something else\n",
     };
     for (const std::string& text : contents) {

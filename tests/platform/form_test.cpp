@@ -12,8 +12,8 @@
 #include "platform/Label.h"
 #include "platform/Picture.h"
 #include "platform/gfx/PlatformErrors.h"
-#include "platform/layout/Resources.h"
 #include "platform/host/fonts/TtfFontEngine.h"
+#include "platform/layout/Resources.h"
 
 using namespace platform;
 using testsupport::AppFixture;
@@ -83,7 +83,7 @@ TEST(FormScaling, NarrowerScreenShrinksByTheSameRules) {
     AppRig rig({320, 240, 96}, {3, 22, 3, 3});
     LoggingForm& form = rig.MakeForm(KeypadLayout());
     form.ScaleBy(320, 640);
-    EXPECT_EQ(form.ClientSize(), (Size{70, 145}));   // 144.5 rounds away from zero
+    EXPECT_EQ(form.ClientSize(), (Size{70, 145}));  // 144.5 rounds away from zero
     EXPECT_EQ(BoundsOf(form, "Button2"), (Rect{19, 92, 15, 15}));
     EXPECT_EQ(form.GetFont().Points(), 4);
     EXPECT_EQ(form.FindControl("RichEdit1")->EffectiveFont().Points(), 9);
@@ -91,7 +91,7 @@ TEST(FormScaling, NarrowerScreenShrinksByTheSameRules) {
 
 struct DensityCase {
     int ppi;
-    int cellNumerator, cellDenominator;   // the measured "0" height: pixel height * n / d
+    int cellNumerator, cellDenominator;  // the measured "0" height: pixel height * n / d
     int formFontHeight;
     Size client;
     Rect button1;
@@ -109,7 +109,8 @@ TEST(FormScaling, DensityScalingAtLoad) {
     };
     for (const DensityCase& c : cases) {
         SCOPED_TRACE("ppi " + std::to_string(c.ppi) + ", cell " + std::to_string(c.cellNumerator));
-        AppRig rig({640, 480, c.ppi}, {3, 22, 3, 3}, testsupport::MakeFixedFontEngine(c.cellNumerator, c.cellDenominator));
+        AppRig rig({640, 480, c.ppi}, {3, 22, 3, 3},
+                   testsupport::MakeFixedFontEngine(c.cellNumerator, c.cellDenominator));
         LoggingForm& form = rig.MakeForm(KeypadLayout());
         EXPECT_EQ(form.GetFont().height, c.formFontHeight);
         EXPECT_EQ(form.ClientSize(), c.client);
@@ -255,7 +256,7 @@ TEST_F(Forms, ScrollBarsShiftTheViewOverTheControls) {
     l.border = BorderStyle::Sizeable;
     auto& form = MakeForm(l);
     form.Show();
-    form.SetClientSize({120, 70});   // Delta (100..180, 80..105) is out of view
+    form.SetClientSize({120, 70});  // Delta (100..180, 80..105) is out of view
     ASSERT_TRUE(form.VertScrollBarShown());
     ASSERT_TRUE(form.HorzScrollBarShown());
     // The down arrow of the vertical bar, at the bottom of the bar above the corner.
@@ -347,9 +348,10 @@ TEST_F(Forms, CreationHandlerErrorIsReportedAndCreationGoesOn) {
             l.onCreate = "FormCreate";
             return l;
         }
-        Failing(Component& owner, std::vector<std::string>& log) : LoggingForm(owner, Layout(), log, [this] {
-              RegisterHandler("FormCreate", NotifyEvent([](Component*) { throw numbers::EConvertError("bad"); }));
-          }) {}
+        Failing(Component& owner, std::vector<std::string>& log)
+            : LoggingForm(owner, Layout(), log, [this] {
+                  RegisterHandler("FormCreate", NotifyEvent([](Component*) { throw numbers::EConvertError("bad"); }));
+              }) {}
     };
     auto& form = app.CreateForm<Failing>(log);
     ASSERT_EQ(host.MessageBoxes().size(), 1u);
@@ -392,7 +394,8 @@ TEST(FormLayoutErrors, NameWhatIsWrongAndLeaveNothingBehind) {
         {"key-press handler used for clicks", [](FormLayout& l) { l.controls[0].onClick = "KeyPress"; },
          "'KeyPress' for 'Alpha' is a key-press handler"},
         {"unknown creation handler", [](FormLayout& l) { l.onCreate = "FormCreate"; }, "unknown handler 'FormCreate'"},
-        {"handler on a display", [](FormLayout& l) { l.controls[2].onClick = "Click"; }, "'Display' takes no click handler"},
+        {"handler on a display", [](FormLayout& l) { l.controls[2].onClick = "Click"; },
+         "'Display' takes no click handler"},
     };
     ExpectReadingErrors(cases);
 }
@@ -433,17 +436,28 @@ TEST(FormLayoutErrors, WindowsAndFontsBeyondWhatAScreenShowsAreRefused) {
     };
     // The fixed font engine's "0" is 15/11 of the font height: 15 for the 11 of these layouts.
     const LayoutErrorCase cases[] = {
-        {"client too large", [](FormLayout& l) { l.clientSize = {32767, 32767}; },
+        {"client too large",
+         [](FormLayout& l) {
+             l.clientSize = {32767, 32767};
+         },
          "Error reading test.toml: the window would be 32767 x 32767 pixels, more than 16384 a side"},
-        {"one side too large", [](FormLayout& l) { l.clientSize = {16385, 1}; }, "16385 x 1 pixels"},
-        {"scaled up by a design text height of 1", [](FormLayout& l) {
+        {"one side too large",
+         [](FormLayout& l) {
+             l.clientSize = {16385, 1};
+         },
+         "16385 x 1 pixels"},
+        {"scaled up by a design text height of 1",
+         [](FormLayout& l) {
              l.designTextHeight = 1;
              l.clientSize = {2000, 100};
-         }, "the window would be 30000 x 1500 pixels, more than 16384 a side"},
-        {"a control font scaled too high", [&withFont](FormLayout& l) {
+         },
+         "the window would be 30000 x 1500 pixels, more than 16384 a side"},
+        {"a control font scaled too high",
+         [&withFont](FormLayout& l) {
              l.designTextHeight = 1;
              l.controls.push_back(withFont(500));
-         }, "the font of 'Big' would be 7500 pixels high, more than 512"},
+         },
+         "the font of 'Big' would be 7500 pixels high, more than 512"},
         {"the form font at a design density of 1", [](FormLayout& l) { l.designPixelsPerInch = 1; },
          "the form's font would be 1056 pixels high, more than 512"},
     };
@@ -468,8 +482,9 @@ TEST(FormLayoutErrors, PictureErrorsNameTheFileTheControlAndTheLine) {
     };
     const Case cases[] = {
         {"no-such-picture.bmp", "Resource no-such-picture.bmp not found (picture of 'Image1' in test.toml line 12)"},
-        {"not-a-bitmap.bmp", "Resource not-a-bitmap.bmp (picture of 'Image1' in test.toml line 12) is not a "
-                             "bitmap this program shows: Not a supported bitmap: "},
+        {"not-a-bitmap.bmp",
+         "Resource not-a-bitmap.bmp (picture of 'Image1' in test.toml line 12) is not a "
+         "bitmap this program shows: Not a supported bitmap: "},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.picture);
@@ -566,7 +581,7 @@ TEST_F(Forms, DisplayDrawsItsTextRightAlignedInItsOwnColours) {
     form.Show();
     Run();
     const PixelBuffer& px = *host.Window(form.Handle())->presented;
-    const Rect r = display.Bounds();   // 10, 40, 170, 25; text 12 wide at the right, 1 pixel in
+    const Rect r = display.Bounds();  // 10, 40, 170, 25; text 12 wide at the right, 1 pixel in
     const int textRight = r.Right() - DisplayControl::kMargin;
     EXPECT_EQ(px.At(textRight - 3, r.top + 8), (Color{0, 255, 0}.Xrgb()));
     EXPECT_EQ(px.At(textRight - 9, r.top + 8), (Color{0, 255, 0}.Xrgb()));
@@ -599,7 +614,7 @@ TEST_F(Forms, PictureIsDrawnAtItsOwnSizeAtTheTopLeftOfItsArea) {
 
 TEST_F(Forms, ALaterControlIsDrawnInFrontOfAnEarlierOne) {
     FormLayout l = testsupport::FourButtonLayout();
-    l.controls[2].bounds = {6, 10, 80, 25};   // the display over Alpha, bar a strip at x 86 to 89
+    l.controls[2].bounds = {6, 10, 80, 25};  // the display over Alpha, bar a strip at x 86 to 89
     l.controls[2].color = Color{1, 2, 3};
     auto& form = MakeForm(l);
     form.Show();

@@ -59,8 +59,8 @@ TEST_F(GoldenForms, DefaultFrameFollowsTheFocus) {
 }
 
 TEST_F(GoldenForms, ErrorBox) {
-    auto& box = app.CreateForm<MessageBoxForm>("Calculator form", "'ERROR' is not a valid floating point value.",
-                                               kNoWindow);
+    auto& box =
+        app.CreateForm<MessageBoxForm>("Calculator form", "'ERROR' is not a valid floating point value.", kNoWindow);
     box.Show();
     ASSERT_TRUE(AppRig::Run());
     EXPECT_TRUE(golden::MatchesGolden(box.Pixels(), "message-box-error"));

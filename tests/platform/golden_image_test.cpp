@@ -20,7 +20,8 @@ using platform::PixelBuffer;
 PixelBuffer Gradient(int w, int h) {
     PixelBuffer b(w, h);
     for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) b.Set(x, y, Color{std::uint8_t(x * 9), std::uint8_t(y * 13), std::uint8_t(x ^ y)}.Xrgb());
+        for (int x = 0; x < w; ++x)
+            b.Set(x, y, Color{std::uint8_t(x * 9), std::uint8_t(y * 13), std::uint8_t(x ^ y)}.Xrgb());
     return b;
 }
 
@@ -30,9 +31,8 @@ protected:
         // These tests set the update switch themselves; one given to the whole run must not leak in.
         if (const char* given = std::getenv("CALC_UPDATE_GOLDEN")) givenUpdate = given;
         ::unsetenv("CALC_UPDATE_GOLDEN");
-        dir = fs::temp_directory_path() /
-              ("golden-test-" + std::to_string(::getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir = fs::temp_directory_path() / ("golden-test-" + std::to_string(::getpid()) + "-" +
+                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir);
         fs::create_directories(dir / "golden");
     }
@@ -93,7 +93,7 @@ TEST_F(GoldenImageTest, SizeMismatchAndMissingGoldenFail) {
 TEST_F(GoldenImageTest, UpdateRewritesTheGoldenOnlyWhenAskedFor) {
     golden::WritePng(dir / "golden" / "pic.png", Gradient(10, 8));
     const PixelBuffer changed = Gradient(12, 8);
-    ::setenv("CALC_UPDATE_GOLDEN", "yes", 1);   // only "1" counts
+    ::setenv("CALC_UPDATE_GOLDEN", "yes", 1);  // only "1" counts
     EXPECT_FALSE(golden::MatchesGoldenIn(dir / "golden", dir / "actual", changed, "pic"));
     ::setenv("CALC_UPDATE_GOLDEN", "1", 1);
     EXPECT_TRUE(golden::MatchesGoldenIn(dir / "golden", dir / "actual", changed, "pic"));

@@ -12,7 +12,6 @@
 #include "platform/gfx/PlatformErrors.h"
 #include "platform/layout/Resources.h"
 
-
 namespace platform {
 namespace {
 
@@ -238,27 +237,37 @@ TEST(FormLayoutParse, BrokenLayoutsNameTheLineAndTheProblem) {
         {"empty table header", std::string(kMinimalForm) + "[]\n", {"line 7: a table header must"}},
         // Regression (found by layout_fuzz): toml++ 3.3 reaches
         // __builtin_unreachable when it asks whether U+00A1..U+0499 is white space.
-        {"letter with a caron after a value", std::string(kMinimalForm) + "top = 0\xC5\xBD\n",
+        {"letter with a caron after a value",
+         std::string(kMinimalForm) + "top = 0\xC5\xBD\n",
          {"line 7: a character that belongs to no value"}},
-        {"letter with a caron after a blank", std::string(kMinimalForm) + "top = 0 \xC5\xBD\n",
+        {"letter with a caron after a blank",
+         std::string(kMinimalForm) + "top = 0 \xC5\xBD\n",
          {"line 7: a character that is not ASCII outside a string or comment"}},
         // Regression (found by layout_fuzz): and asserts that no '}' comes where an array expects a value.
-        {"brace for a value", std::string(kMinimalForm) + "x = [1, [ # note\n }]\n",
+        {"brace for a value",
+         std::string(kMinimalForm) + "x = [1, [ # note\n }]\n",
          {"line 8: '}' where an array expects a value or ']'"}},
         // The parser reads a bare value up to the next blank, quotes and all.
-        {"quote straight after a value", std::string(kMinimalForm) + "top = 4\"E\xEF\xBB\xBB # \"\n",
+        {"quote straight after a value",
+         std::string(kMinimalForm) + "top = 4\"E\xEF\xBB\xBB # \"\n",
          {"line 7: a character that belongs to no value"}},
-        {"blank inside a value", std::string(kMinimalForm) + "top = 1111-11-1g 7\n",
+        {"blank inside a value",
+         std::string(kMinimalForm) + "top = 1111-11-1g 7\n",
          {"line 7: a blank inside a value"}},
-        {"date, blank and a digit", std::string(kMinimalForm) + "top = 1111-11-12 9 = 1\n",
+        {"date, blank and a digit",
+         std::string(kMinimalForm) + "top = 1111-11-12 9 = 1\n",
          {"line 7: a date followed by something that is not a time"}},
-        {"date, T and no time", std::string(kMinimalForm) + "top = 1111-11-12tt:t\n",
+        {"date, T and no time",
+         std::string(kMinimalForm) + "top = 1111-11-12tt:t\n",
          {"line 7: a date followed by something that is not a time"}},
-        {"quote straight after a key", std::string(kMinimalForm) + "a\"E\xEF\xBB\xBB\" = 1\n",
+        {"quote straight after a key",
+         std::string(kMinimalForm) + "a\"E\xEF\xBB\xBB\" = 1\n",
          {"line 7: a quote straight after a value or key"}},
-        {"NUL after a key", std::string(kMinimalForm) + "top" + std::string(1, '\0') + " = 1\n",
+        {"NUL after a key",
+         std::string(kMinimalForm) + "top" + std::string(1, '\0') + " = 1\n",
          {"line 7: a control character outside a string or comment"}},
-        {"backslash before an accent", std::string(kMinimalForm) + "caption = \"\\\xEF\xBB\xB7\"\n",
+        {"backslash before an accent",
+         std::string(kMinimalForm) + "caption = \"\\\xEF\xBB\xB7\"\n",
          {"line 7: a backslash before a character that is not ASCII"}},
         {"accent after a string closed by five quotes",
          std::string(kMinimalForm) + "caption = '''a''''' \xC5\xBD\n",
@@ -335,9 +344,7 @@ TEST(FormLayoutParse, BrokenLayoutsNameTheLineAndTheProblem) {
         {"unknown alignment",
          ControlA("label", "alignment = \"middle\"\n"),
          {"line 15", "'alignment' of control A has the unknown value 'middle'"}},
-        {"unknown control border",
-         ControlA("display", "border = \"raised\"\n"),
-         {"line 15", "'border' of control A"}},
+        {"unknown control border", ControlA("display", "border = \"raised\"\n"), {"line 15", "'border' of control A"}},
         {"control font not a table",
          ControlA("display", "font = \"Arial\"\n"),
          {"line 15", "property 'font' of control A must be a table, not a string"}},

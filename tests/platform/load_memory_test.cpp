@@ -10,8 +10,8 @@
 
 #include "support/AppFixture.h"
 
-#include "platform/layout/FormLayout.h"
 #include "platform/gfx/PlatformErrors.h"
+#include "platform/layout/FormLayout.h"
 
 namespace {
 
@@ -60,8 +60,10 @@ TEST(LoadOutOfMemory, BuildingTheWindowIsAReadingError) {
 }
 
 TEST(LoadOutOfMemory, ReadingTheTextIsAReadingError) {
-    const std::string text = "[form]\nname = \"F\"\nleft = 1\ntop = 2\nclient_width = 30\nclient_height = 40\n"
-                             "caption = \"" + std::string(2 << 20, 'c') + "\"\n";
+    const std::string text =
+        "[form]\nname = \"F\"\nleft = 1\ntop = 2\nclient_width = 30\nclient_height = 40\n"
+        "caption = \"" +
+        std::string(2 << 20, 'c') + "\"\n";
     try {
         FailLargeAllocations fail(1 << 20);
         ParseFormLayout(text, "big.toml");

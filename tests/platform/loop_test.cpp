@@ -103,7 +103,9 @@ TEST_F(Loop, HookMayDestroyItsOwnWindow) {
 
 TEST_F(Loop, ErrorInAHandlerIsReportedAndTheLoopGoesOn) {
     app.SetTitle("Test title");
-    ButtonNamed("Alpha").OnClick = [](Component*) { throw numbers::EConvertError("'ERROR' is not a valid floating point value"); };
+    ButtonNamed("Alpha").OnClick = [](Component*) {
+        throw numbers::EConvertError("'ERROR' is not a valid floating point value");
+    };
     host.Click(form->Handle(), {20, 20});
     host.Click(form->Handle(), {110, 20});
     Run();
@@ -177,7 +179,7 @@ TEST_F(Loop, KeysTypedAtAWindowHiddenSinceGoToTheActiveOne) {
     Run();
     testsupport::ButtonNamed(other, "Alpha").OnClick = [this](Component*) { log.push_back("click Alpha on Other"); };
     host.PressKey(VK_RETURN, 0, 0, other.Handle());
-    other.Hide();   // before the key is taken; the activation goes back to the first form
+    other.Hide();  // before the key is taken; the activation goes back to the first form
     Run();
     EXPECT_EQ(TakeLog(), std::vector<std::string>{"click Alpha"});
 }
@@ -335,7 +337,7 @@ TEST(KeyTranslation, KeyDownsGiveTheirCharacters) {
     struct Case {
         std::uint32_t code, vk;
         std::uint8_t character, modifiers;
-        std::uint32_t wantCode;   // WM_NULL: no character
+        std::uint32_t wantCode;  // WM_NULL: no character
         int wantChar;
     } cases[] = {
         {WM_KEYDOWN, VK_A, 'a', 0, WM_CHAR, 'a'},
@@ -344,7 +346,7 @@ TEST(KeyTranslation, KeyDownsGiveTheirCharacters) {
         {WM_KEYDOWN, VK_TAB, 0, kModCtrl, WM_CHAR, 9},
         {WM_KEYDOWN, VK_RETURN, 0, kModShift, WM_CHAR, 13},
         {WM_KEYDOWN, VK_ESCAPE, 0, kModShift, WM_CHAR, 27},
-        {WM_KEYDOWN, VK_A + 7, 0, kModCtrl, WM_CHAR, 8},          // Ctrl+H is Backspace
+        {WM_KEYDOWN, VK_A + 7, 0, kModCtrl, WM_CHAR, 8},  // Ctrl+H is Backspace
         {WM_KEYDOWN, VK_A + 2, 0, kModCtrl | kModShift, WM_CHAR, 3},
         {WM_SYSKEYDOWN, VK_A + 2, 'c', kModAlt, WM_SYSCHAR, 'c'},
         {WM_SYSKEYDOWN, VK_RETURN, 0, kModAlt, WM_SYSCHAR, 13},

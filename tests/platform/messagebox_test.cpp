@@ -27,18 +27,17 @@ TEST(MessageBox, EveryWayOfPressingOkEndsIt) {
         {"Enter", [](HeadlessHost& h, MessageBoxForm&) { h.PressKey(VK_RETURN); }},
         {"Escape", [](HeadlessHost& h, MessageBoxForm&) { h.PressKey(VK_ESCAPE); }},
         {"Space", [](HeadlessHost& h, MessageBoxForm&) { h.PressKey(VK_SPACE, ' '); }},
-        {"accelerator-free letter then Enter", [](HeadlessHost& h, MessageBoxForm&) {
+        {"accelerator-free letter then Enter",
+         [](HeadlessHost& h, MessageBoxForm&) {
              h.TypeChar('x');
              h.PressKey(VK_RETURN);
          }},
-        {"click", [](HeadlessHost& h, MessageBoxForm& box) {
+        {"click",
+         [](HeadlessHost& h, MessageBoxForm& box) {
              const Rect r = box.FindControl("OK")->Bounds();
              h.Click(box.Handle(), {r.left + 5, r.top + 5});
          }},
-        {"close box", [](HeadlessHost& h, MessageBoxForm& box) {
-             h.Close(box.Handle());
-         },
-         ModalResult::Cancel},
+        {"close box", [](HeadlessHost& h, MessageBoxForm& box) { h.Close(box.Handle()); }, ModalResult::Cancel},
     };
     for (const CloseCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -126,7 +125,8 @@ TEST(MessageBox, ApplicationErrorText) {
     } cases[] = {
         {"EReadError", "/opt/x/calcform", 0xABCDEF, "Cannot read",
          "Exception EReadError in module calcform at 00ABCDEF.\nCannot read."},
-        {"EReadError", "C:\\x\\calc.exe", 1, "Ends with a dot.", "Exception EReadError in module calc.exe at 00000001.\nEnds with a dot."},
+        {"EReadError", "C:\\x\\calc.exe", 1, "Ends with a dot.",
+         "Exception EReadError in module calc.exe at 00000001.\nEnds with a dot."},
         {"Exception", "calcform", 0x1234567890ull, "", "Exception Exception in module calcform at 34567890.\n"},
         {"E", "/bin/" + longName, 0, "m", "Exception E in module " + std::string(63, 'm') + " at 00000000.\nm."},
     };

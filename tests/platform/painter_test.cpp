@@ -40,14 +40,14 @@ protected:
 
 TEST_F(PainterTest, FillRectTouchesExactlyTheVisiblePartOfItsRectangle) {
     const Rect cases[] = {
-        {5, 5, 10, 10},      // inside
-        {-5, -5, 10, 10},    // over the top-left corner
-        {35, 25, 10, 10},    // over the bottom-right corner
-        {-10, 10, 100, 3},   // wider than the buffer
-        {50, 50, 5, 5},      // wholly outside, right and below
-        {-20, -20, 5, 5},    // wholly outside, left and above
-        {5, 5, -3, 4},       // negative width
-        {5, 5, 0, 4},        // empty
+        {5, 5, 10, 10},     // inside
+        {-5, -5, 10, 10},   // over the top-left corner
+        {35, 25, 10, 10},   // over the bottom-right corner
+        {-10, 10, 100, 3},  // wider than the buffer
+        {50, 50, 5, 5},     // wholly outside, right and below
+        {-20, -20, 5, 5},   // wholly outside, left and above
+        {5, 5, -3, 4},      // negative width
+        {5, 5, 0, 4},       // empty
     };
     for (Rect r : cases) {
         PixelBuffer b(40, 30, kBackground);
@@ -56,7 +56,8 @@ TEST_F(PainterTest, FillRectTouchesExactlyTheVisiblePartOfItsRectangle) {
         for (int y = 0; y < b.Height(); ++y)
             for (int x = 0; x < b.Width(); ++x)
                 ASSERT_EQ(b.At(x, y), (visible.Contains({x, y}) ? kInk : kBackground).Xrgb())
-                    << "rect " << r.left << "," << r.top << " " << r.width << "x" << r.height << " at " << x << "," << y;
+                    << "rect " << r.left << "," << r.top << " " << r.width << "x" << r.height << " at " << x << ","
+                    << y;
     }
 }
 
@@ -149,15 +150,25 @@ void ExpectPixels(const PixelBuffer& b, const std::vector<PixelCase>& cases, con
 }
 
 TEST_F(PainterTest, RaisedEdgeIsLightTopLeftAndDarkBottomRight) {
-    painter.RaisedEdge({2, 2, 8, 6});   // columns 2..9, rows 2..7
+    painter.RaisedEdge({2, 2, 8, 6});  // columns 2..9, rows 2..7
     using S = SystemColors;
     ExpectPixels(buffer,
                  {
-                     {2, 2, S::kBtnHighlight},  {8, 2, S::kBtnHighlight}, {2, 6, S::kBtnHighlight},
-                     {9, 2, S::k3DDkShadow},    {2, 7, S::k3DDkShadow},   {9, 7, S::k3DDkShadow},
-                     {3, 3, S::k3DLight},       {7, 3, S::k3DLight},      {3, 5, S::k3DLight},
-                     {8, 3, S::kBtnShadow},     {3, 6, S::kBtnShadow},    {8, 6, S::kBtnShadow},
-                     {4, 4, kBackground},       {7, 5, kBackground},      {1, 1, kBackground},
+                     {2, 2, S::kBtnHighlight},
+                     {8, 2, S::kBtnHighlight},
+                     {2, 6, S::kBtnHighlight},
+                     {9, 2, S::k3DDkShadow},
+                     {2, 7, S::k3DDkShadow},
+                     {9, 7, S::k3DDkShadow},
+                     {3, 3, S::k3DLight},
+                     {7, 3, S::k3DLight},
+                     {3, 5, S::k3DLight},
+                     {8, 3, S::kBtnShadow},
+                     {3, 6, S::kBtnShadow},
+                     {8, 6, S::kBtnShadow},
+                     {4, 4, kBackground},
+                     {7, 5, kBackground},
+                     {1, 1, kBackground},
                      {10, 8, kBackground},
                  },
                  "raised");
@@ -168,9 +179,14 @@ TEST_F(PainterTest, SunkenEdgeIsDarkTopLeftAndLightBottomRight) {
     using S = SystemColors;
     ExpectPixels(buffer,
                  {
-                     {2, 2, S::kBtnShadow},     {8, 2, S::kBtnShadow},  {9, 2, S::kBtnHighlight},
-                     {2, 7, S::kBtnHighlight},  {9, 7, S::kBtnHighlight},
-                     {3, 3, S::k3DDkShadow},    {3, 6, S::k3DLight},    {8, 6, S::k3DLight},
+                     {2, 2, S::kBtnShadow},
+                     {8, 2, S::kBtnShadow},
+                     {9, 2, S::kBtnHighlight},
+                     {2, 7, S::kBtnHighlight},
+                     {9, 7, S::kBtnHighlight},
+                     {3, 3, S::k3DDkShadow},
+                     {3, 6, S::k3DLight},
+                     {8, 6, S::k3DLight},
                      {4, 4, kBackground},
                  },
                  "sunken");
@@ -179,21 +195,29 @@ TEST_F(PainterTest, SunkenEdgeIsDarkTopLeftAndLightBottomRight) {
 TEST_F(PainterTest, FrameRectDrawsOnlyTheOutlineInsideTheRectangle) {
     painter.FrameRect({1, 1, 5, 4}, kInk);
     ExpectPixels(buffer,
-                 {{1, 1, kInk}, {5, 1, kInk}, {1, 4, kInk}, {5, 4, kInk}, {3, 1, kInk}, {1, 2, kInk},
-                  {2, 2, kBackground}, {4, 3, kBackground}, {6, 1, kBackground}, {1, 5, kBackground}},
+                 {{1, 1, kInk},
+                  {5, 1, kInk},
+                  {1, 4, kInk},
+                  {5, 4, kInk},
+                  {3, 1, kInk},
+                  {1, 2, kInk},
+                  {2, 2, kBackground},
+                  {4, 3, kBackground},
+                  {6, 1, kBackground},
+                  {1, 5, kBackground}},
                  "frame");
 }
 
 // --- focus rectangle ---------------------------------------------------------
 
 TEST_F(PainterTest, FocusRectInvertsEveryOtherOutlinePixelFromTheCorner) {
-    const Rect r{3, 2, 7, 5};   // odd sizes: all four corners are dots
+    const Rect r{3, 2, 7, 5};  // odd sizes: all four corners are dots
     painter.DottedFocusRect(r);
     const std::uint32_t inverted = kBackground.Xrgb() ^ 0xFFFFFFu;
     for (int y = 0; y < buffer.Height(); ++y) {
         for (int x = 0; x < buffer.Width(); ++x) {
-            const bool onOutline = r.Contains({x, y}) && (x == r.left || x == r.Right() - 1 || y == r.top ||
-                                                         y == r.Bottom() - 1);
+            const bool onOutline =
+                r.Contains({x, y}) && (x == r.left || x == r.Right() - 1 || y == r.top || y == r.Bottom() - 1);
             const bool dot = onOutline && ((x - r.left) + (y - r.top)) % 2 == 0;
             ASSERT_EQ(buffer.At(x, y), dot ? inverted : kBackground.Xrgb()) << x << "," << y;
         }
@@ -232,8 +256,8 @@ TEST(Accelerator, CaptionsGiveTheirLetterAndTheirShownText) {
         {"&&x", '\0', "&x"},
         {"&&&x", 'x', "&x"},
         {"a&&b&c", 'c', "a&bc"},
-        {"&a&b", 'a', "ab"},       // the first marker counts, later ones are only hidden
-        {"&b", 'b', "b"},          // the letter as written; matching ignores case elsewhere
+        {"&a&b", 'a', "ab"},  // the first marker counts, later ones are only hidden
+        {"&b", 'b', "b"},     // the letter as written; matching ignores case elsewhere
         {"", '\0', ""},
     };
     for (const Case& c : cases) {
@@ -324,10 +348,18 @@ TEST_F(PainterTextTest, DefaultButtonHasABlackFrameAndTheRaisedEdgeInsideIt) {
     Painter(b, b.Bounds()).PushButton({2, 2, 30, 30}, *heavy, "7", {false, false, true, true});
     using S = SystemColors;
     ExpectPixels(b,
-                 {{2, 2, S::k3DDkShadow}, {31, 2, S::k3DDkShadow}, {2, 31, S::k3DDkShadow},
-                  {31, 31, S::k3DDkShadow}, {15, 2, S::k3DDkShadow}, {3, 3, S::kBtnHighlight},
-                  {30, 30, S::k3DDkShadow}, {4, 4, S::k3DLight}, {29, 29, S::kBtnShadow}, {5, 5, S::kBtnFace},
-                  {1, 1, kBackground}, {32, 32, kBackground}},
+                 {{2, 2, S::k3DDkShadow},
+                  {31, 2, S::k3DDkShadow},
+                  {2, 31, S::k3DDkShadow},
+                  {31, 31, S::k3DDkShadow},
+                  {15, 2, S::k3DDkShadow},
+                  {3, 3, S::kBtnHighlight},
+                  {30, 30, S::k3DDkShadow},
+                  {4, 4, S::k3DLight},
+                  {29, 29, S::kBtnShadow},
+                  {5, 5, S::kBtnFace},
+                  {1, 1, kBackground},
+                  {32, 32, kBackground}},
                  "default button");
 }
 
@@ -337,7 +369,8 @@ TEST_F(PainterTextTest, PressedButtonInvertsItsEdgesAndShiftsItsCaptionByOnePixe
     Painter(up, up.Bounds()).PushButton(r, *heavy, "&Back", {false, false, false, true});
     Painter(down, down.Bounds()).PushButton(r, *heavy, "&Back", {true, false, false, true});
     using S = SystemColors;
-    ExpectPixels(down, {{0, 0, S::k3DDkShadow}, {63, 29, S::kBtnHighlight}, {1, 1, S::kBtnShadow}, {62, 28, S::k3DLight}},
+    ExpectPixels(down,
+                 {{0, 0, S::k3DDkShadow}, {63, 29, S::kBtnHighlight}, {1, 1, S::kBtnShadow}, {62, 28, S::k3DLight}},
                  "pressed");
     const std::uint32_t text = S::kBtnText.Xrgb();
     const Rect face{3, 3, 58, 24};
@@ -349,7 +382,8 @@ TEST_F(PainterTextTest, PressedButtonInvertsItsEdgesAndShiftsItsCaptionByOnePixe
         }
     }
     const Rect inkUp = InkBounds(up, face, S::kBtnFace.Xrgb());
-    EXPECT_EQ(InkBounds(down, face, S::kBtnFace.Xrgb()), (Rect{inkUp.left + 1, inkUp.top + 1, inkUp.width, inkUp.height}));
+    EXPECT_EQ(InkBounds(down, face, S::kBtnFace.Xrgb()),
+              (Rect{inkUp.left + 1, inkUp.top + 1, inkUp.width, inkUp.height}));
 }
 
 TEST_F(PainterTextTest, FocusedButtonDrawsTheDottedRectangleAroundItsCaption) {
@@ -387,9 +421,9 @@ TEST(StopIcon, IsARedDiscWithAWhiteCrossThatLeavesItsCornersAlone) {
     EXPECT_EQ(b.At(0, 0), kBackground.Xrgb());
     EXPECT_EQ(b.At(31, 0), kBackground.Xrgb());
     EXPECT_EQ(b.At(0, 31), kBackground.Xrgb());
-    EXPECT_EQ(b.At(15, 15), (Color{255, 255, 255}.Xrgb()));   // the crossing
-    EXPECT_EQ(b.At(15, 5), (Color{255, 0, 0}.Xrgb()));        // between the arms
-    EXPECT_EQ(b.At(10, 10), (Color{255, 255, 255}.Xrgb()));   // on an arm
+    EXPECT_EQ(b.At(15, 15), (Color{255, 255, 255}.Xrgb()));  // the crossing
+    EXPECT_EQ(b.At(15, 5), (Color{255, 0, 0}.Xrgb()));       // between the arms
+    EXPECT_EQ(b.At(10, 10), (Color{255, 255, 255}.Xrgb()));  // on an arm
 }
 
 // --- golden images -------------------------------------------------------------
@@ -404,9 +438,9 @@ PixelBuffer ButtonStates(const FontFace& font, Size button, const std::vector<st
     const ButtonLook looks[] = {{false, false, false, true}, {false, true, true, true}, {true, true, true, true}};
     for (std::size_t row = 0; row < captions.size(); ++row)
         for (int col = 0; col < 3; ++col)
-            p.PushButton({gap + col * (button.width + gap), gap + int(row) * (button.height + gap), button.width,
-                          button.height},
-                         font, captions[row], looks[col]);
+            p.PushButton(
+                {gap + col * (button.width + gap), gap + int(row) * (button.height + gap), button.width, button.height},
+                font, captions[row], looks[col]);
     return b;
 }
 
@@ -428,12 +462,12 @@ TEST_F(PainterTextTest, GoldenDisplays) {
     // The calculator's display: black on the light 3-D colour, inside a sunken edge.
     p.SunkenEdge({4, 4, 132, 30});
     p.FillRect({6, 6, 128, 26}, SystemColors::k3DLight);
-    p.Sub({6, 6, 128, 26}).AlignedText(*digital24, {0, 0, 126, 26}, "-0.3000000", SystemColors::kWindowText,
-                                       TextAlign::Right);
+    p.Sub({6, 6, 128, 26})
+        .AlignedText(*digital24, {0, 0, 126, 26}, "-0.3000000", SystemColors::kWindowText, TextAlign::Right);
     p.SunkenEdge({4, 40, 132, 30});
     p.FillRect({6, 42, 128, 26}, SystemColors::k3DLight);
-    p.Sub({6, 42, 128, 26}).AlignedText(*digital24, {0, 0, 126, 26}, "ERROR", SystemColors::kWindowText,
-                                        TextAlign::Right);
+    p.Sub({6, 42, 128, 26})
+        .AlignedText(*digital24, {0, 0, 126, 26}, "ERROR", SystemColors::kWindowText, TextAlign::Right);
     // The main window's display: lime on the dark shadow colour.
     p.SunkenEdge({6, 80, 262, 60});
     p.FillRect({8, 82, 258, 56}, SystemColors::k3DDkShadow);

@@ -31,9 +31,9 @@ TEST(RegionalSettings, TheRuleAsATable) {
         std::optional<LocaleConf> conf;
         const char* expected;
     } cases[] = {
-        {{"C", "en_US.UTF-8", "en_US.UTF-8"}, fileBoth, "C"},          // LC_ALL: this run's override
-        {{"", "en_US.UTF-8", "en_GB.UTF-8"}, fileBoth, "de_DE.UTF-8"}, // the edited file beats its log-in copy
-        {{"", "en_US.UTF-8", "en_GB.UTF-8"}, fileLang, "fr_FR.UTF-8"}, // the file's LANG as well
+        {{"C", "en_US.UTF-8", "en_US.UTF-8"}, fileBoth, "C"},           // LC_ALL: this run's override
+        {{"", "en_US.UTF-8", "en_GB.UTF-8"}, fileBoth, "de_DE.UTF-8"},  // the edited file beats its log-in copy
+        {{"", "en_US.UTF-8", "en_GB.UTF-8"}, fileLang, "fr_FR.UTF-8"},  // the file's LANG as well
         {{"", "en_US.UTF-8", "en_GB.UTF-8"}, fileEmpty, "en_US.UTF-8"},
         {{"", "en_US.UTF-8", "en_GB.UTF-8"}, std::nullopt, "en_US.UTF-8"},
         {{"", "", "en_GB.UTF-8"}, std::nullopt, "en_GB.UTF-8"},
@@ -50,19 +50,20 @@ TEST(RegionalSettings, TheRuleAsATable) {
 TEST(RegionalSettings, ParsesLocaleConfAndRefusesWhatIsNoLocaleName) {
     const struct {
         const char* text;
-        const char* lcNumeric;   // null: refused
+        const char* lcNumeric;  // null: refused
         const char* lang;
     } cases[] = {
         {"LANG=en_US.UTF-8\nLC_NUMERIC=de_DE.UTF-8\n", "de_DE.UTF-8", "en_US.UTF-8"},
-        {"# comment\n; another\n\n  LC_NUMERIC = \"de_DE.UTF-8\"  \r\nLANG='sr_RS@latin'", "de_DE.UTF-8", "sr_RS@latin"},
-        {"LC_NUMERIC=de_DE.UTF-8\nLC_NUMERIC=C\n", "C", ""},        // the last assignment wins
+        {"# comment\n; another\n\n  LC_NUMERIC = \"de_DE.UTF-8\"  \r\nLANG='sr_RS@latin'", "de_DE.UTF-8",
+         "sr_RS@latin"},
+        {"LC_NUMERIC=de_DE.UTF-8\nLC_NUMERIC=C\n", "C", ""},  // the last assignment wins
         {"LC_NUMERIC=\nLANG=\"\"\n", "", ""},
-        {"no equals sign\nLC_TIME=/anything/goes\nLC_NUMERIC=C", "C", ""},   // keys we do not use
+        {"no equals sign\nLC_TIME=/anything/goes\nLC_NUMERIC=C", "C", ""},  // keys we do not use
         {"LC_NUMERIC=../../tmp/evil\n", nullptr, nullptr},
         {"LANG=/usr/lib/locale/de_DE.utf8\n", nullptr, nullptr},
         {"LC_NUMERIC=.hidden\n", nullptr, nullptr},
         {"LC_NUMERIC=de DE\n", nullptr, nullptr},
-        {"LC_NUMERIC=\"de_DE.UTF-8\n", nullptr, nullptr},          // an unclosed quote
+        {"LC_NUMERIC=\"de_DE.UTF-8\n", nullptr, nullptr},  // an unclosed quote
         {"LC_NUMERIC=de_DE.UTF-8\nLANG=x\xC3\xA9\n", nullptr, nullptr},
     };
     for (const auto& c : cases) {
@@ -88,8 +89,7 @@ protected:
             const char* v = std::getenv(name);
             saved_.push_back(v ? std::optional<std::string>(v) : std::nullopt);
         }
-        folder_ = std::filesystem::temp_directory_path() /
-                  ("regional-settings-" + std::to_string(getpid()));
+        folder_ = std::filesystem::temp_directory_path() / ("regional-settings-" + std::to_string(getpid()));
         std::filesystem::create_directories(folder_);
         setenv("XDG_CONFIG_HOME", folder_.c_str(), 1);
         unsetenv("LC_ALL");
@@ -120,7 +120,7 @@ protected:
 
 TEST_F(SettingsFiles, TheFileAndTheEnvironmentSetTheMark) {
     const struct {
-        const char* file;   // null: no file
+        const char* file;  // null: no file
         const char* lcAll;
         const char* lcNumeric;
         char expected;
@@ -129,7 +129,7 @@ TEST_F(SettingsFiles, TheFileAndTheEnvironmentSetTheMark) {
         {"LANG=de_DE.UTF-8\n", "", "C", ','},
         {"LC_NUMERIC=C\n", "", "de_DE.UTF-8", '.'},
         {"LC_NUMERIC=de_DE.UTF-8\n", "C", "", '.'},
-        {"LC_NUMERIC=xx_NOWHERE.UTF-8\n", "", "de_DE.UTF-8", '.'},   // a locale that does not exist
+        {"LC_NUMERIC=xx_NOWHERE.UTF-8\n", "", "de_DE.UTF-8", '.'},  // a locale that does not exist
         {nullptr, "", "de_DE.UTF-8", ','},
         {"# nothing about numbers\n", "", "de_DE.UTF-8", ','},
     };
@@ -140,8 +140,8 @@ TEST_F(SettingsFiles, TheFileAndTheEnvironmentSetTheMark) {
         *c.lcNumeric ? setenv("LC_NUMERIC", c.lcNumeric, 1) : unsetenv("LC_NUMERIC");
         numbers::DecimalMark = '#';
         EXPECT_EQ(ReadRegionalSettings(), "") << (c.file ? c.file : "no file");
-        EXPECT_EQ(numbers::DecimalMark, c.expected) << (c.file ? c.file : "no file") << " LC_ALL=" << c.lcAll
-                                                    << " LC_NUMERIC=" << c.lcNumeric;
+        EXPECT_EQ(numbers::DecimalMark, c.expected)
+            << (c.file ? c.file : "no file") << " LC_ALL=" << c.lcAll << " LC_NUMERIC=" << c.lcNumeric;
     }
 }
 
@@ -156,7 +156,7 @@ TEST_F(SettingsFiles, AFileThatCannotBeUsedKeepsThePreviousMarkAndSaysWhy) {
         EXPECT_EQ(numbers::DecimalMark, ',') << problem;
     }
     std::filesystem::remove(File());
-    std::filesystem::create_directory(File());   // unreadable as a file
+    std::filesystem::create_directory(File());  // unreadable as a file
     numbers::DecimalMark = ',';
     EXPECT_NE(ReadRegionalSettings().find(File().string()), std::string::npos);
     EXPECT_EQ(numbers::DecimalMark, ',');
@@ -188,7 +188,7 @@ TEST_F(SettingsFiles, TheSettingsChangedMessageAppliesTheRule) {
 
 TEST_F(SettingsFiles, TheFileIsFoundByTheBaseDirectoryRules) {
     EXPECT_EQ(LocaleConfPath(), File());
-    setenv("XDG_CONFIG_HOME", "relative/config", 1);   // not absolute: counts as unset
+    setenv("XDG_CONFIG_HOME", "relative/config", 1);  // not absolute: counts as unset
     setenv("HOME", "/home/someone", 1);
     EXPECT_EQ(LocaleConfPath(), std::filesystem::path("/home/someone/.config/locale.conf"));
 }

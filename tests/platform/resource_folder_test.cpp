@@ -27,9 +27,8 @@ std::string Text(const std::optional<std::span<const std::uint8_t>>& bytes) {
 }
 
 struct ResourceFolderTest : ::testing::Test {
-    fs::path root = fs::temp_directory_path() /
-                    ("resource-folder-" + std::to_string(getpid()) + "-" +
-                     ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::path root = fs::temp_directory_path() / ("resource-folder-" + std::to_string(getpid()) + "-" +
+                                                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::path folder = root / "resources";
     ResourceFolderTest() {
         fs::create_directories(folder);
@@ -56,7 +55,7 @@ struct ResourceFolderTest : ::testing::Test {
 TEST_F(ResourceFolderTest, TheFolderReplacesFileByFileAndTheRestStaysEmbedded) {
     Write(folder / "fixture_a.txt", "folder A");
     Write(folder / "only_here.txt", "folder only");
-    fs::create_directory(folder / "fixture_b.txt");   // not a regular file: not a replacement
+    fs::create_directory(folder / "fixture_b.txt");  // not a regular file: not a replacement
     SetResourceFolder(folder);
     EXPECT_EQ(ResourceFolder(), folder);
     EXPECT_EQ(Text(FindResource("fixture_a.txt")), "folder A");
@@ -116,7 +115,7 @@ TEST_F(ResourceFolderTest, AFileThatCannotBeReadOrIsTooLargeIsAnErrorNamingIt) {
     const auto largest = FindResource("largest.toml");
     ASSERT_TRUE(largest);
     EXPECT_EQ(largest->size(), kMaxResourceBytes);
-    if (geteuid() != 0) {   // permissions do not stop the superuser
+    if (geteuid() != 0) {  // permissions do not stop the superuser
         Write(folder / "locked.toml", "x");
         fs::permissions(folder / "locked.toml", fs::perms::none);
         EXPECT_NE(ErrorOf([] { FindResource("locked.toml"); }).find("locked.toml"), std::string::npos);

@@ -13,23 +13,18 @@ struct MulDivCase {
 
 TEST(MulDiv, RoundsToNearestWithHalvesAwayFromZero) {
     const MulDivCase cases[] = {
-        {367, 800, 640, 459},   // 458.75
-        {18, 800, 640, 23},     // 22.5 rounds up
-        {5, 1, 2, 3},           // 2.5
-        {7, 1, 2, 4},           // 3.5: not to even
-        {3, 1, 4, 1},           // 0.75
-        {1, 1, 4, 0},           // 0.25
-        {-5, 1, 2, -3},         // -2.5 rounds away from zero, not up
-        {5, -1, 2, -3},
-        {5, 1, -2, -3},
-        {-5, -1, 2, 3},
-        {-5, 1, -2, 3},
-        {-1, 1, 4, 0},          // -0.25
-        {-3, 1, 4, -1},         // -0.75
+        {367, 800, 640, 459},  // 458.75
+        {18, 800, 640, 23},    // 22.5 rounds up
+        {5, 1, 2, 3},          // 2.5
+        {7, 1, 2, 4},          // 3.5: not to even
+        {3, 1, 4, 1},          // 0.75
+        {1, 1, 4, 0},          // 0.25
+        {-5, 1, 2, -3},        // -2.5 rounds away from zero, not up
+        {5, -1, 2, -3},       {5, 1, -2, -3}, {-5, -1, 2, 3}, {-5, 1, -2, 3}, {-1, 1, 4, 0},  // -0.25
+        {-3, 1, 4, -1},                                                                       // -0.75
         {0, 800, 640, 0},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(MulDiv(c.x, c.y, c.z), c.expected) << c.x << " * " << c.y << " / " << c.z;
+    for (const auto& c : cases) EXPECT_EQ(MulDiv(c.x, c.y, c.z), c.expected) << c.x << " * " << c.y << " / " << c.z;
 }
 
 TEST(MulDiv, FormsTheProductInSixtyFourBits) {
@@ -43,16 +38,16 @@ TEST(MulDiv, FormsTheProductInSixtyFourBits) {
 TEST(MulDiv, ZeroDivisorAndUnrepresentableQuotientGiveMinusOne) {
     EXPECT_EQ(MulDiv(5, 7, 0), -1);
     EXPECT_EQ(MulDiv(INT_MAX, 2, 1), -1);
-    EXPECT_EQ(MulDiv(INT_MIN, -1, 1), -1);   // 2^31 does not fit
+    EXPECT_EQ(MulDiv(INT_MIN, -1, 1), -1);  // 2^31 does not fit
     EXPECT_EQ(MulDiv(INT_MIN, INT_MIN, 1), -1);
 }
 
 TEST(FontSize, ConvertsBetweenPointsAndPixels) {
-    EXPECT_EQ(PixelsToPoints(11, 96), 8);    // 8.25
+    EXPECT_EQ(PixelsToPoints(11, 96), 8);  // 8.25
     EXPECT_EQ(PixelsToPoints(24, 96), 18);
-    EXPECT_EQ(PointsToPixels(23, 96), 31);   // 30.67
-    EXPECT_EQ(PointsToPixels(10, 96), 13);   // 13.33
-    EXPECT_EQ(PointsToPixels(8, 120), 13);   // 13.33
+    EXPECT_EQ(PointsToPixels(23, 96), 31);  // 30.67
+    EXPECT_EQ(PointsToPixels(10, 96), 13);  // 13.33
+    EXPECT_EQ(PointsToPixels(8, 120), 13);  // 13.33
     EXPECT_EQ(PointsToPixels(9, 96), 12);
 }
 
@@ -62,11 +57,11 @@ TEST(ScaleRect, ScalesRightAndBottomEdgesAsPoints) {
     };
     // An 800-pixel-wide screen against the 640-pixel design width.
     const Case cases[] = {
-        {{4, 184, 30, 30}, {5, 230, 38, 38}},      // Button1
-        {{38, 184, 30, 30}, {48, 230, 37, 38}},    // Button2: same size, one pixel narrower
-        {{4, 256, 64, 30}, {5, 320, 80, 38}},      // Enter
-        {{72, 44, 64, 30}, {90, 55, 80, 38}},      // Button19
-        {{4, 4, 132, 30}, {5, 5, 165, 38}},        // the display
+        {{4, 184, 30, 30}, {5, 230, 38, 38}},    // Button1
+        {{38, 184, 30, 30}, {48, 230, 37, 38}},  // Button2: same size, one pixel narrower
+        {{4, 256, 64, 30}, {5, 320, 80, 38}},    // Enter
+        {{72, 44, 64, 30}, {90, 55, 80, 38}},    // Button19
+        {{4, 4, 132, 30}, {5, 5, 165, 38}},      // the display
     };
     for (const auto& c : cases) {
         const Rect r = ScaleRect(c.design, 800, 640);

@@ -18,7 +18,7 @@ using platform::Rect;
 struct ScalingCase {
     const char* name;
     platform::ScreenInfo screen;
-    bool fixedFonts;              // fonts whose "0" is 15/11 of the height asked for
+    bool fixedFonts;  // fonts whose "0" is 15/11 of the height asked for
     platform::Size client;
     Rect button1, button2, enter, button19, display;
     int displayFontHeight;
@@ -28,18 +28,63 @@ struct ScalingCase {
 // 800 x 600 is the worked example, scaled once by 800/640 (the client is
 // the design client by that ratio, not the frame-scaled outer size again).
 const ScalingCase kScalingCases[] = {
-    {"design width", {640, 480, 96}, false, {140, 289},
-     {4, 184, 30, 30}, {38, 184, 30, 30}, {4, 256, 64, 30}, {72, 44, 64, 30}, {4, 4, 132, 30}, 24, 11},
-    {"design width, any height", {640, 400, 96}, false, {140, 289},
-     {4, 184, 30, 30}, {38, 184, 30, 30}, {4, 256, 64, 30}, {72, 44, 64, 30}, {4, 4, 132, 30}, 24, 11},
-    {"800 x 600", {800, 600, 96}, false, {175, 361},
-     {5, 230, 38, 38}, {48, 230, 37, 38}, {5, 320, 80, 38}, {90, 55, 80, 38}, {5, 5, 165, 38}, 31, 13},
-    {"narrower than the design", {512, 384, 96}, false, {112, 231},
-     {3, 147, 24, 24}, {30, 147, 24, 24}, {3, 205, 51, 24}, {58, 35, 51, 24}, {3, 3, 106, 24}, 19, 8},
+    {"design width",
+     {640, 480, 96},
+     false,
+     {140, 289},
+     {4, 184, 30, 30},
+     {38, 184, 30, 30},
+     {4, 256, 64, 30},
+     {72, 44, 64, 30},
+     {4, 4, 132, 30},
+     24,
+     11},
+    {"design width, any height",
+     {640, 400, 96},
+     false,
+     {140, 289},
+     {4, 184, 30, 30},
+     {38, 184, 30, 30},
+     {4, 256, 64, 30},
+     {72, 44, 64, 30},
+     {4, 4, 132, 30},
+     24,
+     11},
+    {"800 x 600",
+     {800, 600, 96},
+     false,
+     {175, 361},
+     {5, 230, 38, 38},
+     {48, 230, 37, 38},
+     {5, 320, 80, 38},
+     {90, 55, 80, 38},
+     {5, 5, 165, 38},
+     31,
+     13},
+    {"narrower than the design",
+     {512, 384, 96},
+     false,
+     {112, 231},
+     {3, 147, 24, 24},
+     {30, 147, 24, 24},
+     {3, 205, 51, 24},
+     {58, 35, 51, 24},
+     {3, 3, 106, 24},
+     19,
+     8},
     // At 120 pixels per inch the window font is 14 pixels, "0" measures 19 and
     // everything but the window font scales by 19/15.
-    {"second density", {640, 480, 120}, true, {177, 366},
-     {5, 233, 38, 38}, {48, 233, 38, 38}, {5, 324, 81, 38}, {91, 56, 81, 38}, {5, 5, 167, 38}, 30, 14},
+    {"second density",
+     {640, 480, 120},
+     true,
+     {177, 366},
+     {5, 233, 38, 38},
+     {48, 233, 38, 38},
+     {5, 324, 81, 38},
+     {91, 56, 81, 38},
+     {5, 5, 167, 38},
+     30,
+     14},
 };
 
 TEST(CalculatorScaling, ControlsFontsAndClientAreaFollowTheScreen) {
@@ -68,7 +113,8 @@ TEST(CalculatorScaling, ControlsFontsAndClientAreaFollowTheScreen) {
 // the screen ratio and then the client again made it about 1288 pixels high
 // on a 1280 x 1024 screen.
 TEST(CalculatorScaling, WindowScaledOnceFitsOnWideScreens) {
-    for (const platform::ScreenInfo screen : {platform::ScreenInfo{1280, 1024, 96}, platform::ScreenInfo{1920, 1080, 96}}) {
+    for (const platform::ScreenInfo screen :
+         {platform::ScreenInfo{1280, 1024, 96}, platform::ScreenInfo{1920, 1080, 96}}) {
         ProgramRig rig(screen);
         TCalculator& calc = rig.OpenUse();
         EXPECT_EQ(calc.ClientSize().width, platform::MulDiv(140, screen.width, 640));
@@ -84,7 +130,7 @@ TEST_F(ProgramTest, NamesAreFreeAgainOnceTheirWindowIsDestroyed) {
     Process();
     TCalculator& second = OpenUse();
     EXPECT_EQ(second.Title(), "Calculator_1") << "a hidden window keeps its name";
-    Click(*main->Button2);   // destroys the first
+    Click(*main->Button2);  // destroys the first
     TCalculator& third = OpenUse();
     EXPECT_EQ(third.Title(), "Calculator");
     EXPECT_EQ(third.Name(), "Calculator");
@@ -172,7 +218,11 @@ TEST_F(ProgramTest, EveryWayOfClosingHidesAndChangesNothingElse) {
     const Way ways[] = {
         {"off button", [](ProgramRig& r, TCalculator& c) { r.Click(*c.Button19); }},
         {"Escape", [](ProgramRig& r, TCalculator&) { r.Type("\x1b"); }},
-        {"close box", [](ProgramRig& r, TCalculator& c) { r.host->Close(c.Handle()); r.Process(); }},
+        {"close box",
+         [](ProgramRig& r, TCalculator& c) {
+             r.host->Close(c.Handle());
+             r.Process();
+         }},
         {"letter F", [](ProgramRig& r, TCalculator&) { r.Type("f"); }},
     };
     for (const Way& way : ways) {

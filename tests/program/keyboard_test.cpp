@@ -26,10 +26,14 @@ void TypeKeys(ProgramRig& rig, const std::string& keys) {
             mods |= k[0] == 'S' ? kModShift : k[0] == 'C' ? kModCtrl : kModAlt;
             k.erase(0, 2);
         }
-        struct Named { const char* name; std::uint32_t vk; std::uint8_t ch; };
+        struct Named {
+            const char* name;
+            std::uint32_t vk;
+            std::uint8_t ch;
+        };
         static constexpr Named kNamed[] = {
             {"Enter", VK_RETURN, 13}, {"Esc", VK_ESCAPE, 27}, {"Tab", VK_TAB, 9}, {"Back", VK_BACK, 8},
-            {"Left", VK_LEFT, 0},     {"Right", VK_RIGHT, 0}, {"Up", VK_UP, 0},  {"Down", VK_DOWN, 0},
+            {"Left", VK_LEFT, 0},     {"Right", VK_RIGHT, 0}, {"Up", VK_UP, 0},   {"Down", VK_DOWN, 0},
         };
         bool named = false;
         for (const Named& n : kNamed) {
@@ -48,13 +52,13 @@ void TypeKeys(ProgramRig& rig, const std::string& keys) {
 
 struct KeyCase {
     const char* name;
-    const char* before;   // typed first, with the focus on Enter
-    const char* press;    // the button then pressed with the mouse ("" none; "hold:" prefix: held down)
+    const char* before;  // typed first, with the focus on Enter
+    const char* press;   // the button then pressed with the mouse ("" none; "hold:" prefix: held down)
     const char* keys;
-    const char* shown;    // what the display shows afterwards
+    const char* shown;  // what the display shows afterwards
     bool visible;
-    const char* focus;    // the focused button afterwards
-    int boxes = 0;        // error boxes shown
+    const char* focus;  // the focused button afterwards
+    int boxes = 0;      // error boxes shown
 };
 
 const KeyCase kKeyCases[] = {
@@ -163,7 +167,7 @@ TEST_F(ProgramTest, HookStaysWithItsWindowUntilAnotherOpensOnAnEmptyEntry) {
     Type("5+");
     TCalculator& second = OpenUse();
     Type("2");
-    OpenUse();   // the entry is not empty: the hook stays
+    OpenUse();  // the entry is not empty: the hook stays
     EXPECT_EQ(app.MessageHookWindow(), second.Handle());
     second.Close();
     Process();
@@ -193,7 +197,7 @@ TEST_F(ProgramTest, DestroyedHookWindowHandsEnterBackToTheButtons) {
     Click(*main->Button2);
     EXPECT_EQ(app.FindForm(hooked), nullptr);
     EXPECT_EQ(app.MessageHookWindow(), kNoWindow);
-    TypeKeys(*this, "S-Tab Enter");   // from Show Result back to Demo, which Enter clicks
+    TypeKeys(*this, "S-Tab Enter");  // from Show Result back to Demo, which Enter clicks
     ASSERT_NE(main->DemoCalculator.Get(), nullptr);
     EXPECT_NE(main->DemoCalculator.Get()->Handle(), hooked);
 }

@@ -59,7 +59,7 @@ TEST_F(ProgramTest, DemoResultIsFetchedIntoTheDisplayInFrontOfShowResult) {
 TEST_F(ProgramTest, ShowResultWithoutAnEnterShowsNothingAndDestroysTheCalculator) {
     struct Case {
         const char* name;
-        const char* keys;   // typed in the Demo calculator first
+        const char* keys;  // typed in the Demo calculator first
     };
     for (const Case c : {Case{"at once", ""}, Case{"after the off button", "5f"}}) {
         SCOPED_TRACE(c.name);
@@ -119,7 +119,8 @@ TEST(MainWindow, ShowResultWithTheDemoCalculatorGoneDoesNothing) {
     const Way ways[] = {
         {"letter S", [](ProgramRig& r) { r.Type("s"); }},
         {"Enter on the focused button", [](ProgramRig& r) { r.Type("\r"); }},
-        {"the strip", [](ProgramRig& r) {
+        {"the strip",
+         [](ProgramRig& r) {
              r.host->Click(r.main->Handle(), {5, r.main->Button2->Bounds().top + 10});
              r.Process();
          }},
@@ -129,7 +130,7 @@ TEST(MainWindow, ShowResultWithTheDemoCalculatorGoneDoesNothing) {
         ProgramRig rig;
         rig.OpenDemo();
         rig.Type("9\r");
-        rig.Click(*rig.main->Button2);   // fetches "9", destroys the calculator; Show Result has the focus
+        rig.Click(*rig.main->Button2);  // fetches "9", destroys the calculator; Show Result has the focus
         const std::size_t windows = rig.host->WindowCount();
         way.press(rig);
         EXPECT_EQ(rig.main->RichEdit1->Text(), "9");
@@ -168,9 +169,18 @@ TEST(MainWindow, EveryCloseRequestEndsTheProgramWithCodeZero) {
     };
     const Way ways[] = {
         {"Close button", [](ProgramRig& r) { r.Click(*r.main->Button3); }},
-        {"close box", [](ProgramRig& r) { r.host->Close(r.main->Handle()); r.Process(); }},
-        {"task list", [](ProgramRig& r) { r.host->Close(r.app.Handle()); r.Process(); }},
-        {"log-off", [](ProgramRig& r) {
+        {"close box",
+         [](ProgramRig& r) {
+             r.host->Close(r.main->Handle());
+             r.Process();
+         }},
+        {"task list",
+         [](ProgramRig& r) {
+             r.host->Close(r.app.Handle());
+             r.Process();
+         }},
+        {"log-off",
+         [](ProgramRig& r) {
              Message m;
              m.code = WM_ENDSESSION;
              m.target = r.app.Handle();

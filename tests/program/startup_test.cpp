@@ -15,8 +15,8 @@
 #include "app/Program.h"
 #include "app/StartUpError.h"
 #include "numbers/Exception.h"
-#include "platform/layout/Resources.h"
 #include "platform/host/HeadlessHost.h"
+#include "platform/layout/Resources.h"
 
 namespace {
 

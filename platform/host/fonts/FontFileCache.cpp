@@ -4,8 +4,8 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>  // program_invocation_short_name
 #include <array>
+#include <cerrno>  // program_invocation_short_name
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
@@ -20,8 +20,8 @@ namespace {
 constexpr std::string_view kHeader = "font-files\t1";
 
 // What fontconfig reads besides its files: another value, another answer.
-constexpr std::array<const char*, 6> kEnvironment{"FONTCONFIG_FILE", "FONTCONFIG_PATH", "FONTCONFIG_SYSROOT",
-                                                  "HOME",            "XDG_CONFIG_HOME", "XDG_DATA_HOME"};
+constexpr std::array<const char*, 6> kEnvironment{"FONTCONFIG_FILE", "FONTCONFIG_PATH", "FONTCONFIG_SYSROOT", "HOME",
+                                                  "XDG_CONFIG_HOME", "XDG_DATA_HOME"};
 
 // A file's or folder's state as one text: its change time and size, or "-"
 // when it is not there.
@@ -194,7 +194,8 @@ std::vector<std::string> FontFileCache::SourcesOf(FcConfig* config) {
     }
     if (!dataHome.empty()) sources.push_back(dataHome + "/fonts");
     if (const char* home = std::getenv("HOME"); home && *home) {
-        for (const char* tail : {"/.fonts.conf", "/.fonts.conf.d", "/.fonts"}) sources.push_back(std::string(home) + tail);
+        for (const char* tail : {"/.fonts.conf", "/.fonts.conf.d", "/.fonts"})
+            sources.push_back(std::string(home) + tail);
     }
     std::sort(sources.begin(), sources.end());
     sources.erase(std::unique(sources.begin(), sources.end()), sources.end());

@@ -134,7 +134,7 @@ const TtfFace::Glyph& TtfFace::GlyphFor(unsigned char c) const {
     const int maskTop = std::min(0, ascent_ - top);
     const int maskBottom = std::max(cellHeight_, ascent_ - top + rows);
     glyph.left = maskLeft;
-    if (maskRight == maskLeft) return glyph;   // a glyph of zero width, such as the soft hyphen
+    if (maskRight == maskLeft) return glyph;  // a glyph of zero width, such as the soft hyphen
     glyph.width = maskRight - maskLeft;
     glyph.height = maskBottom - maskTop;
     glyph.coverage.assign(std::size_t(glyph.width) * std::size_t(glyph.height), 0);
@@ -153,8 +153,10 @@ const TtfFace::Glyph& TtfFace::GlyphFor(unsigned char c) const {
         for (int x = 0; x < int(bitmap.width); ++x) {
             if (x0 + x < 0 || x0 + x >= glyph.width) continue;
             std::uint8_t value = 0;
-            if (bitmap.pixel_mode == FT_PIXEL_MODE_GRAY) value = row[x];
-            else if (bitmap.pixel_mode == FT_PIXEL_MODE_MONO) value = (row[x / 8] & (0x80 >> (x % 8))) ? 255 : 0;
+            if (bitmap.pixel_mode == FT_PIXEL_MODE_GRAY)
+                value = row[x];
+            else if (bitmap.pixel_mode == FT_PIXEL_MODE_MONO)
+                value = (row[x / 8] & (0x80 >> (x % 8))) ? 255 : 0;
             out[x0 + x] = value;
         }
     }

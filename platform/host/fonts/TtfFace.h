@@ -40,14 +40,14 @@ private:
     struct Glyph {
         bool loaded = false;
         int advance = 0;
-        int left = 0;                   // mask column 0 relative to the pen
+        int left = 0;  // mask column 0 relative to the pen
         int width = 0;
         int height = 0;
-        std::vector<std::uint8_t> coverage;   // width * height, top row first
+        std::vector<std::uint8_t> coverage;  // width * height, top row first
     };
     const Glyph& GlyphFor(unsigned char c) const;
 
-    std::shared_ptr<TtfLibrary> library_;   // declared first: outlives face_
+    std::shared_ptr<TtfLibrary> library_;  // declared first: outlives face_
     FT_Face face_;
     int pixelHeight_;
     int ascent_ = 0;

@@ -24,9 +24,10 @@ std::set<std::string>& ReportedMissing() {
 
 void ReportMissingOnce(const FontLocation& location, const FontRequest& request) {
     if (!ReportedMissing().insert(location.wanted).second) return;
-    const std::string instead = location.file.empty() ? "no font at all: text will not be drawn"
-                                                      : "\"" + location.found + "\" instead";
-    const std::string standsFor = location.wanted.starts_with(request.family) ? "" : " (for \"" + request.family + "\")";
+    const std::string instead =
+        location.file.empty() ? "no font at all: text will not be drawn" : "\"" + location.found + "\" instead";
+    const std::string standsFor =
+        location.wanted.starts_with(request.family) ? "" : " (for \"" + request.family + "\")";
     // Named after the program that runs, as command-line programs say who speaks.
     std::fprintf(stderr, "%s: font \"%s\"%s is not installed; using %s\n", program_invocation_short_name,
                  location.wanted.c_str(), standsFor.c_str(), instead.c_str());
@@ -55,8 +56,8 @@ public:
 private:
     std::shared_ptr<const FontFace> Load(const FontRequest& request) {
         const FontLocation location = Locate(request);
-        std::shared_ptr<TtfFace> face =
-            TtfFace::Open(library_, location.file, location.index, request.pixelHeight, location.widthPercent, location.found);
+        std::shared_ptr<TtfFace> face = TtfFace::Open(library_, location.file, location.index, request.pixelHeight,
+                                                      location.widthPercent, location.found);
         if (!location.exact || !face->Loaded()) {
             FontLocation reported = location;
             if (!face->Loaded()) reported.file.clear();

@@ -23,7 +23,7 @@ public:
     TtfLibrary(const TtfLibrary&) = delete;
     TtfLibrary& operator=(const TtfLibrary&) = delete;
 
-    FT_Library FreeType() const { return freeType_; }   // null when FreeType could not start
+    FT_Library FreeType() const { return freeType_; }  // null when FreeType could not start
     // Read on first use, from any thread, which takes a while: a start that
     // finds every face in its FontFileCache never reads it.  Null when
     // fontconfig could not load.

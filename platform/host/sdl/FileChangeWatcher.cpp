@@ -37,7 +37,8 @@ std::unique_ptr<FileChangeWatcher> FileChangeWatcher::Start(const std::filesyste
         close(watchFd);
         return nullptr;
     }
-    std::unique_ptr<FileChangeWatcher> w(new FileChangeWatcher(watchFd, stopFd, file.filename().string(), std::move(changed)));
+    std::unique_ptr<FileChangeWatcher> w(
+        new FileChangeWatcher(watchFd, stopFd, file.filename().string(), std::move(changed)));
     w->thread_ = std::thread([raw = w.get()] { raw->Run(); });
     return w;
 }

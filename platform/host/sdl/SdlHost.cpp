@@ -14,10 +14,10 @@
 
 #include "numbers/Exception.h"
 #include "platform/RegionalSettings.h"
-#include "platform/host/sdl/FileChangeWatcher.h"
-#include "platform/host/sdl/SessionSignals.h"
-#include "platform/host/sdl/SdlKeyMap.h"
 #include "platform/host/fonts/TtfFontEngine.h"
+#include "platform/host/sdl/FileChangeWatcher.h"
+#include "platform/host/sdl/SdlKeyMap.h"
+#include "platform/host/sdl/SessionSignals.h"
 #include "platform/host/sdl/X11WindowHints.h"
 
 namespace platform {
@@ -30,7 +30,7 @@ bool gHostAlive = false;
 struct HostWindow {
     SDL_Window* sdl = nullptr;
     WindowRole role = WindowRole::Owned;
-    bool shown = false;   // shown by us; the window manager may still be mapping it
+    bool shown = false;  // shown by us; the window manager may still be mapping it
     // The server's copy of the pixels is lost (just mapped, exposed, resized),
     // so the next present sends all of them rather than what changed.
     bool wholeFrameDue = true;
@@ -190,48 +190,45 @@ int SdlHost::State::TakeAnnouncements(MessageQueue& queue) {
 int SdlHost::State::TranslateEvent(const SDL_Event& e, MessageQueue& queue) {
     if (wakeEvent != 0 && e.type == wakeEvent) return TakeAnnouncements(queue);
     switch (e.type) {
-    case SDL_KEYDOWN:
-    case SDL_KEYUP:
-        return TranslateKey(e.key, queue);
-    case SDL_TEXTINPUT: {
-        // Text with no key-down right before it (an input method, a compose
-        // sequence) is a character on its own.
-        const WindowHandle target = HandleOf(e.text.windowID);
-        const std::uint8_t ch = Latin1Of(e.text.text);
-        if (target == kNoWindow || ch == 0) return 0;
-        const bool alt = (SDL_GetModState() & KMOD_ALT) != 0;
-        Message m = MakeMessage(target, alt ? WM_SYSCHAR : WM_CHAR, e.text.timestamp);
-        m.wParam = ch;
-        queue.Post(m);
-        return 1;
-    }
-    case SDL_MOUSEMOTION:
-        if (e.motion.which == SDL_TOUCH_MOUSEID) return 0;
-        return TranslateMouse(e.motion.windowID, WM_MOUSEMOVE, e.motion.x, e.motion.y,
-                              (e.motion.state & SDL_BUTTON_LMASK) != 0, e.motion.timestamp, queue);
-    case SDL_MOUSEBUTTONDOWN:
-    case SDL_MOUSEBUTTONUP: {
-        // Only the left button means anything to the program.
-        if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) return 0;
-        const bool down = e.type == SDL_MOUSEBUTTONDOWN;
-        return TranslateMouse(e.button.windowID, down ? WM_LBUTTONDOWN : WM_LBUTTONUP, e.button.x, e.button.y,
-                              down, e.button.timestamp, queue);
-    }
-    case SDL_WINDOWEVENT:
-        return TranslateWindowEvent(e.window, queue);
-    case SDL_LOCALECHANGED:
-        // The regional settings changed (systems that announce it; Linux does not).
-        queue.Post(MakeMessage(kNoWindow, WM_SETTINGCHANGE, e.common.timestamp));
-        return 1;
-    case SDL_QUIT: {
-        // With quit-on-last-window off and SDL's signal handlers off (the
-        // signals are ours), SDL posts this only when the session ends the
-        // process.  It is addressed to the application, not to a form.
-        queue.Post(MakeMessage(kNoWindow, WM_ENDSESSION, e.quit.timestamp));
-        return 1;
-    }
-    default:
-        return 0;
+        case SDL_KEYDOWN:
+        case SDL_KEYUP: return TranslateKey(e.key, queue);
+        case SDL_TEXTINPUT: {
+            // Text with no key-down right before it (an input method, a compose
+            // sequence) is a character on its own.
+            const WindowHandle target = HandleOf(e.text.windowID);
+            const std::uint8_t ch = Latin1Of(e.text.text);
+            if (target == kNoWindow || ch == 0) return 0;
+            const bool alt = (SDL_GetModState() & KMOD_ALT) != 0;
+            Message m = MakeMessage(target, alt ? WM_SYSCHAR : WM_CHAR, e.text.timestamp);
+            m.wParam = ch;
+            queue.Post(m);
+            return 1;
+        }
+        case SDL_MOUSEMOTION:
+            if (e.motion.which == SDL_TOUCH_MOUSEID) return 0;
+            return TranslateMouse(e.motion.windowID, WM_MOUSEMOVE, e.motion.x, e.motion.y,
+                                  (e.motion.state & SDL_BUTTON_LMASK) != 0, e.motion.timestamp, queue);
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP: {
+            // Only the left button means anything to the program.
+            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) return 0;
+            const bool down = e.type == SDL_MOUSEBUTTONDOWN;
+            return TranslateMouse(e.button.windowID, down ? WM_LBUTTONDOWN : WM_LBUTTONUP, e.button.x, e.button.y, down,
+                                  e.button.timestamp, queue);
+        }
+        case SDL_WINDOWEVENT: return TranslateWindowEvent(e.window, queue);
+        case SDL_LOCALECHANGED:
+            // The regional settings changed (systems that announce it; Linux does not).
+            queue.Post(MakeMessage(kNoWindow, WM_SETTINGCHANGE, e.common.timestamp));
+            return 1;
+        case SDL_QUIT: {
+            // With quit-on-last-window off and SDL's signal handlers off (the
+            // signals are ours), SDL posts this only when the session ends the
+            // process.  It is addressed to the application, not to a form.
+            queue.Post(MakeMessage(kNoWindow, WM_ENDSESSION, e.quit.timestamp));
+            return 1;
+        }
+        default: return 0;
     }
 }
 
@@ -244,8 +241,7 @@ int SdlHost::State::TranslateKey(const SDL_KeyboardEvent& k, MessageQueue& queue
     bool gaveText = false;
     if (down) {
         SDL_Event next;
-        if (SDL_PeepEvents(&next, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1 &&
-            next.type == SDL_TEXTINPUT) {
+        if (SDL_PeepEvents(&next, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1 && next.type == SDL_TEXTINPUT) {
             SDL_PeepEvents(&next, 1, SDL_GETEVENT, SDL_TEXTINPUT, SDL_TEXTINPUT);
             ch = Latin1Of(next.text.text);
             gaveText = true;
@@ -305,48 +301,47 @@ int SdlHost::State::TranslateWindowEvent(const SDL_WindowEvent& e, MessageQueue&
     const WindowHandle target = HandleOf(e.windowID);
     if (target == kNoWindow) return 0;
     switch (e.event) {
-    case SDL_WINDOWEVENT_CLOSE:
-        // SDL leaves the window alone; what a close request does is the form's business.
-        queue.Post(MakeMessage(target, WM_CLOSE, e.timestamp));
-        return 1;
-    case SDL_WINDOWEVENT_FOCUS_GAINED: {
-        if (active == target) return 0;
-        int posted = 0;
-        if (active != kNoWindow) {
-            // The lost-focus event of the old window can come after this one.
-            Message old = MakeMessage(active, WM_ACTIVATE, e.timestamp);
-            old.wParam = 0;
-            queue.Post(old);
-            ++posted;
+        case SDL_WINDOWEVENT_CLOSE:
+            // SDL leaves the window alone; what a close request does is the form's business.
+            queue.Post(MakeMessage(target, WM_CLOSE, e.timestamp));
+            return 1;
+        case SDL_WINDOWEVENT_FOCUS_GAINED: {
+            if (active == target) return 0;
+            int posted = 0;
+            if (active != kNoWindow) {
+                // The lost-focus event of the old window can come after this one.
+                Message old = MakeMessage(active, WM_ACTIVATE, e.timestamp);
+                old.wParam = 0;
+                queue.Post(old);
+                ++posted;
+            }
+            active = target;
+            Message m = MakeMessage(target, WM_ACTIVATE, e.timestamp);
+            m.wParam = 1;
+            queue.Post(m);
+            return posted + 1;
         }
-        active = target;
-        Message m = MakeMessage(target, WM_ACTIVATE, e.timestamp);
-        m.wParam = 1;
-        queue.Post(m);
-        return posted + 1;
-    }
-    case SDL_WINDOWEVENT_FOCUS_LOST: {
-        if (active != target) return 0;
-        active = kNoWindow;
-        Message m = MakeMessage(target, WM_ACTIVATE, e.timestamp);
-        m.wParam = 0;
-        queue.Post(m);
-        return 1;
-    }
-    case SDL_WINDOWEVENT_RESIZED: {
-        // The new client size, from the user's dragging or from our own request.
-        Message m = MakeMessage(target, WM_SIZE, e.timestamp);
-        m.lParam = MakePointParam(e.data1, e.data2);
-        queue.Post(m);
-        return 1;
-    }
-    case SDL_WINDOWEVENT_EXPOSED:
-    case SDL_WINDOWEVENT_SIZE_CHANGED:
-        if (HostWindow* w = Find(target)) w->wholeFrameDue = true;
-        queue.Post(MakeMessage(target, WM_PAINT, e.timestamp));
-        return 1;
-    default:
-        return 0;
+        case SDL_WINDOWEVENT_FOCUS_LOST: {
+            if (active != target) return 0;
+            active = kNoWindow;
+            Message m = MakeMessage(target, WM_ACTIVATE, e.timestamp);
+            m.wParam = 0;
+            queue.Post(m);
+            return 1;
+        }
+        case SDL_WINDOWEVENT_RESIZED: {
+            // The new client size, from the user's dragging or from our own request.
+            Message m = MakeMessage(target, WM_SIZE, e.timestamp);
+            m.lParam = MakePointParam(e.data1, e.data2);
+            queue.Post(m);
+            return 1;
+        }
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+            if (HostWindow* w = Find(target)) w->wholeFrameDue = true;
+            queue.Post(MakeMessage(target, WM_PAINT, e.timestamp));
+            return 1;
+        default: return 0;
     }
 }
 
@@ -440,8 +435,9 @@ void SdlHost::CreateWindow(WindowHandle w, const HostWindowOptions& options) {
     if (options.role != WindowRole::Main) flags |= SDL_WINDOW_SKIP_TASKBAR;
     // A hidden window's position is where its frame goes, under the window
     // managers tried; the client area lands inside it.
-    SDL_Window* win = SDL_CreateWindow(options.title.c_str(), options.outerPosition.x, options.outerPosition.y,
-                                       std::max(1, options.clientSize.width), std::max(1, options.clientSize.height), flags);
+    SDL_Window* win =
+        SDL_CreateWindow(options.title.c_str(), options.outerPosition.x, options.outerPosition.y,
+                         std::max(1, options.clientSize.width), std::max(1, options.clientSize.height), flags);
     if (!win) throw numbers::Exception(std::string("cannot create a window: ") + SDL_GetError());
 
     s.windows[w] = HostWindow{win, options.role, false};
@@ -449,8 +445,9 @@ void SdlHost::CreateWindow(WindowHandle w, const HostWindowOptions& options) {
     if (options.role == WindowRole::Main && s.mainWindow == kNoWindow) s.mainWindow = w;
     if (!s.windowManager) s.windowManager = x11::WindowManagerRunning(win);
 
-    const WindowHandle owner =
-        options.transientFor != kNoWindow ? options.transientFor : (options.role == WindowRole::Main ? kNoWindow : s.mainWindow);
+    const WindowHandle owner = options.transientFor != kNoWindow
+                                   ? options.transientFor
+                                   : (options.role == WindowRole::Main ? kNoWindow : s.mainWindow);
     if (const HostWindow* o = owner != w ? s.Find(owner) : nullptr) SDL_SetWindowModalFor(win, o->sdl);
     if (options.role == WindowRole::Dialog) x11::MarkDialog(win);
     // A fixed-size window cannot be maximized (SDL makes its minimum size its
@@ -488,7 +485,8 @@ void SdlHost::SetOuterPosition(WindowHandle w, Point outerTopLeft) {
 
 void SdlHost::SetClientSize(WindowHandle w, Size client) {
     // For a fixed-size window SDL moves the minimum and the maximum size along.
-    if (HostWindow* hw = state_->Find(w)) SDL_SetWindowSize(hw->sdl, std::max(1, client.width), std::max(1, client.height));
+    if (HostWindow* hw = state_->Find(w))
+        SDL_SetWindowSize(hw->sdl, std::max(1, client.width), std::max(1, client.height));
 }
 
 void SdlHost::SetIcon(WindowHandle w, const Bitmap& icon) {
@@ -498,7 +496,8 @@ void SdlHost::SetIcon(WindowHandle w, const Bitmap& icon) {
     if (!surface) return;
     for (int y = 0; y < icon.height; ++y) {
         auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(surface->pixels) + y * surface->pitch);
-        for (int x = 0; x < icon.width; ++x) row[x] = 0xFF000000u | icon.pixels[std::size_t(y) * std::size_t(icon.width) + std::size_t(x)];
+        for (int x = 0; x < icon.width; ++x)
+            row[x] = 0xFF000000u | icon.pixels[std::size_t(y) * std::size_t(icon.width) + std::size_t(x)];
     }
     SDL_SetWindowIcon(hw->sdl, surface);
     SDL_FreeSurface(surface);
@@ -579,8 +578,9 @@ void SdlHost::Present(WindowHandle w, const PixelBuffer& pixels) {
         const std::size_t offset = std::size_t(area.y) * std::size_t(pixels.PitchBytes()) + std::size_t(area.x) * 4;
         auto* to = static_cast<std::uint8_t*>(surface->pixels) + std::size_t(area.y) * std::size_t(surface->pitch) +
                    std::size_t(area.x) * surface->format->BytesPerPixel;
-        SDL_ConvertPixels(area.w, area.h, SDL_PIXELFORMAT_XRGB8888, reinterpret_cast<const std::uint8_t*>(pixels.Data()) + offset,
-                          pixels.PitchBytes(), surface->format->format, to, surface->pitch);
+        SDL_ConvertPixels(area.w, area.h, SDL_PIXELFORMAT_XRGB8888,
+                          reinterpret_cast<const std::uint8_t*>(pixels.Data()) + offset, pixels.PitchBytes(),
+                          surface->format->format, to, surface->pitch);
     }
     if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
     if (!comparable) {

@@ -64,7 +64,7 @@ public:
     void Present(WindowHandle w, const PixelBuffer& pixels) override;
     void PumpEvents(MessageQueue& queue, bool wait) override;
 
-    struct State;   // everything the host holds, in SdlHost.cpp
+    struct State;  // everything the host holds, in SdlHost.cpp
 
 private:
     explicit SdlHost(std::unique_ptr<State> state);

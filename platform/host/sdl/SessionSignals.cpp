@@ -25,8 +25,7 @@ extern "C" void OnSessionSignal(int) {
     const int saved = errno;
     const int fd = gWriteFd.load();
     // A full pipe already holds an unread request: dropping this byte loses nothing.
-    if (fd >= 0 && write(fd, &kSignalled, 1) < 0) {
-    }
+    if (fd >= 0 && write(fd, &kSignalled, 1) < 0) {}
     errno = saved;
 }
 
@@ -65,8 +64,7 @@ SessionSignals::~SessionSignals() {
     const int writeFd = gWriteFd.exchange(-1);
     // Blocking now, so that the stop byte cannot be lost to a full pipe.
     fcntl(writeFd, F_SETFL, fcntl(writeFd, F_GETFL) & ~O_NONBLOCK);
-    while (write(writeFd, &kStop, 1) < 0 && errno == EINTR) {
-    }
+    while (write(writeFd, &kStop, 1) < 0 && errno == EINTR) {}
     if (thread_.joinable()) thread_.join();
     close(writeFd);
     close(readFd_);

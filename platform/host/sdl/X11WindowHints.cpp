@@ -155,7 +155,7 @@ std::optional<FrameExtents> FrameExtentsOf(SDL_Window* window, bool mapped) {
     const auto x = XWindowOf(window);
     if (!x) return std::nullopt;
     const Atom extents = x->Intern("_NET_FRAME_EXTENTS");
-    long v[4] = {};   // left, right, top, bottom
+    long v[4] = {};  // left, right, top, bottom
     bool found = ReadLongs(*x, x->window, extents, XA_CARDINAL, v, 4);
     if (!found && !mapped) {
         XEvent request{};
@@ -163,8 +163,8 @@ std::optional<FrameExtents> FrameExtentsOf(SDL_Window* window, bool mapped) {
         request.xclient.window = x->window;
         request.xclient.message_type = x->Intern("_NET_REQUEST_FRAME_EXTENTS");
         request.xclient.format = 32;
-        XSendEvent(x->display, DefaultRootWindow(x->display), False,
-                   SubstructureRedirectMask | SubstructureNotifyMask, &request);
+        XSendEvent(x->display, DefaultRootWindow(x->display), False, SubstructureRedirectMask | SubstructureNotifyMask,
+                   &request);
         // The window manager answers by setting the property; it is local and quick.
         for (int i = 0; i < 50 && !found; ++i) {
             XSync(x->display, False);

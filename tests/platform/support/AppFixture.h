@@ -15,8 +15,8 @@
 #include "platform/Application.h"
 #include "platform/Button.h"
 #include "platform/Form.h"
-#include "platform/layout/FormLayout.h"
 #include "platform/host/HeadlessHost.h"
+#include "platform/layout/FormLayout.h"
 
 namespace testsupport {
 

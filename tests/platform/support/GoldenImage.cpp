@@ -110,9 +110,9 @@ std::filesystem::path ActualDirectory() { return std::filesystem::path(CALC_BINA
     const platform::PixelBuffer expected = ReadPng(goldenFile);
     if (expected.Width() != actual.Width() || expected.Height() != actual.Height()) {
         WritePng(actualFile, actual);
-        return ::testing::AssertionFailure() << name << ": the golden image is " << expected.Width() << "x"
-                                             << expected.Height() << ", the actual picture " << actual.Width() << "x"
-                                             << actual.Height() << "; see " << actualFile;
+        return ::testing::AssertionFailure()
+               << name << ": the golden image is " << expected.Width() << "x" << expected.Height()
+               << ", the actual picture " << actual.Width() << "x" << actual.Height() << "; see " << actualFile;
     }
     const long differing = CountDifferingPixels(expected, actual);
     if (differing == 0) {
@@ -123,8 +123,9 @@ std::filesystem::path ActualDirectory() { return std::filesystem::path(CALC_BINA
     WritePng(actualFile, actual);
     const std::filesystem::path mapFile = actualDirectory / (std::string(name) + ".diff.png");
     WritePng(mapFile, DifferenceMap(expected, actual));
-    return ::testing::AssertionFailure() << name << ": " << differing << " of " << long(actual.Width()) * actual.Height()
-                                         << " pixels differ from " << goldenFile << "; actual picture " << actualFile
+    return ::testing::AssertionFailure() << name << ": " << differing << " of "
+                                         << long(actual.Width()) * actual.Height() << " pixels differ from "
+                                         << goldenFile << "; actual picture " << actualFile
                                          << ", differing pixels in red " << mapFile;
 }
 

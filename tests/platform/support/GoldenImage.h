@@ -23,8 +23,8 @@ platform::PixelBuffer ReadPng(const std::filesystem::path& file);
 // Pixels that differ between two buffers of the same size.
 long CountDifferingPixels(const platform::PixelBuffer& a, const platform::PixelBuffer& b);
 
-std::filesystem::path GoldenDirectory();   // <source>/tests/golden
-std::filesystem::path ActualDirectory();   // <build>/golden-actual
+std::filesystem::path GoldenDirectory();  // <source>/tests/golden
+std::filesystem::path ActualDirectory();  // <build>/golden-actual
 
 // Use as EXPECT_TRUE(golden::MatchesGolden(pixels, "push-button-normal")).
 ::testing::AssertionResult MatchesGolden(const platform::PixelBuffer& actual, std::string_view name);

@@ -22,9 +22,9 @@ BACKGROUND = (0, 0, 0)
 
 def load_drawing():
     path = os.path.join(HERE, "..", "resources", "draw-pictures.py")
-    spec = importlib.util.spec_from_file_location("draw_pictures", path)
-    module = importlib.util.module_from_spec(spec)
-    spec.loader.exec_module(module)
+    found = importlib.util.spec_from_file_location("draw_pictures", path)
+    module = importlib.util.module_from_spec(found)
+    found.loader.exec_module(module)
     return module
 
 

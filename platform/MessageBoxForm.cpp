@@ -13,6 +13,9 @@ constexpr int kIconSize = 32;
 constexpr int kButtonWidth = 75;
 constexpr int kButtonHeight = 23;
 constexpr int kMinClientWidth = 120;
+// Besides its caption a title bar holds the window manager's icon and
+// buttons: the box is wide enough for both, so the caption is not cut.
+constexpr int kTitleBarRoom = 96;
 const FontLayout kBoxFont{"MS Sans Serif", 11, false, {0, 0, 0}};
 
 std::vector<std::string> SplitLines(std::string_view text) {
@@ -51,8 +54,10 @@ MessageBoxForm::MessageBoxForm(Component& owner, std::string_view caption, std::
     FormLayout layout;
     layout.source = "message box";
     layout.caption = std::string(caption);
-    layout.clientSize = {std::max({textLeft + textWidth + kMargin, kButtonWidth + 2 * kMargin, kMinClientWidth}),
-                         buttonTop + kButtonHeight + kMargin};
+    const int captionWidth = face->TextWidth(caption) + kTitleBarRoom;
+    layout.clientSize = {
+        std::max({textLeft + textWidth + kMargin, kButtonWidth + 2 * kMargin, kMinClientWidth, captionWidth}),
+        buttonTop + kButtonHeight + kMargin};
     layout.border = BorderStyle::Single;
     layout.minimizeBox = false;
     layout.maximizeBox = false;

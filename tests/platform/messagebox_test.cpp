@@ -51,6 +51,17 @@ TEST(MessageBox, EveryWayOfPressingOkEndsIt) {
     }
 }
 
+// The title bar cut a caption longer than the text, the program's title
+// among them ("Calculator f... AV Software"): the box is wide enough for the
+// caption and the window manager's icon and buttons.
+TEST(MessageBox, LongCaptionWidensTheBox) {
+    AppRig rig({800, 600, 96});
+    const std::string caption(40, 'c');
+    auto& box = rig.app.Create<MessageBoxForm>(caption, "Short.", kNoWindow);
+    EXPECT_GE(box.ClientSize().width, 40 * 6 + 96);
+    EXPECT_EQ(box.Controls()[0]->Bounds().left, (box.ClientSize().width - 75) / 2) << "OK stays in the middle";
+}
+
 TEST(MessageBox, LaysOutIconTextAndOneButton) {
     AppRig rig({800, 600, 96});
     auto& box = rig.app.Create<MessageBoxForm>("Caption", "First line\nsecond", kNoWindow);

@@ -15,8 +15,10 @@ constexpr int kButtonHeight = 23;
 constexpr int kMinClientWidth = 120;
 // Besides its caption a title bar holds the window manager's icon and
 // buttons: the box is wide enough for both, so the caption is not cut.
-constexpr int kTitleBarRoom = 96;
+constexpr int kTitleBarRoom = 100;
 const FontLayout kBoxFont{"MS Sans Serif", 11, false, {0, 0, 0}};
+// The classic title-bar font, which the caption is measured in.
+const FontLayout kCaptionFont{"MS Sans Serif", 13, true, {0, 0, 0}};
 
 std::vector<std::string> SplitLines(std::string_view text) {
     std::vector<std::string> lines;
@@ -54,7 +56,9 @@ MessageBoxForm::MessageBoxForm(Component& owner, std::string_view caption, std::
     FormLayout layout;
     layout.source = "message box";
     layout.caption = std::string(caption);
-    const int captionWidth = face->TextWidth(caption) + kTitleBarRoom;
+    const int captionWidth =
+        app.Fonts().Open(FontFromLayout(kCaptionFont, app.Screen().PixelsPerInch()).Request())->TextWidth(caption) +
+        kTitleBarRoom;
     layout.clientSize = {
         std::max({textLeft + textWidth + kMargin, kButtonWidth + 2 * kMargin, kMinClientWidth, captionWidth}),
         buttonTop + kButtonHeight + kMargin};

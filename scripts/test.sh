@@ -38,7 +38,10 @@ echo "== build"
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build -j"$jobs"
 echo "== tests"
-run_ctest --test-dir build --output-on-failure -j"$jobs" -LE 'fuzz'
+run_ctest --test-dir build --output-on-failure -j"$jobs" -LE 'fuzz|e2e'
+# Real windows, key presses and a window manager on a loaded machine: a few
+# at a time, so that none waits out its time for a busy X server.
+run_ctest --test-dir build --output-on-failure -j4 -L e2e
 
 echo "== sanitizers"
 cmake -S . -B build-san -DCMAKE_BUILD_TYPE=Debug -DCALC_SANITIZE=ON >/dev/null

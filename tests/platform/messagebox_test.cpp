@@ -58,7 +58,7 @@ TEST(MessageBox, LongCaptionWidensTheBox) {
     AppRig rig({800, 600, 96});
     const std::string caption(40, 'c');
     auto& box = rig.app.Create<MessageBoxForm>(caption, "Short.", kNoWindow);
-    EXPECT_GE(box.ClientSize().width, 40 * 6 + 96);
+    EXPECT_GE(box.ClientSize().width, 40 * 6 + 100);
     EXPECT_EQ(box.Controls()[0]->Bounds().left, (box.ClientSize().width - 75) / 2) << "OK stays in the middle";
 }
 

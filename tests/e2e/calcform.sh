@@ -15,10 +15,24 @@ TITLE="Calculator form by QAV Software"
 # default for the session's signals, as a program started from a terminal
 # has them (env execs, so the pid is the program's).
 start_calcform() {
-    launch "$XS_DIR/calcform.log" env --default-signal=INT,TERM,HUP "$CALCFORM" "$@"
-    CALC_PID=$XS_PID
+    launch_calcform "$@"
     MAIN=$(window_of Form1) || fail "the main window never appeared: $(cat "$XS_DIR/calcform.log")"
     [ -n "$MAIN" ] || fail "the main window never appeared: $(cat "$XS_DIR/calcform.log")"
+}
+
+# launch_calcform [ARG...]: the program started as a terminal starts it (no
+# signal ignored), its pid in CALC_PID; nothing is waited for.
+launch_calcform() {
+    launch "$XS_DIR/calcform.log" env --default-signal=INT,TERM,HUP "$CALCFORM" "$@"
+    CALC_PID=$XS_PID
+}
+
+# use_resource_folder: an empty folder named in CALCFORM_RESOURCES, in RESOURCES.
+use_resource_folder() {
+    RESOURCES="$XS_DIR/resources"
+    mkdir -p "$RESOURCES"
+    CALCFORM_RESOURCES="$RESOURCES"
+    export CALCFORM_RESOURCES
 }
 
 # activate WINDOW: makes it the active window, as a click on it would.

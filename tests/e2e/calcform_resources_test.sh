@@ -6,16 +6,12 @@
 set -eu
 . "$(dirname "$0")/calcform.sh"
 
-folder="$XS_DIR/resources"
-mkdir -p "$folder"
-sed 's/^caption = "Form1"$/caption = "Replaced form"/' "$(dirname "$0")/../../resources/main.toml" >"$folder/main.toml"
-grep -q '^caption = "Replaced form"$' "$folder/main.toml" || fail "the layout has no caption line to replace"
-CALCFORM_RESOURCES="$folder"
-export CALCFORM_RESOURCES
+use_resource_folder
+sed 's/^caption = "Form1"$/caption = "Replaced form"/' "$(dirname "$0")/../../resources/main.toml" >"$RESOURCES/main.toml"
+grep -q '^caption = "Replaced form"$' "$RESOURCES/main.toml" || fail "the layout has no caption line to replace"
 
 start_x_session
-launch "$XS_DIR/calcform.log" env --default-signal=INT,TERM,HUP "$CALCFORM"
-CALC_PID=$XS_PID
+launch_calcform
 MAIN=$(window_of "Replaced form")
 [ -n "$MAIN" ] || fail "no main window titled from the folder's layout: $(cat "$XS_DIR/calcform.log")"
 xdotool key --clearmodifiers u

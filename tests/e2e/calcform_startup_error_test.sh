@@ -6,15 +6,11 @@
 set -eu
 . "$(dirname "$0")/calcform.sh"
 
-folder="$XS_DIR/resources"
-mkdir -p "$folder"
-printf '[form]\nname = "Form1"\nleft = "far"\n' >"$folder/main.toml"
-CALCFORM_RESOURCES="$folder"
-export CALCFORM_RESOURCES
+use_resource_folder
+printf '[form]\nname = "Form1"\nleft = "far"\n' >"$RESOURCES/main.toml"
 
 start_x_session
-launch "$XS_DIR/calcform.log" env --default-signal=INT,TERM,HUP "$CALCFORM"
-CALC_PID=$XS_PID
+launch_calcform
 box=$(window_of "Application Error")
 [ -n "$box" ] || fail "no start-up error box: $(cat "$XS_DIR/calcform.log")"
 [ -z "$(transient_for "$box")" ] || fail "the start-up error box has an owner"

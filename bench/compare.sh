@@ -1,113 +1,186 @@
 #!/bin/sh
 # calcform against its peers, in one virtual X session under openbox: xcalc
-# (Debian's x11-apps) and a bare SDL window with one filled surface.  Every
-# program is started and watched from outside by frame_watch, the same way:
+# (Debian's x11-apps), a bare Xlib window that puts one image on its first
+# Expose, and a bare SDL window with one filled surface; calcform on its
+# default host and on the SDL host (CALCFORM_HOST=sdl).  Every program is
+# started and watched from outside by frame_watch, the same way:
 #   first frame  fork -> the first Damage on the main window after its map:
-#                the first drawing the program itself does there (SDL's
-#                first PutImage of the whole window; xcalc's first drawing
-#                in its window or the windows inside it; the server's fill
-#                of window backgrounds at the map does not count for anyone)
+#                the first drawing the program itself does there (a put of
+#                the window's image; xcalc's first drawing in its window or
+#                the windows inside it; the server's fill of window
+#                backgrounds at the map does not count for anyone)
 #   memory       VmRSS and Pss after that and a quiet time (--settle)
 #   key          an XTEST key press -> the next Damage on the window that
 #                shows the result (calcform: a Demo calculator opened with
 #                Alt+D; xcalc: its own window), eight digit presses a round
-# Rounds alternate the programs, in a rotating order; medians and ratios are
-# printed as one table, with the goals.
+#   CPU per key  the program's CPU time over the key presses (all threads,
+#                from /proc), divided by their number
+#   per window   calcform: VmRSS after eight more calculators (U at the main
+#                window) less VmRSS after start-up, divided by eight
 #
-# libX11 keeps the parsed Compose table in ~/.compose-cache when that folder
-# exists, for any user but root.  The programs run as an ordinary user
-# (nobody, when started as root) with a home of their own that has one, as
-# a desktop user's would; the one unmeasured warm-up run of each fills it.
+# Each program runs in four environments, as an ordinary user (nobody, when
+# started as root) with a home of its own: with and without the
+# ~/.compose-cache folder in which libX11 keeps its parsed Compose table
+# (a new account has none), and with a session bus (a dbus-daemon of that
+# user's) and with none.  One unmeasured warm-up run of each program in each
+# environment fills the caches a second start finds.  A run is ROUNDS
+# rounds, each of which runs every program in every environment, the
+# programs in a rotating order; medians, ratios and goals are printed per
+# run, and the range of each ratio over the runs at the end.
 #
-# Usage: sh bench/compare.sh [build-dir] [rounds]
+# Usage: sh bench/compare.sh [build-dir] [rounds] [runs]
 # Installs what it needs (scripts/setup-deps.sh --bench); build-dir must hold
-# calcform, bare_sdl_window and frame_watch.
+# calcform, bare_xlib_window, bare_sdl_window and frame_watch.
+# CALCFORM_PROGRAMS picks programs (default: all five; a build without the
+# host choice measures "calcform xcalc bare-xlib bare-sdl").
 set -eu
 here="$(cd "$(dirname "$0")" && pwd)"
 sh "$here/../scripts/setup-deps.sh" --bench
 build="$(cd "${1:-build}" && pwd)"
 rounds="${2:-21}"
+runs="${3:-3}"
 bin="$build/bin"
-for p in calcform bare_sdl_window frame_watch; do
+for p in calcform bare_xlib_window bare_sdl_window frame_watch; do
     [ -x "$bin/$p" ] || { echo "build $p in $build first (cmake --build $build --target $p)" >&2; exit 2; }
 done
 command -v xcalc >/dev/null || { echo "xcalc is missing: sh scripts/setup-deps.sh --bench" >&2; exit 2; }
+programs="${CALCFORM_PROGRAMS:-calcform calcform-sdl xcalc bare-xlib bare-sdl}"
+environments="cache-bus cache-nobus nocache-bus nocache-nobus"
 
 . "$here/../tests/e2e/xsession.sh"
 start_x_session
 
-# The home of the measured user, with its compose cache folder.
-home="$XS_DIR/home"
-mkdir -p "$home/.compose-cache"
+# The measured user's two homes (one with a compose cache folder, one
+# without) and its session bus.
+mkdir -p "$XS_DIR/home-cache/.compose-cache" "$XS_DIR/home-nocache"
 if [ "$(id -u)" -eq 0 ]; then
     chmod 755 "$XS_DIR"
-    chown -R nobody "$home"
-    as_user() { runuser -u nobody -- env -i PATH="$PATH" HOME="$home" DISPLAY="$DISPLAY" LANG="${LANG:-C.UTF-8}" "$@"; }
+    chown -R nobody "$XS_DIR/home-cache" "$XS_DIR/home-nocache"
+    become() { runuser -u nobody -- "$@"; }
 else
-    as_user() { env -i PATH="$PATH" HOME="$home" DISPLAY="$DISPLAY" LANG="${LANG:-C.UTF-8}" "$@"; }
+    become() { "$@"; }
 fi
+become dbus-daemon --session --fork --nopidfile --print-address=1 --print-pid=3 \
+    >"$XS_DIR/bus.address" 3>"$XS_DIR/bus.pid" || fail "cannot start a session bus"
+track_pid "$(cat "$XS_DIR/bus.pid")"
+bus="$(head -n 1 "$XS_DIR/bus.address")"
+
+# in_env ENV PROGRAM [ARG...]: the program as the measured user in ENV.
+in_env() {
+    case "$1" in cache-*) home="$XS_DIR/home-cache" ;; *) home="$XS_DIR/home-nocache" ;; esac
+    case "$1" in *-nobus) address="" ;; *) address="DBUS_SESSION_BUS_ADDRESS=$bus" ;; esac
+    shift
+    become env -i PATH="$PATH" HOME="$home" DISPLAY="$DISPLAY" LANG="${LANG:-C.UTF-8}" $address "$@"
+}
 
 watch="$bin/frame_watch"
 digits="1 2 3 4 5 6 7 8"
-# One run of a program by its name; its frame_watch lines in $XS_DIR/NAME.runs.
+calc_keys="--open alt+d --key-window Calculator --more u 8 --press"
+calc_press="$digits BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace"
+# run ENV PROGRAM FILE: one run, its frame_watch lines added to FILE.
 run() {
-    out="$XS_DIR/$1.run"
-    case "$1" in
+    out="$XS_DIR/last.run"
+    case "$2" in
     calcform)
-        as_user "$watch" --class calcform --open alt+d --key-window Calculator \
-            --press "$digits BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace" \
-            -- "$bin/calcform" >"$out" 2>"$XS_DIR/$1.err" ;;
+        in_env "$1" "$watch" --class calcform $calc_keys "$calc_press" -- "$bin/calcform" ;;
+    calcform-sdl)
+        in_env "$1" "$watch" --class calcform $calc_keys "$calc_press" -- env CALCFORM_HOST=sdl "$bin/calcform" ;;
     xcalc)
-        as_user "$watch" --class XCalc --press "$digits BackSpace" -- xcalc >"$out" 2>"$XS_DIR/$1.err" ;;
-    bare)
-        as_user "$watch" --class bare-sdl-window -- "$bin/bare_sdl_window" --stay >"$out" 2>"$XS_DIR/$1.err" ;;
-    esac || fail "$1: $(cat "$XS_DIR/$1.err")"
-    if grep -q timeout "$out"; then fail "$1: a key press drew nothing"; fi
-    cat "$out" >>"$XS_DIR/$1.runs"
+        in_env "$1" "$watch" --class XCalc --press "$digits BackSpace" -- xcalc ;;
+    bare-xlib)
+        in_env "$1" "$watch" --class bare-xlib-window -- "$bin/bare_xlib_window" ;;
+    bare-sdl)
+        in_env "$1" "$watch" --class bare-sdl-window -- "$bin/bare_sdl_window" --stay ;;
+    esac >"$out" 2>"$XS_DIR/last.err" || fail "$2 ($1): $(cat "$XS_DIR/last.err")"
+    if grep -q timeout "$out"; then fail "$2 ($1): a key press drew nothing"; fi
+    cat "$out" >>"$3"
 }
 
-programs="calcform xcalc bare"
-for p in $programs; do run "$p"; rm -f "$XS_DIR/$p.runs"; done
-i=0
-while [ "$i" -lt "$rounds" ]; do
-    case $((i % 3)) in
-    0) order="calcform xcalc bare" ;;
-    1) order="xcalc bare calcform" ;;
-    *) order="bare calcform xcalc" ;;
-    esac
-    for p in $order; do run "$p"; done
-    i=$((i + 1))
-done
-
-# median NAME FIELD: the median of a field over every run of NAME
-# ("key" takes the digit presses).
+# median FILE FIELD: the median of a field over every run in FILE ("key"
+# takes the digit presses, "per-window" the growth per further window).
 median() {
     case "$2" in
-    key) awk '$1 == "key" && $2 ~ /^[0-9]$/ { print $3 }' "$XS_DIR/$1.runs" ;;
-    *) awk -v f="$2" '$1 == f { print $2 }' "$XS_DIR/$1.runs" ;;
+    key) awk '$1 == "key" && $2 ~ /^[0-9]$/ { print $3 }' "$1" ;;
+    per-window) awk '$1 == "rss-kb" { r = $2 } $1 == "more-windows" { n = $2 }
+                     $1 == "rss-more-kb" && n > 0 { print ($2 - r) / n }' "$1" ;;
+    *) awk -v f="$2" '$1 == f { print $2 }' "$1" ;;
     esac | sort -n | awk '{ v[NR] = $1 } END { if (NR == 0) print "-"; else print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
 }
 
-for p in $programs; do
-    for f in first-frame map rss-kb pss-kb key; do
-        eval "${p}_$(echo $f | tr -d -)=\$(median $p $f)"
+for e in $environments; do
+    for p in $programs; do run "$e" "$p" /dev/null; done
+done
+printf 'calcform against its peers: %s rounds a run, %s runs\n' "$rounds" "$runs"
+ratios="$XS_DIR/ratios"
+: >"$ratios"
+r=1
+while [ "$r" -le "$runs" ]; do
+    dir="$XS_DIR/run$r"
+    mkdir -p "$dir"
+    i=0
+    while [ "$i" -lt "$rounds" ]; do
+        # Rotate the order of the programs from round to round.
+        order=""
+        set -- $programs
+        shift $((i % $#))
+        order="$*"
+        set -- $programs
+        k=0
+        while [ "$k" -lt $((i % $#)) ]; do order="$order $1"; shift; k=$((k + 1)); done
+        for e in $environments; do
+            for p in $order; do run "$e" "$p" "$dir/$e.$p"; done
+        done
+        i=$((i + 1))
     done
+
+    echo
+    echo "run $r: medians of $rounds rounds"
+    for e in $environments; do
+        echo "  $e"
+        printf '    %-14s %11s %10s %9s %9s %9s %9s %11s\n' "" "first frame" "mapped" "VmRSS" "Pss" "key" "CPU/key" "per window"
+        for p in $programs; do
+            f="$dir/$e.$p"
+            v() { median "$f" "$1"; }
+            printf '    %-14s %8s ms %7s ms %6s MB %6s MB %6s ms %6s us %8s MB\n' "$p" \
+                "$(v first-frame | awk '{ printf "%.1f", $1 }')" "$(v map | awk '{ printf "%.1f", $1 }')" \
+                "$(v rss-kb | awk '{ printf "%.1f", $1 / 1024 }')" "$(v pss-kb | awk '{ printf "%.1f", $1 / 1024 }')" \
+                "$(v key | awk '$1 == "-" { print; next } { printf "%.3f", $1 }')" \
+                "$(v cpu-per-key-us | awk '$1 == "-" { print; next } { printf "%.0f", $1 }')" \
+                "$(v per-window | awk '$1 == "-" { print; next } { printf "%.2f", $1 / 1024 }')"
+        done
+        # ratio NAME MINE THEIRS LIMIT: a quotient and its goal.
+        ratio() {
+            echo "$2 $3 $4" | awk -v what="$1" -v env="$e" -v run="$r" -v out="$ratios" '
+                $1 == "-" || $2 == "-" || $2 == 0 { next }
+                { q = $1 / $2; printf "    %-40s %6.2f  (goal: at most %.1f, %s)\n", what, q, $3, q <= $3 ? "met" : "missed"
+                  printf "%s|%s|%.2f|%.1f\n", what, env, q, $3 >> out }'
+        }
+        # excess NAME MINE THEIRS LIMIT: a difference in MB and its goal.
+        excess() {
+            echo "$2 $3 $4" | awk -v what="$1" -v env="$e" -v out="$ratios" '
+                $1 == "-" || $2 == "-" { next }
+                { d = ($1 - $2) / 1024; printf "    %-40s %+6.2f MB (goal: at most %+.1f, %s)\n", what, d, $3, d <= $3 ? "met" : "missed"
+                  printf "%s|%s|%.2f|%.1f\n", what, env, d, $3 >> out }'
+        }
+        m() { median "$dir/$e.$1" "$2"; }
+        for p in calcform calcform-sdl; do
+            case " $programs " in *" $p "*) ;; *) continue ;; esac
+            case " $programs " in *" xcalc "*) ;; *) continue ;; esac
+            ratio "first frame, $p / xcalc" "$(m $p first-frame)" "$(m xcalc first-frame)" 0.6
+            case " $programs " in *" bare-xlib "*)
+                ratio "first frame, $p / bare Xlib" "$(m $p first-frame)" "$(m bare-xlib first-frame)" 2.0 ;;
+            esac
+            ratio "key -> display, $p / xcalc" "$(m $p key)" "$(m xcalc key)" 0.8
+            ratio "CPU per key, $p / xcalc" "$(m $p cpu-per-key-us)" "$(m xcalc cpu-per-key-us)" 1.0
+            excess "VmRSS, $p - xcalc" "$(m $p rss-kb)" "$(m xcalc rss-kb)" 2.0
+            excess "VmRSS per further window, $p" "$(m $p per-window)" 0 0.5
+        done
+    done
+    r=$((r + 1))
 done
 
-echo "calcform against its peers: medians of $rounds rounds (keys: $(awk '$1 == "key" && $2 ~ /^[0-9]$/' "$XS_DIR/calcform.runs" | wc -l) digit presses each)"
-printf '%-18s %12s %10s %10s %9s %12s\n' "" "first frame" "mapped" "VmRSS" "Pss" "key->display"
-row() { printf '%-18s %9.1f ms %7.1f ms %7.1f MB %6.1f MB %9s\n' "$1" "$2" "$3" "$(echo "$4" | awk '{ print $1 / 1024 }')" "$(echo "$5" | awk '{ print $1 / 1024 }')" "$6"; }
-ms() { [ "$1" = "-" ] && echo "-" || printf '%.2f ms' "$1"; }
-row "calcform" "$calcform_firstframe" "$calcform_map" "$calcform_rsskb" "$calcform_psskb" "$(ms "$calcform_key")"
-row "xcalc" "$xcalc_firstframe" "$xcalc_map" "$xcalc_rsskb" "$xcalc_psskb" "$(ms "$xcalc_key")"
-row "bare SDL window" "$bare_firstframe" "$bare_map" "$bare_rsskb" "$bare_psskb" "-"
-
-# goal WHAT MINE THEIRS LIMIT
-goal() {
-    echo "$2 $3 $4" | awk -v what="$1" '{ r = $1 / $2; printf "  %-36s %5.2f  (goal: at most %.1f, %s)\n", what, r, $3, r <= $3 ? "met" : "missed" }'
-}
-echo "ratios"
-goal "first frame, calcform / xcalc" "$calcform_firstframe" "$xcalc_firstframe" 1.0
-goal "first frame, calcform / bare SDL" "$calcform_firstframe" "$bare_firstframe" 1.5
-goal "VmRSS, calcform / bare SDL" "$calcform_rsskb" "$bare_rsskb" 1.5
-goal "key -> display, calcform / xcalc" "$calcform_key" "$xcalc_key" 1.0
+echo
+echo "over the $runs runs (lowest to highest of the run medians' quotients)"
+awk -F'|' '{ k = $1 " | " $2; if (!(k in lo) || $3 < lo[k]) lo[k] = $3; if (!(k in hi) || $3 > hi[k]) hi[k] = $3; goal[k] = $4
+             if (!(k in seen)) { seen[k] = 1; order[++n] = k } }
+     END { for (i = 1; i <= n; ++i) { k = order[i]; printf "  %-62s %6.2f .. %6.2f  (goal %.1f)\n", k, lo[k], hi[k], goal[k] } }' "$ratios"

@@ -17,6 +17,13 @@
  *   pss-kb KB        Pss (shared pages split between the processes using them)
  * and, with --press, one line per key press sent through XTEST:
  *   key KEYSYM MS    from the press to the next Damage on the key window
+ * and after them
+ *   cpu-per-key-us US  the CPU time the program (all its threads) spent
+ *                    from the first press to the end of the last key's
+ *                    quiet time, divided by the number of presses
+ * and, with --more, after that:
+ *   more-windows N   how many further windows of CLASS were opened
+ *   rss-more-kb KB   VmRSS once they are all drawn and quiet
  *
  * Options:
  *   --settle MS        quiet time that ends the start-up burst (default 300)
@@ -26,6 +33,8 @@
  *                      the mapped window with this WM_NAME (default: main)
  *   --press "K1 K2 .." keysym names typed in order, --rounds times
  *   --rounds N         (default 1)
+ *   --more "KEYS" N    N times: the main window focused, KEYS typed as with
+ *                      --open, and the next window of CLASS waited for
  *
  * Every event is stamped with the moment it was read from the connection.
  * Nothing that waits for a reply is done while the server has more to say:
@@ -40,6 +49,7 @@
 #include <X11/extensions/XTest.h>
 #include <X11/extensions/Xdamage.h>
 
+#include <dirent.h>
 #include <errno.h>
 #include <poll.h>
 #include <signal.h>
@@ -151,6 +161,7 @@ typedef struct {
     double keyFirstFrameMs, lastKeyDamageMs;
     int awaitingKey;   /* a press was sent and nothing drawn since */
     double keyDrawnMs; /* the first Damage after it */
+    int classWindows;  /* shown windows of the class, the main one included */
 } Seen;
 
 static void Handle(Seen* s, XEvent* e, double at) {
@@ -192,7 +203,9 @@ static void Recognise(Seen* s) {
             const Watched* frame = parent != None ? Find(parent) : NULL;
             w->mapMs = frame && frame->mapMs >= 0 ? frame->mapMs : w->damageMs[0];
         }
-        if (!s->main && HasClass(w->window, s->wantedClass)) {
+        const int ofClass = HasClass(w->window, s->wantedClass);
+        s->classWindows += ofClass;
+        if (!s->main && ofClass) {
             s->main = w->window;
         } else if (s->keyWindowName && !s->keyWindow && HasName(w->window, s->keyWindowName)) {
             s->keyWindow = w->window;
@@ -249,6 +262,8 @@ static void Settle(Seen* s, double quietMs, const double* lastMs, double limitMs
 static int MainDrawn(const Seen* s) { return s->firstFrameMs >= 0; }
 static int KeyWindowDrawn(const Seen* s) { return s->keyFirstFrameMs >= 0; }
 static int KeyDamaged(const Seen* s) { return !s->awaitingKey; }
+static int wantedWindows;
+static int EnoughWindows(const Seen* s) { return s->classWindows >= wantedWindows; }
 
 static KeyCode CodeOf(const char* name) {
     const char* sym = name;
@@ -303,6 +318,27 @@ static long ProcField(const char* file, const char* field) {
 
 static pid_t child;
 
+/* The CPU time of every thread of the child so far, in nanoseconds (the
+ * first field of each task's schedstat). */
+static double CpuNs(void) {
+    char path[96];
+    double total = 0;
+    snprintf(path, sizeof path, "/proc/%d/task", (int)child);
+    DIR* tasks = opendir(path);
+    if (!tasks) return -1;
+    for (struct dirent* t; (t = readdir(tasks)) != NULL;) {
+        if (t->d_name[0] == '.') continue;
+        snprintf(path, sizeof path, "/proc/%d/task/%.20s/schedstat", (int)child, t->d_name);
+        FILE* f = fopen(path, "r");
+        if (!f) continue;
+        double ns = 0;
+        if (fscanf(f, "%lf", &ns) == 1) total += ns;
+        fclose(f);
+    }
+    closedir(tasks);
+    return total;
+}
+
 static void EndChild(void) {
     if (child <= 0) return;
     kill(child, SIGTERM);
@@ -321,6 +357,8 @@ int main(int argc, char** argv) {
     double settleMs = 300;
     const char* open = NULL;
     const char* press = NULL;
+    const char* more = NULL;
+    int moreCount = 0;
     int rounds = 1;
     int i = 1;
     for (; i < argc; ++i) {
@@ -341,6 +379,10 @@ int main(int argc, char** argv) {
             press = argv[++i];
         else if (strcmp(argv[i], "--rounds") == 0)
             rounds = atoi(argv[++i]);
+        else if (strcmp(argv[i], "--more") == 0 && i + 2 < argc) {
+            more = argv[++i];
+            moreCount = atoi(argv[++i]);
+        }
         else
             Fail("unknown option (see the comment at the top of frame_watch.c)");
     }
@@ -397,11 +439,14 @@ int main(int argc, char** argv) {
     Settle(&s, settleMs, &s.lastKeyDamageMs, 5000);
 
     char keys[512];
+    int presses = 0;
+    const double cpuBefore = CpuNs();
     for (int r = 0; r < rounds; ++r) {
         snprintf(keys, sizeof keys, "%s", press);
         char* save = NULL;
         for (char* name = strtok_r(keys, " ", &save); name; name = strtok_r(NULL, " ", &save)) {
             const KeyCode code = CodeOf(name);
+            ++presses;
             s.awaitingKey = 1;
             const double sent = NowMs();
             XTestFakeKeyEvent(dpy, code, True, 0);
@@ -417,6 +462,24 @@ int main(int argc, char** argv) {
             Settle(&s, 30, &s.lastKeyDamageMs, 1000);
         }
     }
+    const double cpuAfter = CpuNs();
+    if (presses > 0 && cpuBefore >= 0 && cpuAfter >= 0)
+        printf("cpu-per-key-us %.1f\n", (cpuAfter - cpuBefore) / 1e3 / presses);
+    fflush(stdout);
+
+    if (!more) return 0;
+    int opened = 0;
+    for (; opened < moreCount; ++opened) {
+        wantedWindows = s.classWindows + 1;
+        Focus(s.main);
+        Settle(&s, 30, &s.lastDamageMs, 1000);
+        TypeCombination(more);
+        if (!Pump(&s, EnoughWindows, NowMs() + 5000)) break;
+    }
+    Pump(&s, NULL, NowMs() + settleMs);
+    printf("more-windows %d\n", opened);
+    snprintf(path, sizeof path, "/proc/%d/status", (int)child);
+    printf("rss-more-kb %ld\n", ProcField(path, "VmRSS:"));
     fflush(stdout);
     return 0;
 }

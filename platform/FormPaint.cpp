@@ -52,7 +52,7 @@ void Form::PaintPending() {
     }
     paintEmphasis_.reset();
     scroll_.Paint(p);
-    App()->GetHost().Present(handle_, pixels_);
+    App()->GetHost().Present(handle_, pixels_, area);
 }
 
 // --- messages --------------------------------------------------------------

@@ -82,8 +82,11 @@ public:
     // WM_ACTIVATE to the old and the new active window.
     virtual void Activate(WindowHandle w) = 0;
     virtual FrameExtents Frame(WindowHandle w) const = 0;
-    // Puts the form's pixels on screen (a no-op headless, apart from bookkeeping).
-    virtual void Present(WindowHandle w, const PixelBuffer& pixels) = 0;
+    // Puts the form's pixels on screen.  `painted` is the part of them that
+    // changed since the last present, which is all a host needs to send (the
+    // whole buffer after a resize or an exposure); a no-op headless, apart
+    // from bookkeeping.
+    virtual void Present(WindowHandle w, const PixelBuffer& pixels, Rect painted) = 0;
 
     // Turns pending input into messages.  With `wait`, blocks until at least
     // one message has been posted (a headless host returns at once).

@@ -79,10 +79,11 @@ void HeadlessHost::QueueActivation(WindowHandle w, bool active) {
 
 FrameExtents HeadlessHost::Frame(WindowHandle w) const { return windows_.count(w) ? frame_ : FrameExtents{}; }
 
-void HeadlessHost::Present(WindowHandle w, const PixelBuffer& pixels) {
+void HeadlessHost::Present(WindowHandle w, const PixelBuffer& pixels, Rect painted) {
     auto it = windows_.find(w);
     if (it == windows_.end()) return;
     it->second.presented = pixels;
+    it->second.lastPainted = painted;
     ++it->second.presentCount;
 }
 

@@ -45,7 +45,7 @@ public:
     void Hide(WindowHandle w) override;
     void Activate(WindowHandle w) override;
     FrameExtents Frame(WindowHandle w) const override;
-    void Present(WindowHandle w, const PixelBuffer& pixels) override;
+    void Present(WindowHandle w, const PixelBuffer& pixels, Rect painted) override;
     void PumpEvents(MessageQueue& queue, bool wait) override;
     bool CanWait() const override { return false; }
     bool AnswerMessageBox(const MessageBoxRequest& request) override;
@@ -58,6 +58,7 @@ public:
         std::optional<std::string> taskListName;  // none: never given one
         int presentCount = 0;
         std::optional<PixelBuffer> presented;  // the last buffer presented
+        Rect lastPainted;                      // and the part of it painted for that present
     };
     const WindowState* Window(WindowHandle w) const;  // null: no such window (or destroyed)
     bool IsVisible(WindowHandle w) const;

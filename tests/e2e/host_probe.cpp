@@ -50,7 +50,7 @@ bool Handle(Host& host, const Message& m, bool& ownedShown, const PixelBuffer& f
             ownedShown = !ownedShown;
             if (ownedShown) {
                 host.Show(kOwned);
-                host.Present(kOwned, face);
+                host.Present(kOwned, face, face.Bounds());
             } else {
                 host.Hide(kOwned);
             }
@@ -83,7 +83,7 @@ bool Handle(Host& host, const Message& m, bool& ownedShown, const PixelBuffer& f
             return true;
         }
         case WM_ACTIVATE: std::printf("activate %u %u\n", m.target, unsigned(m.wParam)); return true;
-        case WM_PAINT: host.Present(m.target, face); return true;
+        case WM_PAINT: host.Present(m.target, face, face.Bounds()); return true;
         case WM_CLOSE:
             std::printf("close %u\n", m.target);
             if (m.target == kOwned) {
@@ -130,7 +130,7 @@ int main() {
 
     const PixelBuffer face(200, 120, Color{192, 192, 192});
     host->Show(kMain);
-    host->Present(kMain, face);
+    host->Present(kMain, face, face.Bounds());
     host->Activate(kMain);
     std::printf("ready\n");
     std::fflush(stdout);

@@ -85,8 +85,8 @@ public:
     void Hide(WindowHandle w) override { inner_.Hide(w); }
     void Activate(WindowHandle w) override { inner_.Activate(w); }
     FrameExtents Frame(WindowHandle w) const override { return inner_.Frame(w); }
-    void Present(WindowHandle w, const PixelBuffer& pixels) override {
-        inner_.Present(w, pixels);
+    void Present(WindowHandle w, const PixelBuffer& pixels, Rect painted) override {
+        inner_.Present(w, pixels, painted);
         if (!presented_) {
             presented_ = true;
             onFirstFrame_();

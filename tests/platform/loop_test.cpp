@@ -13,6 +13,7 @@
 #include "support/AppFixture.h"
 
 #include "numbers/DecimalMark.h"
+#include "platform/DisplayControl.h"
 #include "platform/KeyTranslation.h"
 
 using namespace platform;
@@ -331,6 +332,19 @@ TEST_F(Loop, PaintingIsMergedAndPresentedOncePerIdleTurn) {
     Run();
     EXPECT_EQ(host.Window(form->Handle())->presentCount, before + 1) << "nothing changed, nothing presented";
     EXPECT_EQ(*host.Window(form->Handle())->presented, form->Pixels());
+}
+
+// A host sends the server only what a present names, so it must name every
+// pixel that changed, and for a key press no more than the control it redrew.
+TEST_F(Loop, APresentNamesTheRectangleThatWasPaintedAndNoMore) {
+    Run();
+    const HeadlessHost::WindowState& shown = *host.Window(form->Handle());
+    EXPECT_EQ(shown.lastPainted, form->Pixels().Bounds()) << "a window's first present is all of it";
+    auto* display = dynamic_cast<DisplayControl*>(form->FindControl("Display"));
+    ASSERT_NE(display, nullptr);
+    display->SetText("42");
+    Run();
+    EXPECT_EQ(shown.lastPainted, display->Bounds());
 }
 
 TEST(KeyTranslation, KeyDownsGiveTheirCharacters) {

@@ -36,29 +36,6 @@ struct HostWindow {
     bool wholeFrameDue = true;
 };
 
-// The smallest rectangle holding every pixel where `next` differs from what
-// `surface` holds, which is what the window last showed; empty when none.
-SDL_Rect ChangedArea(const PixelBuffer& next, const SDL_Surface& surface, int width, int height) {
-    int top = height, bottom = -1, left = width, right = -1;
-    for (int y = 0; y < height; ++y) {
-        const auto* a = reinterpret_cast<const std::uint32_t*>(reinterpret_cast<const std::uint8_t*>(next.Data()) +
-                                                               std::size_t(y) * std::size_t(next.PitchBytes()));
-        const auto* b = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(surface.pixels) +
-                                                               std::size_t(y) * std::size_t(surface.pitch));
-        if (std::memcmp(a, b, std::size_t(width) * 4) == 0) continue;
-        top = std::min(top, y);
-        bottom = y;
-        int x0 = 0;
-        while (a[x0] == b[x0]) ++x0;
-        int x1 = width - 1;
-        while (a[x1] == b[x1]) --x1;
-        left = std::min(left, x0);
-        right = std::max(right, x1);
-    }
-    if (bottom < 0) return SDL_Rect{0, 0, 0, 0};
-    return SDL_Rect{left, top, right - left + 1, bottom - top + 1};
-}
-
 std::uint8_t ModifiersOf(std::uint16_t mod) {
     std::uint8_t m = 0;
     if (mod & KMOD_SHIFT) m |= kModShift;
@@ -556,38 +533,35 @@ FrameExtents SdlHost::Frame(WindowHandle w) const {
     return {};
 }
 
-void SdlHost::Present(WindowHandle w, const PixelBuffer& pixels) {
+void SdlHost::Present(WindowHandle w, const PixelBuffer& pixels, Rect painted) {
     HostWindow* hw = state_->Find(w);
     if (!hw) return;
     // Asked for each time: SDL makes a new surface after a resize and frees the old one.
     SDL_Surface* surface = SDL_GetWindowSurface(hw->sdl);
     if (!surface) return;
-    const int width = std::min(surface->w, pixels.Width());
-    const int height = std::min(surface->h, pixels.Height());
-    if (width <= 0 || height <= 0) {
-        SDL_UpdateWindowSurface(hw->sdl);
-        return;
-    }
-    if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
-    // A key press changes a few digits: sending only the changed rectangle
-    // keeps the server's copy (and so the time to the new display) small.
-    // The surface holds what the window shows unless the server lost it.
-    const bool comparable = !hw->wholeFrameDue && surface->format->format == SDL_PIXELFORMAT_XRGB8888;
-    const SDL_Rect area = comparable ? ChangedArea(pixels, *surface, width, height) : SDL_Rect{0, 0, width, height};
-    if (area.w > 0) {
-        const std::size_t offset = std::size_t(area.y) * std::size_t(pixels.PitchBytes()) + std::size_t(area.x) * 4;
-        auto* to = static_cast<std::uint8_t*>(surface->pixels) + std::size_t(area.y) * std::size_t(surface->pitch) +
-                   std::size_t(area.x) * surface->format->BytesPerPixel;
-        SDL_ConvertPixels(area.w, area.h, SDL_PIXELFORMAT_XRGB8888,
+    const Rect shown = Intersect({0, 0, surface->w, surface->h}, pixels.Bounds());
+    // A key press changes a few digits: only what the form painted goes to
+    // the surface and on to the server.  When the server's copy is lost (just
+    // mapped, exposed, resized) all of it goes, and the surface, which may be
+    // new, gets every pixel.
+    const Rect area = hw->wholeFrameDue ? shown : Intersect(painted, shown);
+    if (!area.Empty()) {
+        if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
+        const std::size_t offset =
+            std::size_t(area.top) * std::size_t(pixels.PitchBytes()) + std::size_t(area.left) * 4;
+        auto* to = static_cast<std::uint8_t*>(surface->pixels) + std::size_t(area.top) * std::size_t(surface->pitch) +
+                   std::size_t(area.left) * surface->format->BytesPerPixel;
+        SDL_ConvertPixels(area.width, area.height, SDL_PIXELFORMAT_XRGB8888,
                           reinterpret_cast<const std::uint8_t*>(pixels.Data()) + offset, pixels.PitchBytes(),
                           surface->format->format, to, surface->pitch);
+        if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
     }
-    if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
-    if (!comparable) {
+    if (hw->wholeFrameDue) {
         SDL_UpdateWindowSurface(hw->sdl);
         hw->wholeFrameDue = false;
-    } else if (area.w > 0) {
-        SDL_UpdateWindowSurfaceRects(hw->sdl, &area, 1);
+    } else if (!area.Empty()) {
+        const SDL_Rect rect{area.left, area.top, area.width, area.height};
+        SDL_UpdateWindowSurfaceRects(hw->sdl, &rect, 1);
     }
 }
 

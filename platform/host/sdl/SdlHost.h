@@ -15,7 +15,7 @@
 //    character a key gives from SDL's text input (one byte: Latin-1), Alt
 //    keys as system keys
 //  - the left mouse button and motion, with the pointer captured while held
-//  - presents of only the changed rectangle of a window
+//  - presents of only the rectangle the form painted
 //  - close requests, the end of the session (SIGTERM, SIGHUP, SIGINT), changes of the
 //    regional settings (SDL's locale event and the per-user locale.conf)
 //  - the screen's size and density of display 0 (96 when it reports none)
@@ -61,7 +61,7 @@ public:
     void Hide(WindowHandle w) override;
     void Activate(WindowHandle w) override;
     FrameExtents Frame(WindowHandle w) const override;
-    void Present(WindowHandle w, const PixelBuffer& pixels) override;
+    void Present(WindowHandle w, const PixelBuffer& pixels, Rect painted) override;
     void PumpEvents(MessageQueue& queue, bool wait) override;
 
     struct State;  // everything the host holds, in SdlHost.cpp

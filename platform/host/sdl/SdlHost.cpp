@@ -17,8 +17,9 @@
 #include "platform/host/fonts/TtfFontEngine.h"
 #include "platform/host/sdl/FileChangeWatcher.h"
 #include "platform/host/sdl/SdlKeyMap.h"
+#include "platform/host/sdl/SdlX11Window.h"
 #include "platform/host/sdl/SessionSignals.h"
-#include "platform/host/sdl/X11WindowHints.h"
+#include "platform/host/x11/FrameExtentsCache.h"
 
 namespace platform {
 
@@ -96,6 +97,8 @@ struct SdlHost::State {
     Point cursor;
     // Whether a window manager draws frames; decided with the first window.
     std::optional<bool> windowManager;
+    // The frames the window manager announced, and estimates until it has.
+    x11::FrameExtentsCache frames;
     bool sdlStarted = false;
     std::unique_ptr<FontEngine> fonts;
     // What the two watcher threads announce: they set a flag and push this
@@ -420,16 +423,18 @@ void SdlHost::CreateWindow(WindowHandle w, const HostWindowOptions& options) {
     s.windows[w] = HostWindow{win, options.role, false};
     s.byId[SDL_GetWindowID(win)] = w;
     if (options.role == WindowRole::Main && s.mainWindow == kNoWindow) s.mainWindow = w;
-    if (!s.windowManager) s.windowManager = x11::WindowManagerRunning(win);
+    if (!s.windowManager) s.windowManager = x11::WindowManagerRunning(X11WindowOf(win).display);
 
     const WindowHandle owner = options.transientFor != kNoWindow
                                    ? options.transientFor
                                    : (options.role == WindowRole::Main ? kNoWindow : s.mainWindow);
     if (const HostWindow* o = owner != w ? s.Find(owner) : nullptr) SDL_SetWindowModalFor(win, o->sdl);
-    if (options.role == WindowRole::Dialog) x11::MarkDialog(win);
+    if (options.role == WindowRole::Dialog) x11::MarkDialog(X11WindowOf(win));
     // A fixed-size window cannot be maximized (SDL makes its minimum size its
     // maximum), so the window manager should not offer to.
-    x11::SetAllowedActions(win, resizable, options.systemMenu, options.minimizeBox, options.maximizeBox && resizable);
+    x11::SetAllowedActions(X11WindowOf(win), resizable, options.systemMenu, options.minimizeBox,
+                           options.maximizeBox && resizable);
+    WatchFrame(w, options);
 }
 
 void SdlHost::DestroyWindow(WindowHandle w) {
@@ -439,6 +444,7 @@ void SdlHost::DestroyWindow(WindowHandle w) {
     s.byId.erase(SDL_GetWindowID(hw->sdl));
     SDL_DestroyWindow(hw->sdl);
     s.windows.erase(w);
+    s.frames.Forget(w);
     if (s.active == w) s.active = kNoWindow;
     if (s.mainWindow == w) s.mainWindow = kNoWindow;
 }
@@ -483,14 +489,14 @@ void SdlHost::SetIcon(WindowHandle w, const Bitmap& icon) {
 void SdlHost::SetTaskListName(WindowHandle w, std::string_view name) {
     // Only the main window is on the task list; the others keep no icon name.
     HostWindow* hw = state_->Find(w);
-    if (hw && hw->role == WindowRole::Main) x11::SetIconName(hw->sdl, name);
+    if (hw && hw->role == WindowRole::Main) x11::SetIconName(X11WindowOf(hw->sdl), name);
 }
 
 void SdlHost::Show(WindowHandle w) {
     HostWindow* hw = state_->Find(w);
     if (!hw) return;
     // The window manager forgot the skip state when the window was last withdrawn.
-    if (hw->role != WindowRole::Main && !hw->shown) x11::MarkSkipTaskbar(hw->sdl);
+    if (hw->role != WindowRole::Main && !hw->shown) x11::MarkSkipTaskbar(X11WindowOf(hw->sdl));
     SDL_ShowWindow(hw->sdl);
     hw->shown = true;
     hw->wholeFrameDue = true;
@@ -512,25 +518,35 @@ void SdlHost::Activate(WindowHandle w) {
     SDL_SetWindowInputFocus(hw->sdl);
 }
 
+// The window manager announces a window's frame when it takes the window,
+// or earlier when asked; the answer is an X property event like any other.
+void SdlHost::WatchFrame(WindowHandle w, const HostWindowOptions& options) {
+    State& s = *state_;
+    const bool resizable = options.resizable && options.role != WindowRole::Dialog;
+    s.frames.Add(w, x11::FrameKind{options.role == WindowRole::Dialog, resizable, options.systemMenu,
+                                   options.minimizeBox, options.maximizeBox && resizable});
+    if (HostWindow* hw = s.Find(w); hw && s.windowManager.value_or(false))
+        x11::RequestFrameExtents(X11WindowOf(hw->sdl));
+}
+
 FrameExtents SdlHost::Frame(WindowHandle w) const {
     State& s = *state_;
     HostWindow* hw = s.Find(w);
     if (!hw) return {};
-    // SDL learns the frame from the window manager's property events.
-    SDL_PumpEvents();
+    // SDL keeps what the window manager announced (on X11, from its property
+    // events) as of the loop's last pump; nothing here pumps or waits.
     int top = 0;
     int left = 0;
     int bottom = 0;
     int right = 0;
     if (SDL_GetWindowBordersSize(hw->sdl, &top, &left, &bottom, &right) == 0 && (top | left | bottom | right) != 0) {
-        return {left, top, right, bottom};
+        const FrameExtents f{left, top, right, bottom};
+        s.frames.Learn(w, f);
+        return f;
     }
-    // Not known to SDL yet (a hidden window, or one shown a moment ago): ask the
-    // window manager itself.  Without one the frame is nothing.
-    if (s.windowManager.value_or(false)) {
-        if (const auto f = x11::FrameExtentsOf(hw->sdl, hw->shown)) return *f;
-    }
-    return {};
+    // Not announced yet (a window made a moment ago): the frame of a window
+    // decorated alike.  Without a window manager the frame is nothing.
+    return s.frames.Of(w).value_or(FrameExtents{});
 }
 
 void SdlHost::Present(WindowHandle w, const PixelBuffer& pixels, Rect painted) {

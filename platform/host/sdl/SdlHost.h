@@ -7,8 +7,9 @@
 //  - windows: create, show, hide, activate, move, resize (sizeable forms
 //    only), title, icon; the main window alone in the task list, the others
 //    transient for it (dialogs for their owner) and marked as dialogs
-//  - the frame's extents from SDL, or while SDL does not know them yet from
-//    the window manager (_NET_FRAME_EXTENTS); none without a window manager
+//  - the frame's extents as the window manager announced them (SDL reads
+//    them from its property events); until then those of a window decorated
+//    alike; none without a window manager
 //  - the task list's name of the program (WM_ICON_NAME), the window class
 //    (WM_CLASS), the window-manager actions a form's border allows
 //  - keys through the key map (tests/platform/host/sdl_keymap_test.cpp), the
@@ -68,6 +69,7 @@ public:
 
 private:
     explicit SdlHost(std::unique_ptr<State> state);
+    void WatchFrame(WindowHandle w, const HostWindowOptions& options);
     std::unique_ptr<State> state_;
 };
 

@@ -1,0 +1,57 @@
+#pragma once
+// The frames a window manager puts around a program's windows, as it
+// announced them (_NET_FRAME_EXTENTS: set when it takes a window or is asked
+// for an estimate, changed when the decoration changes).  A form asks for its
+// frame right after its window is made, before any answer can have come:
+// until a window's own frame is known it gets the one last announced for a
+// window decorated alike, else for any window.  Nothing here waits or asks:
+// the hosts feed it from the events they read anyway.
+
+#include <cstdint>
+#include <optional>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/Host.h"
+
+namespace platform::x11 {
+
+// What decides the decoration a window manager gives a window: whether it
+// is a dialog, and the title-bar actions it allows.
+struct FrameKind {
+    bool dialog = false;
+    bool resizable = false;
+    bool systemMenu = true;
+    bool minimizeBox = true;
+    bool maximizeBox = true;
+    friend bool operator==(const FrameKind&, const FrameKind&) = default;
+};
+
+class FrameExtentsCache {
+public:
+    // A window's kind, from its creation on; Learn and Of need it known.
+    void Add(WindowHandle w, const FrameKind& kind);
+    void Forget(WindowHandle w);
+    // What the window manager announced for the window.
+    void Learn(WindowHandle w, const FrameExtents& frame);
+    // Whether the window's own frame has been announced.
+    bool Known(WindowHandle w) const;
+    // The window's frame, else the estimate described above; none when
+    // nothing has been announced for any window, or w was never added.
+    std::optional<FrameExtents> Of(WindowHandle w) const;
+
+private:
+    struct Entry {
+        FrameKind kind;
+        std::optional<FrameExtents> frame;
+    };
+    struct Announced {
+        FrameKind kind;
+        FrameExtents frame;
+    };
+    std::unordered_map<WindowHandle, Entry> windows_;
+    // The last frame announced for each kind seen, the latest last.
+    std::vector<Announced> byKind_;
+};
+
+}  // namespace platform::x11

@@ -1,0 +1,155 @@
+#include "platform/host/x11/X11WindowHints.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include <cstdio>
+#include <string>
+
+namespace platform::x11 {
+
+namespace {
+
+// Xlib keeps the atoms it was told in a table of its own: asking again costs
+// no round trip.
+Atom Intern(Display* display, const char* name) { return XInternAtom(display, name, False); }
+
+// Reads a 32-bit property of `count` items; false when it is absent or shorter.
+bool ReadLongs(Display* display, Window w, Atom property, Atom type, long* out, unsigned long count) {
+    Atom actualType = 0;
+    int actualFormat = 0;
+    unsigned long items = 0;
+    unsigned long after = 0;
+    unsigned char* data = nullptr;
+    const int status = XGetWindowProperty(display, w, property, 0, long(count), False, type, &actualType, &actualFormat,
+                                          &items, &after, &data);
+    const bool ok = status == Success && data && actualType == type && actualFormat == 32 && items >= count;
+    if (ok) {
+        // Format-32 data comes back as longs whatever the size of long.
+        const long* values = reinterpret_cast<const long*>(data);
+        for (unsigned long i = 0; i < count; ++i) out[i] = values[i];
+    }
+    if (data) XFree(data);
+    return ok;
+}
+
+// Motif window-manager hints: which fields are set, the function bits and
+// the decoration bits.
+constexpr long kMwmHintsFunctions = 1L << 0;
+constexpr long kMwmHintsDecorations = 1L << 1;
+constexpr long kMwmFuncResize = 1L << 1;
+constexpr long kMwmFuncMove = 1L << 2;
+constexpr long kMwmFuncMinimize = 1L << 3;
+constexpr long kMwmFuncMaximize = 1L << 4;
+constexpr long kMwmFuncClose = 1L << 5;
+constexpr long kMwmDecorBorder = 1L << 1;
+constexpr long kMwmDecorResizeHandle = 1L << 2;
+constexpr long kMwmDecorTitle = 1L << 3;
+constexpr long kMwmDecorMenu = 1L << 4;
+constexpr long kMwmDecorMinimize = 1L << 5;
+constexpr long kMwmDecorMaximize = 1L << 6;
+
+int OnXError(Display* display, XErrorEvent* error) {
+    if (error->error_code == BadWindow) return 0;
+    char text[256] = {};
+    XGetErrorText(display, error->error_code, text, sizeof text);
+    std::fprintf(stderr, "X error ignored: %s (request %d)\n", text, int(error->request_code));
+    return 0;
+}
+
+}  // namespace
+
+void SurviveVanishedWindows() { XSetErrorHandler(OnXError); }
+
+bool WindowManagerRunning(_XDisplay* display) {
+    if (!display) return false;
+    long check = 0;
+    return ReadLongs(display, DefaultRootWindow(display), Intern(display, "_NET_SUPPORTING_WM_CHECK"), XA_WINDOW,
+                     &check, 1) &&
+           check != 0;
+}
+
+void MarkSkipTaskbar(XWindow x) {
+    if (!x) return;
+    const Atom states[] = {Intern(x.display, "_NET_WM_STATE_SKIP_TASKBAR"),
+                           Intern(x.display, "_NET_WM_STATE_SKIP_PAGER")};
+    XChangeProperty(x.display, x.window, Intern(x.display, "_NET_WM_STATE"), XA_ATOM, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(states), 2);
+    XFlush(x.display);
+}
+
+void SetIconName(XWindow x, std::string_view name) {
+    if (!x) return;
+    const Atom netName = Intern(x.display, "_NET_WM_ICON_NAME");
+    if (name.empty()) {
+        XDeleteProperty(x.display, x.window, netName);
+        XDeleteProperty(x.display, x.window, XA_WM_ICON_NAME);
+        XFlush(x.display);
+        return;
+    }
+    const std::string text(name);
+    XChangeProperty(x.display, x.window, netName, Intern(x.display, "UTF8_STRING"), 8, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(text.data()), int(text.size()));
+    // The classic property is Latin-1 where the text allows, compound text otherwise.
+    char* list[] = {const_cast<char*>(text.c_str())};
+    XTextProperty classic{};
+    if (Xutf8TextListToTextProperty(x.display, list, 1, XStdICCTextStyle, &classic) >= Success) {
+        XSetWMIconName(x.display, x.window, &classic);
+        XFree(classic.value);
+    }
+    XFlush(x.display);
+}
+
+void MarkDialog(XWindow x) {
+    if (!x) return;
+    const Atom type = Intern(x.display, "_NET_WM_WINDOW_TYPE_DIALOG");
+    XChangeProperty(x.display, x.window, Intern(x.display, "_NET_WM_WINDOW_TYPE"), XA_ATOM, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(&type), 1);
+    XFlush(x.display);
+}
+
+void SetAllowedActions(XWindow x, bool resizable, bool systemMenu, bool minimize, bool maximize) {
+    if (!x) return;
+    // Without a system menu a window has no title-bar buttons at all.
+    minimize = minimize && systemMenu;
+    maximize = maximize && systemMenu;
+    long functions = kMwmFuncMove;
+    if (systemMenu) functions |= kMwmFuncClose;
+    if (resizable) functions |= kMwmFuncResize;
+    if (minimize) functions |= kMwmFuncMinimize;
+    if (maximize) functions |= kMwmFuncMaximize;
+    // The buttons are decorations of their own; show those of the allowed actions.
+    long decorations = kMwmDecorBorder | kMwmDecorTitle;
+    if (systemMenu) decorations |= kMwmDecorMenu;
+    if (resizable) decorations |= kMwmDecorResizeHandle;
+    if (minimize) decorations |= kMwmDecorMinimize;
+    if (maximize) decorations |= kMwmDecorMaximize;
+    const long hints[5] = {kMwmHintsFunctions | kMwmHintsDecorations, functions, decorations, 0, 0};
+    const Atom motif = Intern(x.display, "_MOTIF_WM_HINTS");
+    XChangeProperty(x.display, x.window, motif, motif, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(hints), 5);
+    XFlush(x.display);
+}
+
+void RequestFrameExtents(XWindow x) {
+    if (!x) return;
+    XEvent request{};
+    request.xclient.type = ClientMessage;
+    request.xclient.window = x.window;
+    request.xclient.message_type = Intern(x.display, "_NET_REQUEST_FRAME_EXTENTS");
+    request.xclient.format = 32;
+    XSendEvent(x.display, DefaultRootWindow(x.display), False, SubstructureRedirectMask | SubstructureNotifyMask,
+               &request);
+    XFlush(x.display);
+}
+
+std::optional<FrameExtents> ReadFrameExtents(XWindow x) {
+    if (!x) return std::nullopt;
+    long v[4] = {};  // left, right, top, bottom
+    if (!ReadLongs(x.display, x.window, Intern(x.display, "_NET_FRAME_EXTENTS"), XA_CARDINAL, v, 4))
+        return std::nullopt;
+    return FrameExtents{int(v[0]), int(v[2]), int(v[1]), int(v[3])};
+}
+
+}  // namespace platform::x11

@@ -1,0 +1,65 @@
+#pragma once
+// Window-manager hints and questions on X11 windows, for both hosts that
+// make them: the X11 host on its own windows, SdlHost on SDL's (through
+// their X11 handles, for what SDL2 offers no call for).  Every call is a
+// no-op on a window without a display (SDL on Wayland).  Xlib's types stay
+// out of this header, so that a host's other files do not see its macros.
+
+#include <optional>
+#include <string_view>
+
+#include "platform/Host.h"
+
+struct _XDisplay;
+
+namespace platform::x11 {
+
+// A window of an open display connection.
+struct XWindow {
+    _XDisplay* display = nullptr;
+    unsigned long window = 0;  // its XID
+    explicit operator bool() const { return display != nullptr && window != 0; }
+};
+
+// Xlib ends the process on any protocol error, and windows vanish under a
+// program: a window manager destroys its frame while we still ask about it,
+// SDL's wake-up messages can reach a window destroyed at exit.  From this
+// call on, errors about windows that no longer exist are ignored and other
+// errors are reported on standard error; none ends the program.  SdlHost
+// calls it before SDL_Init, so that SDL chains its own handler to this one
+// and puts it back when it closes the display.
+void SurviveVanishedWindows();
+
+// Whether a window manager runs on the display's default screen (EWMH check window).
+bool WindowManagerRunning(_XDisplay* display);
+
+// _NET_WM_STATE skip-taskbar and skip-pager, written on the unmapped window.
+// A window manager drops the state when a window is withdrawn, so this is
+// needed before every show, not only at creation.
+void MarkSkipTaskbar(XWindow w);
+
+// The window's icon name (_NET_WM_ICON_NAME in UTF-8, WM_ICON_NAME in the
+// classic encoding), which task lists and pagers show in place of its title.
+// Empty: both removed, so that they fall back to the title.
+void SetIconName(XWindow w, std::string_view name);
+
+// _NET_WM_WINDOW_TYPE_DIALOG, for message boxes.
+void MarkDialog(XWindow w);
+
+// Which title-bar actions the window manager offers (Motif hints): move
+// always, resize, minimize and maximize as given, and close and the window
+// menu with the system menu (which without it takes minimize and maximize
+// away too).  Some window managers (openbox) draw all their buttons whatever
+// the decorations say, and go by the functions only.
+void SetAllowedActions(XWindow w, bool resizable, bool systemMenu, bool minimize, bool maximize);
+
+// Asks the window manager for the frame it will put around a window that is
+// not mapped yet.  It answers by setting _NET_FRAME_EXTENTS, which arrives
+// as a property event; nothing here waits for it.
+void RequestFrameExtents(XWindow w);
+
+// The frame the window manager last announced for the window
+// (_NET_FRAME_EXTENTS); none when it has announced none.
+std::optional<FrameExtents> ReadFrameExtents(XWindow w);
+
+}  // namespace platform::x11

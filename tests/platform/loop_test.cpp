@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "support/AppFixture.h"
+#include "support/ScopedEnvironment.h"
 
 #include "numbers/DecimalMark.h"
 #include "platform/DisplayControl.h"
@@ -19,6 +20,7 @@
 using namespace platform;
 using testsupport::AppFixture;
 using testsupport::LoggingForm;
+using testsupport::ScopedEnvironment;
 
 namespace {
 
@@ -276,28 +278,6 @@ TEST_F(Loop, EndOfSessionEndsAtOnceWithExitCodeZero) {
     EXPECT_EQ(app.ExitCode(), 0);
     EXPECT_TRUE(TakeLog().empty());
 }
-
-// Sets an environment variable for one test and puts back what was there,
-// so that the tests after it (in any order) see the environment they started with.
-class ScopedEnvironment {
-public:
-    ScopedEnvironment(const char* name, const char* value) : name_(name) {
-        if (const char* old = std::getenv(name)) old_ = old;
-        setenv(name, value, 1);
-    }
-    ~ScopedEnvironment() {
-        if (old_)
-            setenv(name_, old_->c_str(), 1);
-        else
-            unsetenv(name_);
-    }
-    ScopedEnvironment(const ScopedEnvironment&) = delete;
-    ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
-
-private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
 
 TEST_F(Loop, SettingsChangeRereadsTheDecimalMark) {
     const ScopedEnvironment locale("LC_ALL", "C");

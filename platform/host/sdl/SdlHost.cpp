@@ -16,9 +16,11 @@
 #include "platform/RegionalSettings.h"
 #include "platform/host/fonts/TtfFontEngine.h"
 #include "platform/host/sdl/FileChangeWatcher.h"
+#include "platform/host/sdl/NoBusLaunch.h"
 #include "platform/host/sdl/SdlKeyMap.h"
 #include "platform/host/sdl/SdlX11Window.h"
 #include "platform/host/sdl/SessionSignals.h"
+#include "platform/host/x11/ComposeCache.h"
 #include "platform/host/x11/FrameExtentsCache.h"
 
 namespace platform {
@@ -357,6 +359,9 @@ std::unique_ptr<SdlHost> SdlHost::Create(std::string_view appName, std::string& 
     };
     if (!named("SDL_VIDEODRIVER") && !named("DISPLAY") && !named("WAYLAND_DISPLAY"))
         return noDisplay("DISPLAY is not set");
+    // Before any thread starts: it sets environment variables, which no
+    // other thread may read meanwhile.
+    PrepareStartUp();
     auto state = std::make_unique<State>();
     gHostAlive = true;
     State* raw = state.get();
@@ -385,6 +390,15 @@ std::unique_ptr<SdlHost> SdlHost::Create(std::string_view appName, std::string& 
     state->cursor = {x, y};
     state->fonts = fonts.get();
     return std::unique_ptr<SdlHost>(new SdlHost(std::move(state)));
+}
+
+// What SDL_Init does at every start that it need not: parse the Compose
+// table (its XOpenIM) where libX11 keeps no parsed copy, and start a bus
+// daemon where there is no session bus.  Both are settled through the
+// environment, which SDL and the libraries under it read.
+void SdlHost::PrepareStartUp() {
+    x11::UseComposeCache();
+    KeepFromLaunchingABus();
 }
 
 SdlHost::SdlHost(std::unique_ptr<State> state) : state_(std::move(state)) {}

@@ -69,6 +69,7 @@ public:
 
 private:
     explicit SdlHost(std::unique_ptr<State> state);
+    static void PrepareStartUp();
     void WatchFrame(WindowHandle w, const HostWindowOptions& options);
     std::unique_ptr<State> state_;
 };

@@ -1,0 +1,98 @@
+// Where libX11 is told to keep its parsed Compose table: a private folder of
+// the program's own, unless the user already has a place for it.
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "../support/ScopedEnvironment.h"
+#include "platform/host/x11/ComposeCache.h"
+
+using testsupport::ScopedEnvironment;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class ComposeCache : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/compose-cache-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        dir_ = pattern;
+        fs::create_directories(dir_ / "home");
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    std::string Home() const { return (dir_ / "home").string(); }
+    std::string Ours(const fs::path& cache) const {
+        return (cache / program_invocation_short_name / "compose").string();
+    }
+    static unsigned ModeOf(const std::string& path) {
+        struct stat st {};
+        return ::stat(path.c_str(), &st) == 0 ? unsigned(st.st_mode & 07777) : 0u;
+    }
+
+    fs::path dir_;
+};
+
+TEST_F(ComposeCache, APrivateFolderOfTheProgramsOwnUnderTheUsersCache) {
+    const std::string cache = (dir_ / "xdg-cache").string();
+    const ScopedEnvironment home("HOME", Home().c_str());
+    const ScopedEnvironment xdg("XDG_CACHE_HOME", cache.c_str());
+    const ScopedEnvironment named("XCOMPOSECACHE", nullptr);
+    EXPECT_EQ(platform::x11::UseComposeCache(), Ours(cache));
+    EXPECT_STREQ(std::getenv("XCOMPOSECACHE"), Ours(cache).c_str());
+    EXPECT_EQ(ModeOf(Ours(cache)), 0700u);
+    EXPECT_EQ(ModeOf(cache), 0700u) << "a cache folder made here is private too";
+}
+
+TEST_F(ComposeCache, WithoutAnAbsoluteCacheFolderTheHomesCacheIsUsed) {
+    const ScopedEnvironment home("HOME", Home().c_str());
+    const ScopedEnvironment xdg("XDG_CACHE_HOME", "relative/cache");
+    const ScopedEnvironment named("XCOMPOSECACHE", nullptr);
+    EXPECT_EQ(platform::x11::UseComposeCache(), Ours(dir_ / "home" / ".cache"));
+}
+
+// The user's own choices stand, and a folder others could fill is not used:
+// libX11 would read a table from it.
+TEST_F(ComposeCache, TheUsersChoiceStandsAndAFolderOthersMayWriteIsRefused) {
+    struct Case {
+        const char* what;
+        bool xcomposecache, homeCache, groupWritable, link;
+    };
+    const Case cases[] = {
+        {"XCOMPOSECACHE already set", true, false, false, false},
+        {"~/.compose-cache exists", false, true, false, false},
+        {"our folder is group-writable", false, false, true, false},
+        {"our folder is a link", false, false, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path cache = dir_ / c.what;
+        const ScopedEnvironment home("HOME", Home().c_str());
+        const ScopedEnvironment xdg("XDG_CACHE_HOME", cache.c_str());
+        const ScopedEnvironment named("XCOMPOSECACHE", c.xcomposecache ? "/somewhere/else" : nullptr);
+        if (c.homeCache) fs::create_directories(dir_ / "home" / ".compose-cache");
+        if (c.groupWritable) {
+            fs::create_directories(Ours(cache));
+            ::chmod(Ours(cache).c_str(), 0770);
+        }
+        if (c.link) {
+            fs::create_directories(dir_ / "elsewhere");
+            fs::create_directories(cache / program_invocation_short_name);
+            fs::create_directory_symlink(dir_ / "elsewhere", Ours(cache));
+        }
+        EXPECT_EQ(platform::x11::UseComposeCache(), "");
+        const char* now = std::getenv("XCOMPOSECACHE");
+        EXPECT_EQ(now ? std::string(now) : "", c.xcomposecache ? "/somewhere/else" : "");
+        fs::remove_all(dir_ / "home" / ".compose-cache");
+    }
+}
+
+}  // namespace

@@ -17,7 +17,13 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # The faces the font table (platform/host/fonts/FontLocator.cpp) maps the layouts'
 # fonts to; without them the windows fall back to faces their text does not fit.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dseg, fonts-open-sans, fonts-dejavu-core, fonts-dejavu-extra")
+# SDL is loaded when the program runs on it (Wayland, or CALCFORM_HOST=sdl),
+# not linked, so dpkg-shlibdeps cannot see it: named here, at the version
+# the program was built with.
+pkg_check_modules(PACKAGE_SDL2 REQUIRED sdl2)
+string(REGEX MATCH "^[0-9]+\\.[0-9]+" CALCFORM_SDL2_SERIES "${PACKAGE_SDL2_VERSION}")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS
+    "libsdl2-2.0-0 (>= ${CALCFORM_SDL2_SERIES}), fonts-dseg, fonts-open-sans, fonts-dejavu-core, fonts-dejavu-extra")
 # CPack puts the summary first and indents these lines; an empty line becomes
 # the " ." that separates paragraphs.
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "Calcform is a classic four-function pocket calculator for the desktop. Its

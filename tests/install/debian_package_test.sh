@@ -57,6 +57,11 @@ grep -v "running with root privileges" "$XS_DIR/lintian.log" || true
 
 root="$XS_DIR/root"
 dpkg-deb -x "$deb" "$root"
+# SDL is a dependency of the package but not of the program's start: it is
+# loaded only when the program runs on the SDL host.
+if readelf -d "$root/usr/bin/calcform" | grep NEEDED | grep -qi sdl; then
+    fail "the program links SDL: $(readelf -d "$root/usr/bin/calcform" | grep NEEDED)"
+fi
 zcat "$root/usr/share/man/man1/calcform.1.gz" | grep -q "calcform $version" ||
     fail "the package's manual page does not name version $version"
 check_program_runs "$root/usr/bin/calcform" "$root/usr/share/applications/$app_id.desktop"

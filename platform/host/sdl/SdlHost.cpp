@@ -17,6 +17,7 @@
 #include "platform/host/fonts/TtfFontEngine.h"
 #include "platform/host/sdl/FileChangeWatcher.h"
 #include "platform/host/sdl/NoBusLaunch.h"
+#include "platform/host/sdl/SdlLibrary.h"
 #include "platform/host/sdl/SdlKeyMap.h"
 #include "platform/host/sdl/SdlX11Window.h"
 #include "platform/host/sdl/SessionSignals.h"
@@ -330,6 +331,10 @@ int SdlHost::State::TranslateWindowEvent(const SDL_WindowEvent& e, MessageQueue&
 std::unique_ptr<SdlHost> SdlHost::Create(std::string_view appName, std::string& error) {
     if (gHostAlive) {
         error = "the windowing system is already open in this process";
+        return nullptr;
+    }
+    if (const std::string why = LoadSdl(); !why.empty()) {
+        error = "cannot use SDL: " + why;
         return nullptr;
     }
     // Software surfaces: no GL driver is loaded, start-up is much quicker and

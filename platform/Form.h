@@ -167,8 +167,9 @@ protected:
 
 private:
     friend class Control;
-    // The application's side of activation and of the modal loop.
+    // The application's side of activation, and the loop's of modal loops.
     friend class Application;
+    friend class MessageLoop;
     void Activated();
     void Deactivated();
     void ModalBegin() {

@@ -14,6 +14,8 @@ set(allowed_calc numbers)
 set(allowed_platform/gfx numbers)
 set(allowed_platform/layout platform/gfx numbers)
 set(allowed_platform platform/layout platform/gfx numbers)
+# Messages in words, for tests and probes: no production folder lists it.
+set(allowed_platform/debug platform platform/gfx numbers)
 set(allowed_platform/host/fonts platform/gfx)
 set(allowed_platform/host/sdl platform/host/fonts platform platform/layout platform/gfx numbers)
 set(allowed_platform/host platform/host/fonts platform platform/layout platform/gfx numbers)
@@ -21,7 +23,7 @@ set(allowed_calcwindow calc numbers platform platform/layout platform/gfx)
 set(allowed_main calcwindow calc numbers platform platform/layout platform/gfx)
 set(allowed_app main calcwindow calc numbers platform platform/layout platform/gfx platform/host platform/host/sdl)
 set(allowed_tools calcwindow calc numbers platform platform/layout platform/gfx platform/host)
-set(layers numbers calc platform/gfx platform/layout platform platform/host/fonts platform/host/sdl
+set(layers numbers calc platform/gfx platform/layout platform platform/debug platform/host/fonts platform/host/sdl
     platform/host calcwindow main app tools)
 
 if(NOT ROOT)

@@ -26,6 +26,7 @@
 
 #include "platform/Component.h"
 #include "platform/Control.h"
+#include "platform/FormMessage.h"
 #include "platform/Message.h"
 #include "platform/ModalResult.h"
 #include "platform/gfx/Font.h"
@@ -159,8 +160,8 @@ public:
     void PaintPending();
     const PixelBuffer& Pixels() const { return pixels_; }
 
-    // Dispatches one message the application delivers here: one switch for all of them.
-    virtual void Dispatch(const Message& m);
+    // Dispatches one message the loop delivers here, by its type.
+    virtual void Dispatch(const FormMessage& m);
 
 protected:
     // Drawn over the background, behind the controls.
@@ -209,7 +210,11 @@ private:
     void ScaleControlsAndClient(int m, int d);
     void ResizeClient(Size client, bool tellHost);
     void RealignLabels();
-    void MouseMessage(const Message& m);
+    void Receive(const KeyMessage& m);
+    void Receive(const CharMessage& m);
+    void Receive(const MouseMessage& m);
+    void Receive(const WindowMessage& m);
+    void Receive(const PaintMessage& m);
     // Ends the mouse capture when one of this form's controls holds it.
     void CancelCapture();
     Control* ControlAt(Point p) const;

@@ -9,6 +9,7 @@
 #include "platform/DialogKeys.h"
 #include "platform/ErrorReporter.h"
 #include "platform/Form.h"
+#include "platform/FormMessage.h"
 #include "platform/FormRegistry.h"
 #include "platform/Host.h"
 #include "platform/KeyTranslation.h"
@@ -92,27 +93,37 @@ void MessageLoop::ProcessMessage(const Message& m) {
         return;
     }
     ++messageDepth_;
+    const std::optional<FormMessage> typed = FormMessageOf(m);
     bool handled = false;
     // A nested modal loop does not consult the hook.
     if (modalForms_.empty() && hook_) handled = CallHook(m);
     if (!handled) {
         Form* target = RouteTarget(m);
         const bool input = IsKeyboard(m.code) || IsMouse(m.code);
-        if (input && (!target || !target->Enabled() || !target->Visible())) {
+        if (input && (!target || !target->Enabled() || !target->Visible()))
             handled = true;
-        } else if (target && IsKeyboard(m.code) && !capture_) {
-            bool taken = false;
-            if (!errors_->Guarded([&] { taken = ProcessDialogKey(*target, m) || ProcessDialogChar(*target, m); }))
-                taken = true;
-            handled = taken;
-        }
+        else if (target && typed && IsKeyboard(m.code) && !capture_)
+            handled = TakeDialogKey(*target, *typed);
     }
     if (!handled) {
         if (std::optional<Message> ch = TranslateKey(m)) queue_.PostNext(*ch);
-        Deliver(m);
+        Deliver(m, typed);
     }
     --messageDepth_;
     if (messageDepth_ == 0) FlushDeferred();
+}
+
+// The dialog keys and accelerators of the form; an error in a click they
+// make counts as taking the key.
+bool MessageLoop::TakeDialogKey(Form& target, const FormMessage& m) {
+    bool taken = false;
+    const bool ok = errors_->Guarded([&] {
+        if (const auto* key = std::get_if<KeyMessage>(&m))
+            taken = ProcessDialogKey(target, *key);
+        else if (const auto* ch = std::get_if<CharMessage>(&m))
+            taken = ProcessDialogChar(target, *ch);
+    });
+    return taken || !ok;
 }
 
 // Keys go to the modal box while one is up, otherwise to the window they were
@@ -128,7 +139,7 @@ Form* MessageLoop::RouteTarget(const Message& m) const {
     return forms_->Find(m.target);
 }
 
-void MessageLoop::Deliver(const Message& m) {
+void MessageLoop::Deliver(const Message& m, const std::optional<FormMessage>& typed) {
     switch (m.code) {
         case WM_SETTINGCHANGE:
             // A settings file caught half-written or mistyped must not stop
@@ -150,7 +161,8 @@ void MessageLoop::Deliver(const Message& m) {
             break;
         default: break;
     }
-    if (Form* target = RouteTarget(m)) errors_->Guarded([&] { target->Dispatch(m); });
+    if (!typed) return;
+    if (Form* target = RouteTarget(m)) errors_->Guarded([&] { target->Dispatch(*typed); });
 }
 
 // Each form paints inside a guard of its own: an error in one form's
@@ -189,7 +201,7 @@ bool MessageLoop::CallHook(const Message& m) {
 void MessageLoop::CancelCapture() {
     if (!capture_) return;
     Form& holder = capture_->ParentForm();
-    holder.Dispatch(MessageFor(holder.Handle(), WM_CANCELMODE));
+    holder.Dispatch(WindowMessage{WindowEvent::CancelMode, {}});
     capture_ = nullptr;
 }
 

@@ -12,8 +12,10 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
+#include "platform/FormMessage.h"
 #include "platform/Message.h"
 #include "platform/MessageQueue.h"
 #include "platform/ModalResult.h"
@@ -75,7 +77,8 @@ public:
 private:
     void ProcessMessage(const Message& m);
     bool CallHook(const Message& m);
-    void Deliver(const Message& m);
+    bool TakeDialogKey(Form& target, const FormMessage& m);
+    void Deliver(const Message& m, const std::optional<FormMessage>& typed);
     // Turns, waiting for the host when nothing is queued, while running() holds.
     void TurnWhile(const std::function<bool()>& running);
     Form* RouteTarget(const Message& m) const;

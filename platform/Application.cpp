@@ -41,7 +41,7 @@ void Application::PassTaskListName() {
     if (main && main->HasWindow()) host_->SetTaskListName(main->Handle(), Title());
 }
 
-void Application::FormWindowCreated(PlatformKey, Form& f) {
+void Application::FormWindowCreated(Badge<Form>, Form& f) {
     if (&f == MainForm()) PassTaskListName();
 }
 
@@ -63,46 +63,50 @@ void Application::SetMessageHook(Form& window, MessageHook handler) {
 
 // --- forms ----------------------------------------------------------------------
 
-WindowHandle Application::RegisterForm(PlatformKey, Form& f) {
+WindowHandle Application::RegisterForm(Badge<Form>, Form& f) {
     const WindowHandle h = forms_.Add(f);
     if (forms_.Main() == kNoWindow && f.Owner() == this && f.Role() != WindowRole::Dialog) forms_.SetMain(h);
     return h;
 }
 
-void Application::UnregisterForm(PlatformKey, Form& f) {
+void Application::UnregisterForm(Badge<Form>, Form& f) {
     loop_.FormGone(f);
     forms_.Remove(f.Handle());
 }
 
-void Application::ActivateForm(PlatformKey, Form& f) {
-    host_->Activate(f.Handle());
-    FormActivated({}, f);
+void Application::ControlRetired(Badge<Form>, Control& c) {
+    if (loop_.Capture() == &c) loop_.ReleaseCapture();
 }
 
-void Application::FormActivated(PlatformKey, Form& f) {
+void Application::Activate(Form& f) {
+    host_->Activate(f.Handle());
+    Activated(f);
+}
+
+void Application::Activated(Form& f) {
     if (!f.Visible() || !f.Enabled()) return;
     if (forms_.Active() == f.Handle() && f.Active()) return;
-    if (Form* old = ActiveForm(); old && old != &f) old->Deactivated();
+    if (Form* old = ActiveForm(); old && old != &f) old->Deactivated({});
     forms_.SetActive(f.Handle());
-    f.Activated();
+    f.Activated({});
 }
 
-void Application::FormDeactivated(PlatformKey, Form& f) {
+void Application::Deactivated(Form& f) {
     if (forms_.Active() != f.Handle()) return;
     forms_.ClearActive();
-    f.Deactivated();
+    f.Deactivated({});
 }
 
 // Hiding the active window hands the activation to the one active before it,
 // as a window manager does.
-void Application::FormHidden(PlatformKey, Form& f) {
+void Application::FormHidden(Badge<Form>, Form& f) {
     const bool wasActive = forms_.Active() == f.Handle();
-    FormDeactivated({}, f);
+    Deactivated(f);
     if (!wasActive || shutDown_) return;
     for (WindowHandle h : forms_.ActivationOrder()) {
         Form* other = forms_.Find(h);
         if (other && other != &f && other->Visible() && other->Enabled()) {
-            ActivateForm({}, *other);
+            Activate(*other);
             return;
         }
     }

@@ -12,18 +12,19 @@
 #include <vector>
 
 #include "numbers/Exception.h"
+#include "platform/Badge.h"
 #include "platform/Component.h"
 #include "platform/ErrorReporter.h"
 #include "platform/FormRegistry.h"
 #include "platform/Message.h"
 #include "platform/MessageLoop.h"
 #include "platform/ModalResult.h"
-#include "platform/PlatformKey.h"
 #include "platform/Screen.h"
 #include "platform/gfx/Bitmap.h"
 
 namespace platform {
 
+class Button;
 class Control;
 class FontEngine;
 class Form;
@@ -94,27 +95,37 @@ public:
     std::vector<Form*> Forms() const { return forms_.Forms(); }
     Form* ActiveForm() const { return forms_.Find(forms_.Active()); }
     Control* Capture() const { return loop_.Capture(); }
-    void SetCapture(PlatformKey, Control* c) { loop_.SetCapture(c); }
-    void ReleaseCapture(PlatformKey) { loop_.ReleaseCapture(); }
 
     // Whether a message is being handled (destruction is deferred until it is done).
     bool InMessage() const { return loop_.InMessage(); }
-    void DeferDelete(PlatformKey, std::unique_ptr<Component> c) { loop_.DeferDelete(std::move(c)); }
 
-    // For forms (the key keeps form classes out).
-    WindowHandle RegisterForm(PlatformKey, Form& f);
-    void UnregisterForm(PlatformKey, Form& f);
-    std::string UniqueFormName(PlatformKey, std::string_view base) const { return forms_.UniqueName(base); }
-    // In front and active, as the window manager's activation makes it.
-    void ActivateForm(PlatformKey, Form& f);
-    void FormActivated(PlatformKey, Form& f);
-    void FormDeactivated(PlatformKey, Form& f);
-    void FormHidden(PlatformKey, Form& f);
+    // --- the platform's own calls, each for the one class that makes them ---
+    // A pressed button holds the mouse until it is let go.
+    void SetCapture(Badge<Button>, Control* c) { loop_.SetCapture(c); }
+    void ReleaseCapture(Badge<Button>) { loop_.ReleaseCapture(); }
+    // A component destroyed inside a message lives until the message is done.
+    void DeferDelete(Badge<Component>, std::unique_ptr<Component> c) { loop_.DeferDelete(std::move(c)); }
+    // A form's life in the application (the keys keep form classes out).
+    std::string UniqueFormName(Badge<Form>, std::string_view base) const { return forms_.UniqueName(base); }
+    WindowHandle RegisterForm(Badge<Form>, Form& f);
     // The form's host window exists now.
-    void FormWindowCreated(PlatformKey, Form& f);
+    void FormWindowCreated(Badge<Form>, Form& f);
+    void UnregisterForm(Badge<Form>, Form& f);
+    // In front and active, as the window manager's activation makes it.
+    void ActivateForm(Badge<Form>, Form& f) { Activate(f); }
+    void FormActivated(Badge<Form>, Form& f) { Activated(f); }
+    void FormDeactivated(Badge<Form>, Form& f) { Deactivated(f); }
+    void FormHidden(Badge<Form>, Form& f);
+    // A control leaves its form: a capture it holds ends.
+    void ControlRetired(Badge<Form>, Control& c);
+    // After a box, the window that was active before it is active again.
+    void RestoreActivation(Badge<ErrorReporter>, Form& f) { Activate(f); }
 
 private:
     void PassTaskListName();
+    void Activate(Form& f);
+    void Activated(Form& f);
+    void Deactivated(Form& f);
 
     Host* host_;
     platform::Screen screen_;

@@ -66,7 +66,7 @@ void ErrorReporter::ShowBox(const MessageBoxRequest& request, WindowHandle trans
     }
     for (WindowHandle h : disabled)
         if (Form* f = forms_->Find(h)) f->SetEnabled(true);
-    if (Form* f = forms_->Find(previouslyActive); f && f->Visible()) app_->ActivateForm({}, *f);
+    if (Form* f = forms_->Find(previouslyActive); f && f->Visible()) app_->RestoreActivation({}, *f);
 }
 
 }  // namespace platform

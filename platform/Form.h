@@ -24,6 +24,7 @@
 #include <variant>
 #include <vector>
 
+#include "platform/Badge.h"
 #include "platform/Component.h"
 #include "platform/Control.h"
 #include "platform/FormMessage.h"
@@ -34,9 +35,11 @@
 
 namespace platform {
 
+class Application;
 class Button;
 class FormBuilder;
 class FormScrolling;
+class MessageLoop;
 struct FormLayout;
 struct FrameExtents;
 struct HostWindowOptions;
@@ -163,6 +166,17 @@ public:
     // Dispatches one message the loop delivers here, by its type.
     virtual void Dispatch(const FormMessage& m);
 
+    // --- the platform's own calls, each for the one class that makes them ---
+    // The application's side of activation.
+    void Activated(Badge<Application>);
+    void Deactivated(Badge<Application>);
+    // The loop's side of a modal loop.
+    void ModalBegin(Badge<MessageLoop>) {
+        modal_ = true;
+        modalResult_ = platform::ModalResult::None;
+    }
+    void ModalEnd(Badge<MessageLoop>) { modal_ = false; }
+
 protected:
     // Drawn over the background, behind the controls.
     virtual void PaintClient(Painter&) {}
@@ -174,16 +188,6 @@ protected:
 private:
     friend class Control;
     friend class FormBuilder;
-    // The application's side of activation, and the loop's of modal loops.
-    friend class Application;
-    friend class MessageLoop;
-    void Activated();
-    void Deactivated();
-    void ModalBegin() {
-        modal_ = true;
-        modalResult_ = platform::ModalResult::None;
-    }
-    void ModalEnd() { modal_ = false; }
     void ControlRetired(Control& c);
     void ControlLostAbility(Control& c);
     // A rectangle in the controls' coordinates, which scrolling shifts.

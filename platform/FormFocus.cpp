@@ -12,7 +12,7 @@ namespace platform {
 
 // The first activation focuses the first tab stop; later ones find the
 // control that had the focus last still holding it.
-void Form::Activated() {
+void Form::Activated(Badge<Application>) {
     active_ = true;
     if (!activeControl_ || !activeControl_->CanFocus()) {
         if (Control* first = NextInFocusOrder(nullptr, true, true)) FocusControl(first);
@@ -20,7 +20,7 @@ void Form::Activated() {
     if (activeControl_) activeControl_->Invalidate();
 }
 
-void Form::Deactivated() {
+void Form::Deactivated(Badge<Application>) {
     active_ = false;
     if (activeControl_) activeControl_->Invalidate();
 }
@@ -86,7 +86,7 @@ Button* Form::CancelButton() const {
 void Form::ControlRetired(Control& c) {
     if (activeControl_ == &c) activeControl_ = nullptr;
     Application* app = App();
-    if (app && app->Capture() == &c) app->ReleaseCapture({});
+    if (app) app->ControlRetired({}, c);
     // Controls go newest first, so the search starts from the end.
     const auto it = std::find(controls_.rbegin(), controls_.rend(), &c);
     if (it != controls_.rend()) controls_.erase(std::next(it).base());

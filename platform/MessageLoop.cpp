@@ -69,7 +69,7 @@ bool MessageLoop::ProcessMessages(int maxTurns) {
 
 ModalResult MessageLoop::RunModal(Form& form) {
     const WindowHandle h = form.Handle();
-    form.ModalBegin();
+    form.ModalBegin({});
     modalForms_.push_back(h);
     form.Show();
     auto running = [&] {
@@ -81,7 +81,7 @@ ModalResult MessageLoop::RunModal(Form& form) {
     Form* f = forms_->Find(h);
     if (!f) return ModalResult::None;
     const ModalResult result = f->ModalResult();
-    f->ModalEnd();
+    f->ModalEnd({});
     f->Hide();
     return result;
 }

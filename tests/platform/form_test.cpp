@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <span>
+#include <type_traits>
 
 #include "support/AppFixture.h"
 
@@ -22,6 +23,11 @@ using testsupport::AppRig;
 using testsupport::LoggingForm;
 
 namespace {
+
+// The platform's own calls take a pass key that only the class it names can
+// make; a window class, derived from Form, cannot make Form's.
+static_assert(!std::is_default_constructible_v<Badge<Form>>);
+static_assert(!std::is_default_constructible_v<Badge<Button>>);
 
 // The calculator's layout, cut down to the controls its worked example names.
 FormLayout KeypadLayout() {

@@ -9,7 +9,9 @@
 # folder may include.  Folders not in the table (tests, docs, bench) may
 # include anything.
 
-set(allowed_numbers "")
+set(allowed_numbers numbers/detail)
+# The steps behind numbers/ public calls: only numbers/ itself (and the tests) include them.
+set(allowed_numbers/detail numbers)
 set(allowed_calc numbers)
 set(allowed_platform/gfx numbers)
 set(allowed_platform/layout platform/gfx numbers)
@@ -21,7 +23,7 @@ set(allowed_calcwindow calc numbers platform platform/layout platform/gfx)
 set(allowed_main calcwindow calc numbers platform platform/layout platform/gfx)
 set(allowed_app main calcwindow calc numbers platform platform/layout platform/gfx platform/host platform/host/sdl)
 set(allowed_tools calcwindow calc numbers platform platform/layout platform/gfx platform/host)
-set(layers numbers calc platform/gfx platform/layout platform platform/host/fonts platform/host/sdl
+set(layers numbers numbers/detail calc platform/gfx platform/layout platform platform/host/fonts platform/host/sdl
     platform/host calcwindow main app tools)
 
 if(NOT ROOT)

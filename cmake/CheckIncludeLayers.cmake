@@ -9,6 +9,9 @@
 # folder may include.  Folders not in the table (tests, docs, bench) may
 # include anything.
 
+# base/ is below everything: it includes nothing of the project, and every
+# other layer may include it (added to each row after the table).
+set(allowed_base "")
 set(allowed_numbers numbers/detail)
 # The steps behind numbers/ public calls: only numbers/ itself (and the tests) include them.
 set(allowed_numbers/detail numbers)
@@ -23,8 +26,13 @@ set(allowed_calcwindow calc numbers platform platform/layout platform/gfx)
 set(allowed_main calcwindow calc numbers platform platform/layout platform/gfx)
 set(allowed_app main calcwindow calc numbers platform platform/layout platform/gfx platform/host platform/host/sdl)
 set(allowed_tools calcwindow calc numbers platform platform/layout platform/gfx platform/host)
-set(layers numbers numbers/detail calc platform/gfx platform/layout platform platform/host/fonts platform/host/sdl
-    platform/host calcwindow main app tools)
+set(layers base numbers numbers/detail calc platform/gfx platform/layout platform platform/host/fonts
+    platform/host/sdl platform/host calcwindow main app tools)
+foreach(layer ${layers})
+  if(NOT layer STREQUAL "base")
+    list(APPEND allowed_${layer} base)
+  endif()
+endforeach()
 
 if(NOT ROOT)
   message(FATAL_ERROR "give the project root as -DROOT=...")

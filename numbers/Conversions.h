@@ -24,7 +24,4 @@ std::string WriteNumber(Extended x);
 // exponent or integer digits.
 std::string ResultDisplayText(Extended x);
 
-// Drops characters of code 32 or less from both ends.
-std::string TrimBlanks(std::string_view text);
-
 }  // namespace numbers

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "base/CaseBlind.h"
 #include "numbers/DecimalMark.h"
 #include "numbers/FloatingPointSettings.h"
 #include "platform/Control.h"
@@ -91,7 +92,7 @@ std::string Application::UniqueFormName(PlatformKey, std::string_view base) cons
     if (base.empty()) return {};
     auto taken = [&](std::string_view name) {
         return std::any_of(forms_.begin(), forms_.end(),
-                           [&](const Form* f) { return SameNameNoCase(f->Name(), name); });
+                           [&](const Form* f) { return base::SameNameNoCase(f->Name(), name); });
     };
     if (!taken(base)) return std::string(base);
     for (int n = 1;; ++n) {

@@ -65,7 +65,6 @@
 #define TOML_ASSERT(expr) static_assert(true)
 #include <toml++/toml.h>
 
-#include <cctype>
 #include <cstdint>
 #include <initializer_list>
 #include <map>
@@ -75,6 +74,7 @@
 #include <unordered_map>
 #include <utility>
 
+#include "base/CaseBlind.h"
 #include "platform/gfx/PlatformErrors.h"
 #include "platform/layout/EchoedText.h"
 #include "platform/layout/LayoutPrecheck.h"
@@ -440,13 +440,6 @@ ControlLayout ReadControl(std::string_view source, const toml::table& table) {
     return c;
 }
 
-// Component names compare without case; this is the key they compare by.
-std::string CaseBlind(std::string_view name) {
-    std::string key(name);
-    for (char& c : key) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return key;
-}
-
 void ReadControls(std::string_view source, const toml::node& node, FormLayout& form) {
     const auto* array = node.as_array();
     if (!array || !array->is_array_of_tables())
@@ -456,7 +449,7 @@ void ReadControls(std::string_view source, const toml::node& node, FormLayout& f
         if (form.controls.size() == static_cast<std::size_t>(kMaxControls))
             Fail(source, LineOf(element), "more than " + std::to_string(kMaxControls) + " controls");
         ControlLayout c = ReadControl(source, *element.as_table());
-        const auto [first, isNew] = firstLines.try_emplace(CaseBlind(c.name), c.line);
+        const auto [first, isNew] = firstLines.try_emplace(base::CaseBlindKey(c.name), c.line);
         if (!isNew)
             Fail(source, c.line,
                  "duplicate control name '" + Echoed(c.name) + "' (first used at line " +

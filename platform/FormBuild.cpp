@@ -4,6 +4,7 @@
 #include <new>
 #include <type_traits>
 
+#include "base/EchoedText.h"
 #include "platform/Application.h"
 #include "platform/Button.h"
 #include "platform/DisplayControl.h"
@@ -11,7 +12,6 @@
 #include "platform/Picture.h"
 #include "platform/gfx/PlatformErrors.h"
 #include "platform/gfx/Scaling.h"
-#include "platform/layout/EchoedText.h"
 #include "platform/layout/ReadError.h"
 #include "platform/layout/Resources.h"
 #include "platform/layout/WindowLimits.h"
@@ -137,14 +137,14 @@ void Form::BuildControl(const ControlLayout& l) {
         case ControlKind::Picture: {
             auto& pic = CreateFor<Picture>(*this);
             if (!l.picture.empty()) {
-                const std::string what = "(picture of '" + Echoed(l.name) + "' in " + source_ +
+                const std::string what = "(picture of '" + base::Echoed(l.name) + "' in " + source_ +
                                          (l.line > 0 ? " line " + std::to_string(l.line) : std::string()) + ")";
                 auto bytes = FindResource(l.picture);
-                if (!bytes) throw EResourceError("Resource " + Echoed(l.picture) + " not found " + what);
+                if (!bytes) throw EResourceError("Resource " + base::Echoed(l.picture) + " not found " + what);
                 try {
                     pic.SetBitmap(DecodeBitmap(*bytes));
                 } catch (const EResourceError& e) {
-                    throw EResourceError("Resource " + Echoed(l.picture) + " " + what +
+                    throw EResourceError("Resource " + base::Echoed(l.picture) + " " + what +
                                          " is not a bitmap this program shows: " + e.Message());
                 }
             }
@@ -205,7 +205,7 @@ void Form::CheckScaledWithinLimits(int m, int d) const {
         if (!c->HasOwnFont()) continue;
         Font f = c->EffectiveFont();
         if (m != d) f.ScalePoints(m, d);
-        CheckFontHeight(f.height, "the font of '" + Echoed(c->Name()) + "'");
+        CheckFontHeight(f.height, "the font of '" + base::Echoed(c->Name()) + "'");
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "base/EchoedText.h"
 #include "base/TrimBlanks.h"
 #include "numbers/DecimalMark.h"
 #include "platform/layout/BoundedFile.h"
@@ -20,14 +21,6 @@ std::string Environment(const char* name) {
 }
 
 bool IsAsciiAlnum(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'); }
-
-// A refused value is shown in the message, but only its printable part.
-std::string Printable(std::string_view s) {
-    std::string out;
-    for (char c : s.substr(0, 40)) out += (c >= ' ' && c <= '~') ? c : '?';
-    if (s.size() > 40) out += "...";
-    return out;
-}
 
 }  // namespace
 
@@ -69,7 +62,7 @@ std::optional<LocaleConf> ParseLocaleConf(std::string_view text, std::string& pr
         if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front())
             value = value.substr(1, value.size() - 2);
         if (!value.empty() && !IsLocaleName(value)) {
-            problem = "line " + std::to_string(lineNumber) + ": " + std::string(key) + " '" + Printable(value) +
+            problem = "line " + std::to_string(lineNumber) + ": " + std::string(key) + " '" + base::Echoed(value) +
                       "' is not a locale name";
             return std::nullopt;
         }

@@ -4,6 +4,8 @@
 
 #include "platform/Application.h"
 #include "platform/Button.h"
+#include "platform/FormScrolling.h"
+#include "platform/Host.h"
 #include "platform/MessageText.h"
 
 // Painting what changed, and the dispatch of the messages the application
@@ -20,24 +22,18 @@ void Form::InvalidateRect(Rect r) {
 
 void Form::Invalidate() { InvalidateRect(pixels_.Bounds()); }
 
-void Form::InvalidateControlArea(Rect r) {
-    const Point at = scroll_.Position();
-    InvalidateRect({r.left - at.x, r.top - at.y, r.width, r.height});
-}
+void Form::InvalidateControlArea(Rect r) { InvalidateRect(scrolling_->ToClient(r)); }
 
 void Form::PaintPending() {
     if (!visible_ || Destroying()) return;
-    const Point before = scroll_.Position();
-    UpdateScrolling();
-    if (scroll_.Position() != before) Invalidate();
+    if (UpdateScrolling()) Invalidate();
     const Rect area = Intersect(dirty_, pixels_.Bounds());
     dirty_ = {};
     if (area.Empty()) return;
     Painter p(pixels_, area);
     p.FillRect(pixels_.Bounds(), color_);
     PaintClient(p);
-    const Point at = scroll_.Position();
-    const Painter view = p.Sub({0, 0, scroll_.View().width, scroll_.View().height});
+    const Painter view = p.Sub(scrolling_->View());
     // Every button asks which one carries the emphasis, and nothing changes
     // it while painting: it is found once, not once per button.
     paintEmphasis_ = EmphasisButton();
@@ -45,13 +41,12 @@ void Form::PaintPending() {
     for (bool graphic : {true, false}) {
         for (Control* c : controls_) {
             if (!c->Visible() || c->IsGraphic() != graphic) continue;
-            const Rect r = c->Bounds();
-            Painter sub = view.Sub({r.left - at.x, r.top - at.y, r.width, r.height});
+            Painter sub = view.Sub(scrolling_->ToClient(c->Bounds()));
             if (!sub.Clip().Empty()) c->Paint(sub);
         }
     }
     paintEmphasis_.reset();
-    scroll_.Paint(p);
+    scrolling_->Paint(p);
     App()->GetHost().Present(handle_, pixels_);
 }
 
@@ -74,8 +69,8 @@ Control* Form::ControlAt(Point p) const {
 void Form::MouseMessage(const Message& m) {
     const Point client = MouseParamsOf(m).client;
     UpdateScrolling();
-    const Point at = scroll_.Position();
-    const Point p{client.x + at.x, client.y + at.y};  // in the controls' coordinates
+    const Point at = scrolling_->Position();
+    const Point p = scrolling_->ToControls(client);
     Application& app = *App();
     if (Control* captured = app.Capture()) {
         if (&captured->ParentForm() != this) return;
@@ -88,8 +83,8 @@ void Form::MouseMessage(const Message& m) {
     if (m.code != WM_LBUTTONDOWN) return;
     // A press in an inactive window activates it first, as a window manager does.
     if (!active_) app.ActivateForm({}, *this);
-    if (scroll_.Press(client)) {
-        if (scroll_.Position() != at) Invalidate();
+    if (scrolling_->Press(client)) {
+        if (scrolling_->Position() != at) Invalidate();
         return;
     }
     Control* hit = ControlAt(p);

@@ -10,6 +10,7 @@ class PlatformKey {
     friend class Application;
     friend class Button;
     friend class Component;
+    friend class ErrorReporter;
     friend class Form;
 };
 

@@ -11,6 +11,7 @@
 #include "platform/DisplayControl.h"
 #include "platform/Label.h"
 #include "platform/Picture.h"
+#include "platform/ScrollBars.h"
 #include "platform/gfx/PlatformErrors.h"
 #include "platform/host/fonts/TtfFontEngine.h"
 #include "platform/layout/Resources.h"

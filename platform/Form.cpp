@@ -65,6 +65,8 @@ void Form::OpenHostWindow(const HostWindowOptions& options) {
     Application& app = *App();
     app.GetHost().CreateWindow(handle_, options);
     hostWindow_ = true;
+    if (auto memory = app.GetHost().WindowMemory(handle_, client_))
+        pixels_.Resize(client_.width, client_.height, color_, std::move(memory));
     if (!app.Icon().Empty()) app.GetHost().SetIcon(handle_, app.Icon());
     app.FormWindowCreated({}, *this);
 }

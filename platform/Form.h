@@ -213,6 +213,7 @@ private:
     void OpenHostWindow(const HostWindowOptions& options);
     void ScaleControlsAndClient(int m, int d);
     void ResizeClient(Size client, bool tellHost);
+    void ResizePixels();
     void RealignLabels();
     void Receive(const KeyMessage& m);
     void Receive(const CharMessage& m);

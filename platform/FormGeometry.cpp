@@ -33,11 +33,17 @@ void Form::ResizeClient(Size client, bool tellHost) {
     if (client == client_ && pixels_.Width() == client.width && pixels_.Height() == client.height) return;
     client_ = client;
     if (handle_ != kNoWindow) {
-        pixels_.Resize(client_.width, client_.height, color_);
+        ResizePixels();
         RealignLabels();
         Invalidate();
     }
     if (tellHost && hostWindow_) App()->GetHost().SetClientSize(handle_, client_);
+}
+
+// In memory the host shows without a copy, where it has such memory.
+void Form::ResizePixels() {
+    std::unique_ptr<PixelMemory> memory = hostWindow_ ? App()->GetHost().WindowMemory(handle_, client_) : nullptr;
+    pixels_.Resize(client_.width, client_.height, color_, std::move(memory));
 }
 
 FrameExtents Form::Frame() const {

@@ -4,6 +4,7 @@
 // Hosts never call into the application: they only post messages.
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -82,6 +83,11 @@ public:
     // WM_ACTIVATE to the old and the new active window.
     virtual void Activate(WindowHandle w) = 0;
     virtual FrameExtents Frame(WindowHandle w) const = 0;
+    // Memory for a window's pixels of `size` that the host shows without
+    // copying them (the X11 host's memory shared with the X server), for the
+    // form to paint into; null when the host has none, and the form keeps
+    // memory of its own.  Asked again after every change of size.
+    virtual std::unique_ptr<PixelMemory> WindowMemory(WindowHandle /*w*/, Size /*size*/) { return nullptr; }
     // Puts the form's pixels on screen.  `painted` is the part of them that
     // changed since the last present, which is all a host needs to send (the
     // whole buffer after a resize or an exposure); a no-op headless, apart

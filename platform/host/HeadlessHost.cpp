@@ -79,6 +79,24 @@ void HeadlessHost::QueueActivation(WindowHandle w, bool active) {
 
 FrameExtents HeadlessHost::Frame(WindowHandle w) const { return windows_.count(w) ? frame_ : FrameExtents{}; }
 
+namespace {
+
+struct HeadlessMemory final : PixelMemory {
+    explicit HeadlessMemory(Size size) : pixels(std::size_t(size.width) * std::size_t(size.height)) {}
+    std::uint32_t* Data() override { return pixels.data(); }
+    std::vector<std::uint32_t> pixels;
+};
+
+}  // namespace
+
+std::unique_ptr<PixelMemory> HeadlessHost::WindowMemory(WindowHandle w, Size size) {
+    auto it = windows_.find(w);
+    if (!providesMemory_ || it == windows_.end()) return nullptr;
+    auto memory = std::make_unique<HeadlessMemory>(size);
+    it->second.memory = memory->Data();
+    return memory;
+}
+
 void HeadlessHost::Present(WindowHandle w, const PixelBuffer& pixels, Rect painted) {
     auto it = windows_.find(w);
     if (it == windows_.end()) return;

@@ -30,6 +30,9 @@ public:
     void SetScreen(const ScreenInfo& screen) { screen_ = screen; }
     // The frame of every window, existing and new.
     void SetFrame(const FrameExtents& frame) { frame_ = frame; }
+    // Whether windows get pixel memory from the host, as a host that shows
+    // them without a copy gives it (default: no, the forms keep their own).
+    void SetProvidesMemory(bool provides) { providesMemory_ = provides; }
 
     // --- Host ----------------------------------------------------------------
     ScreenInfo Screen() const override { return screen_; }
@@ -45,6 +48,7 @@ public:
     void Hide(WindowHandle w) override;
     void Activate(WindowHandle w) override;
     FrameExtents Frame(WindowHandle w) const override;
+    std::unique_ptr<PixelMemory> WindowMemory(WindowHandle w, Size size) override;
     void Present(WindowHandle w, const PixelBuffer& pixels, Rect painted) override;
     void PumpEvents(MessageQueue& queue, bool wait) override;
     bool CanWait() const override { return false; }
@@ -57,8 +61,9 @@ public:
         bool hasIcon = false;
         std::optional<std::string> taskListName;  // none: never given one
         int presentCount = 0;
-        std::optional<PixelBuffer> presented;  // the last buffer presented
-        Rect lastPainted;                      // and the part of it painted for that present
+        std::optional<PixelBuffer> presented;   // the last buffer presented
+        Rect lastPainted;                       // and the part of it painted for that present
+        const std::uint32_t* memory = nullptr;  // the pixel memory last provided (SetProvidesMemory)
     };
     const WindowState* Window(WindowHandle w) const;  // null: no such window (or destroyed)
     bool IsVisible(WindowHandle w) const;
@@ -106,6 +111,7 @@ private:
     std::unique_ptr<FontEngine> fonts_;
     ScreenInfo screen_;
     FrameExtents frame_;
+    bool providesMemory_ = false;
     std::map<WindowHandle, WindowState> windows_;
     std::vector<WindowHandle> stacking_;  // front first
     WindowHandle active_ = kNoWindow;

@@ -86,6 +86,33 @@ TEST(FormScaling, WorkedExampleOnAn800By600Screen) {
     EXPECT_EQ(rig.host.Window(form.Handle())->options.clientSize, (Size{220, 459}));
 }
 
+// A host that shows the form's pixels without a copy gives it the memory to
+// paint in: the form paints there from the start and after every change of
+// size, and paints the same pixels as a form in memory of its own.
+TEST(FormPixels, PaintedInTheMemoryTheHostProvidesBeforeAndAfterAResize) {
+    AppRig own({800, 600, 96});
+    AppRig provided({800, 600, 96});
+    provided.host.SetProvidesMemory(true);
+    LoggingForm& plain = own.MakeForm(KeypadLayout());
+    LoggingForm& form = provided.MakeForm(KeypadLayout());
+    for (int step = 0; step < 2; ++step) {
+        SCOPED_TRACE(step == 0 ? "as created" : "scaled by 800/640");
+        plain.Show();
+        form.Show();
+        ASSERT_TRUE(own.Run());
+        ASSERT_TRUE(provided.Run());
+        const HeadlessHost::WindowState& shown = *provided.host.Window(form.Handle());
+        EXPECT_TRUE(form.Pixels().InProvidedMemory());
+        EXPECT_EQ(form.Pixels().Data(), shown.memory) << "the form paints in the memory the host gave last";
+        EXPECT_EQ(form.Pixels(), plain.Pixels());
+        ASSERT_TRUE(shown.presented.has_value());
+        EXPECT_EQ(*shown.presented, plain.Pixels());
+        plain.ScaleBy(800, 640);
+        form.ScaleBy(800, 640);
+    }
+    EXPECT_FALSE(plain.Pixels().InProvidedMemory());
+}
+
 TEST(FormScaling, NarrowerScreenShrinksByTheSameRules) {
     AppRig rig({320, 240, 96}, {3, 22, 3, 3});
     LoggingForm& form = rig.MakeForm(KeypadLayout());

@@ -9,12 +9,14 @@
 #include "app/AutomationSwitches.h"
 #include "app/Program.h"
 #include "calcwindow/CalculatorStartUp.h"
-#include "platform/host/sdl/SdlHost.h"
+#include "platform/host/DesktopHost.h"
 
 namespace {
 
 // The windows' class name, which the desktop entry's StartupWMClass matches.
 constexpr std::string_view kWindowClass = "calcform";
+// The user's pick of a windowing host: x11 or sdl (unset: by the desktop).
+constexpr const char* kHostVariable = "CALCFORM_HOST";
 
 }  // namespace
 
@@ -27,7 +29,7 @@ int main(int argc, char** argv) {
     if (app::EndsBeforeAnyWindow(arguments)) return 0;
 
     std::string error;
-    std::unique_ptr<platform::SdlHost> host = platform::SdlHost::Create(kWindowClass, error);
+    std::unique_ptr<platform::Host> host = platform::CreateDesktopHost(kWindowClass, kHostVariable, error);
     if (!host) {
         std::fprintf(stderr, "calcform: %s\n", error.c_str());
         return app::kExitStartUpError;

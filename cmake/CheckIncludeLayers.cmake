@@ -22,9 +22,11 @@ set(allowed_platform platform/layout platform/gfx numbers)
 # Messages in words, for tests and probes: no production folder lists it.
 set(allowed_platform/debug platform platform/gfx numbers)
 set(allowed_platform/host/fonts platform/gfx)
-set(allowed_platform/host/x11 platform/host/fonts platform platform/layout platform/gfx numbers)
+# x11/ takes the session signals and the settings watcher from sdl/, where they are for now.
+set(allowed_platform/host/x11 platform/host/sdl platform/host/fonts platform platform/layout platform/gfx numbers)
 set(allowed_platform/host/sdl platform/host/x11 platform/host/fonts platform platform/layout platform/gfx numbers)
-set(allowed_platform/host platform/host/fonts platform platform/layout platform/gfx numbers)
+set(allowed_platform/host platform/host/x11 platform/host/sdl platform/host/fonts platform platform/layout platform/gfx
+    numbers)
 set(allowed_calcwindow calc numbers platform platform/layout platform/gfx)
 set(allowed_main calcwindow calc numbers platform platform/layout platform/gfx)
 set(allowed_app main calcwindow calc numbers platform platform/layout platform/gfx platform/host platform/host/sdl)

@@ -1,4 +1,5 @@
-// Drives SdlHost with no application on top: one main window and one owned
+// Drives the windowing host (CALCFORM_HOST picks it, as for the program)
+// with no application on top: one main window and one owned
 // window, and every message the host posts written to standard output, one
 // line each, so a script can press real keys and read what arrived.
 //
@@ -22,7 +23,7 @@
 #include <string>
 
 #include "platform/Host.h"
-#include "platform/host/sdl/SdlHost.h"
+#include "platform/host/DesktopHost.h"
 
 using namespace platform;
 
@@ -101,7 +102,7 @@ bool Handle(Host& host, const Message& m, bool& ownedShown, const PixelBuffer& f
 
 int main() {
     std::string error;
-    auto host = SdlHost::Create("host-probe", error);
+    auto host = CreateDesktopHost("host-probe", "CALCFORM_HOST", error);
     if (!host) {
         std::fprintf(stderr, "host_probe: %s\n", error.c_str());
         return 1;

@@ -18,8 +18,8 @@
 
 #include "platform/Application.h"
 #include "platform/Form.h"
+#include "platform/host/DesktopHost.h"
 #include "platform/host/HeadlessHost.h"
-#include "platform/host/sdl/SdlHost.h"
 #include "tests/e2e/PpmFile.h"
 
 using namespace platform;
@@ -134,7 +134,7 @@ int main(int argc, char** argv) {
     }
 
     std::string error;
-    auto sdl = SdlHost::Create("e2e-smoke-form", error);
+    auto sdl = CreateDesktopHost("e2e-smoke-form", "CALCFORM_HOST", error);
     if (!sdl) {
         std::fprintf(stderr, "smoke_form: %s\n", error.c_str());
         return 1;

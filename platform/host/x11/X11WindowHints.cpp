@@ -2,10 +2,12 @@
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/Xproto.h>
 #include <X11/Xutil.h>
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 namespace platform::x11 {
 
@@ -52,6 +54,8 @@ constexpr long kMwmDecorMaximize = 1L << 6;
 
 int OnXError(Display* display, XErrorEvent* error) {
     if (error->error_code == BadWindow) return 0;
+    // The focus given to a window the window manager has not shown yet.
+    if (error->error_code == BadMatch && error->request_code == X_SetInputFocus) return 0;
     char text[256] = {};
     XGetErrorText(display, error->error_code, text, sizeof text);
     std::fprintf(stderr, "X error ignored: %s (request %d)\n", text, int(error->request_code));
@@ -79,26 +83,46 @@ void MarkSkipTaskbar(XWindow x) {
     XFlush(x.display);
 }
 
-void SetIconName(XWindow x, std::string_view name) {
-    if (!x) return;
-    const Atom netName = Intern(x.display, "_NET_WM_ICON_NAME");
-    if (name.empty()) {
-        XDeleteProperty(x.display, x.window, netName);
-        XDeleteProperty(x.display, x.window, XA_WM_ICON_NAME);
-        XFlush(x.display);
-        return;
-    }
-    const std::string text(name);
-    XChangeProperty(x.display, x.window, netName, Intern(x.display, "UTF8_STRING"), 8, PropModeReplace,
-                    reinterpret_cast<const unsigned char*>(text.data()), int(text.size()));
-    // The classic property is Latin-1 where the text allows, compound text otherwise.
-    char* list[] = {const_cast<char*>(text.c_str())};
+// The UTF-8 property the desktop reads first, and the classic one in
+// Latin-1 where the text allows, compound text otherwise.
+void SetTextProperties(XWindow x, const char* utf8Property, Atom classicProperty, std::string_view text) {
+    const std::string value(text);
+    XChangeProperty(x.display, x.window, Intern(x.display, utf8Property), Intern(x.display, "UTF8_STRING"), 8,
+                    PropModeReplace, reinterpret_cast<const unsigned char*>(value.data()), int(value.size()));
+    char* list[] = {const_cast<char*>(value.c_str())};
     XTextProperty classic{};
     if (Xutf8TextListToTextProperty(x.display, list, 1, XStdICCTextStyle, &classic) >= Success) {
-        XSetWMIconName(x.display, x.window, &classic);
+        XSetTextProperty(x.display, x.window, &classic, classicProperty);
         XFree(classic.value);
     }
+}
+
+void SetIconName(XWindow x, std::string_view name) {
+    if (!x) return;
+    if (name.empty()) {
+        XDeleteProperty(x.display, x.window, Intern(x.display, "_NET_WM_ICON_NAME"));
+        XDeleteProperty(x.display, x.window, XA_WM_ICON_NAME);
+    } else {
+        SetTextProperties(x, "_NET_WM_ICON_NAME", XA_WM_ICON_NAME, name);
+    }
     XFlush(x.display);
+}
+
+void SetTitle(XWindow x, std::string_view title) {
+    if (x) SetTextProperties(x, "_NET_WM_NAME", XA_WM_NAME, title);
+}
+
+void SetIcon(XWindow x, const Bitmap& icon) {
+    if (!x || icon.Empty() || icon.pixels.size() < std::size_t(icon.width) * std::size_t(icon.height)) return;
+    // Width, height, then ARGB pixels, each a format-32 item (a long to Xlib).
+    std::vector<long> data;
+    data.reserve(2 + icon.pixels.size());
+    data.push_back(icon.width);
+    data.push_back(icon.height);
+    for (std::size_t i = 0; i < std::size_t(icon.width) * std::size_t(icon.height); ++i)
+        data.push_back(long(0xFF000000u | icon.pixels[i]));
+    XChangeProperty(x.display, x.window, Intern(x.display, "_NET_WM_ICON"), XA_CARDINAL, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(data.data()), int(data.size()));
 }
 
 void MarkDialog(XWindow x) {

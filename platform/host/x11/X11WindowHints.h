@@ -24,8 +24,9 @@ struct XWindow {
 // Xlib ends the process on any protocol error, and windows vanish under a
 // program: a window manager destroys its frame while we still ask about it,
 // SDL's wake-up messages can reach a window destroyed at exit.  From this
-// call on, errors about windows that no longer exist are ignored and other
-// errors are reported on standard error; none ends the program.  SdlHost
+// call on, errors about windows that no longer exist (and about the focus
+// given to a window the window manager has not shown yet) are ignored and
+// other errors are reported on standard error; none ends the program.  SdlHost
 // calls it before SDL_Init, so that SDL chains its own handler to this one
 // and puts it back when it closes the display.
 void SurviveVanishedWindows();
@@ -42,6 +43,12 @@ void MarkSkipTaskbar(XWindow w);
 // classic encoding), which task lists and pagers show in place of its title.
 // Empty: both removed, so that they fall back to the title.
 void SetIconName(XWindow w, std::string_view name);
+
+// The title (_NET_WM_NAME in UTF-8, WM_NAME in the classic encoding).
+void SetTitle(XWindow w, std::string_view title);
+
+// The icon task lists and title bars show (_NET_WM_ICON), opaque.
+void SetIcon(XWindow w, const Bitmap& icon);
 
 // _NET_WM_WINDOW_TYPE_DIALOG, for message boxes.
 void MarkDialog(XWindow w);

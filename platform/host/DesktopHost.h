@@ -1,0 +1,21 @@
+#pragma once
+// The host for a program with real windows, as the desktop it runs on
+// calls for: the X11 host wherever an X display is named, the SDL host
+// elsewhere (Wayland) and where the X11 host cannot draw.  The user may
+// pick one by an environment variable the program names.
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/Host.h"
+
+namespace platform {
+
+// `hostVariable` names the variable whose value picks the host ("x11" or
+// "sdl"; unset or empty: the desktop decides).  `appName` is the windows'
+// class name.  Null with `error` set to what went wrong and what to do about
+// it when no host opens, or when the variable names no host.
+std::unique_ptr<Host> CreateDesktopHost(std::string_view appName, const char* hostVariable, std::string& error);
+
+}  // namespace platform

@@ -1,0 +1,78 @@
+#pragma once
+// Real windows on an X server, through Xlib, with nothing in between: the
+// host of choice wherever an X display is named.
+//
+// Implemented:
+//  - windows: create, show, hide, activate, move, resize (sizeable forms
+//    only), title, icon; the main window alone in the task list, the others
+//    transient for it (dialogs for their owner) and marked as dialogs; the
+//    window class (WM_CLASS), the task list's name of the program
+//    (WM_ICON_NAME), the window-manager actions a form's border allows, the
+//    close box (WM_DELETE_WINDOW) and the window manager's ping
+//  - the frame's extents as the window manager announces them (property
+//    events, never waited for); until then those of a window decorated
+//    alike; none without a window manager
+//  - pixels: each window's in memory shared with the server (MIT-SHM),
+//    which the form paints into and each present puts only the painted
+//    rectangle of; ordinary memory and puts where the server is elsewhere
+//  - keys through XKB and the X input method: the key map of X11KeyMap.h,
+//    dead keys and compose sequences, input-method servers (ibus, fcitx)
+//    through XIM; the character a key gives as Latin-1; Alt keys as system
+//    keys; auto-repeat told apart by the server (no look through the queue)
+//  - the left mouse button and motion, with the pointer held by the window
+//    while the button is (the server's own grab)
+//  - close requests, the end of the session (SIGTERM, SIGHUP, SIGINT),
+//    changes of the regional settings (the per-user locale.conf)
+//  - the screen's size (of the default screen)
+// Not implemented:
+//  - a 16-bit or otherwise unusual default visual (Create fails and says
+//    so; the SDL host draws there)
+//  - the input method's pre-edit drawn in the window (the method draws it)
+//  - the middle and right mouse buttons, the wheel, touch
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/Host.h"
+
+namespace platform {
+
+class X11Host final : public Host {
+public:
+    // Opens the display DISPLAY names.  On failure returns null and sets
+    // `error` to what went wrong and what to do about it; `anotherHostMay`
+    // says whether a host of another kind may still work there (the display
+    // answered, but this host cannot draw on it).  `appName` is the windows'
+    // class name (WM_CLASS), under which the desktop groups the program.
+    static std::unique_ptr<X11Host> Create(std::string_view appName, std::string& error, bool& anotherHostMay);
+    ~X11Host() override;
+    X11Host(const X11Host&) = delete;
+    X11Host& operator=(const X11Host&) = delete;
+
+    ScreenInfo Screen() const override;
+    FontEngine& Fonts() override;
+
+    void CreateWindow(WindowHandle w, const HostWindowOptions& options) override;
+    void DestroyWindow(WindowHandle w) override;
+    void SetTitle(WindowHandle w, std::string_view title) override;
+    void SetOuterPosition(WindowHandle w, Point outerTopLeft) override;
+    void SetClientSize(WindowHandle w, Size client) override;
+    void SetIcon(WindowHandle w, const Bitmap& icon) override;
+    void SetTaskListName(WindowHandle w, std::string_view name) override;
+    void Show(WindowHandle w) override;
+    void Hide(WindowHandle w) override;
+    void Activate(WindowHandle w) override;
+    FrameExtents Frame(WindowHandle w) const override;
+    std::unique_ptr<PixelMemory> WindowMemory(WindowHandle w, Size size) override;
+    void Present(WindowHandle w, const PixelBuffer& pixels, Rect painted) override;
+    void PumpEvents(MessageQueue& queue, bool wait) override;
+
+    struct State;  // everything the host holds, in X11Host.cpp
+
+private:
+    explicit X11Host(std::unique_ptr<State> state);
+    std::unique_ptr<State> state_;
+};
+
+}  // namespace platform

@@ -1,0 +1,183 @@
+#include "platform/host/x11/X11InputMethod.h"
+
+#include <X11/Xutil.h>
+
+#include <clocale>
+#include <cstring>
+#include <vector>
+
+namespace platform::x11 {
+
+namespace {
+
+// The styles this program can offer: the method draws what it needs (a
+// candidate list) itself, or needs nothing drawn.
+constexpr XIMStyle kStyles[] = {XIMPreeditNothing | XIMStatusNothing, XIMPreeditNone | XIMStatusNone};
+
+// libX11 binds a method to the locale's character set when it opens, and
+// finds the Compose table by the locale: the user's locale for that moment,
+// as the program otherwise runs in the C locale.
+class UserCharacterLocale {
+public:
+    UserCharacterLocale() {
+        if (const char* now = std::setlocale(LC_CTYPE, nullptr)) previous_ = now;
+        if (!std::setlocale(LC_CTYPE, "") || !XSupportsLocale()) std::setlocale(LC_CTYPE, "C");
+    }
+    ~UserCharacterLocale() { std::setlocale(LC_CTYPE, previous_.empty() ? "C" : previous_.c_str()); }
+    UserCharacterLocale(const UserCharacterLocale&) = delete;
+    UserCharacterLocale& operator=(const UserCharacterLocale&) = delete;
+
+private:
+    std::string previous_;
+};
+
+}  // namespace
+
+X11InputMethod::X11InputMethod(Display* display, std::string_view appName) : display_(display), name_(appName) {}
+
+X11InputMethod::~X11InputMethod() {
+    if (waiting_)
+        XUnregisterIMInstantiateCallback(display_, nullptr, name_.data(), name_.data(), Instantiated,
+                                         reinterpret_cast<XPointer>(this));
+    Close();
+}
+
+void X11InputMethod::Close() {
+    for (auto& [w, c] : windows_) {
+        if (c.ic) XDestroyIC(c.ic);
+        c.ic = nullptr;
+    }
+    if (method_) XCloseIM(method_);
+    method_ = nullptr;
+}
+
+void X11InputMethod::Open() {
+    if (method_ || tried_) return;
+    tried_ = true;
+    const UserCharacterLocale locale;
+    // XMODIFIERS names the server; without one (or when it does not
+    // answer) libX11's own method still composes.
+    OpenWith("");
+    local_ = false;
+    if (!method_) {
+        OpenWith("@im=none");
+        local_ = method_ != nullptr;
+    }
+    if (!method_) return;
+    for (auto& [w, c] : windows_) CreateContext(w, c);
+}
+
+void X11InputMethod::OpenWith(const char* modifiers) {
+    if (!XSetLocaleModifiers(modifiers)) return;
+    XIM method = XOpenIM(display_, nullptr, name_.data(), name_.data());
+    if (!method) return;
+    XIMStyles* offered = nullptr;
+    XIMStyle chosen = 0;
+    if (!XGetIMValues(method, XNQueryInputStyle, &offered, nullptr) && offered) {
+        for (XIMStyle want : kStyles) {
+            for (unsigned short i = 0; i < offered->count_styles && chosen == 0; ++i)
+                if (offered->supported_styles[i] == want) chosen = want;
+        }
+        XFree(offered);
+    }
+    if (chosen == 0) {
+        XCloseIM(method);
+        return;
+    }
+    XIMCallback destroyed{reinterpret_cast<XPointer>(this), Destroyed};
+    XSetIMValues(method, XNDestroyCallback, &destroyed, nullptr);
+    method_ = method;
+    style_ = chosen;
+}
+
+// The server went away: its contexts are gone with it.  When one comes
+// back, libX11 says so.
+void X11InputMethod::Destroyed(XIM, XPointer self, XPointer) {
+    auto* m = reinterpret_cast<X11InputMethod*>(self);
+    m->method_ = nullptr;
+    m->tried_ = false;
+    for (auto& [w, c] : m->windows_) c.ic = nullptr;
+    if (!m->waiting_) {
+        m->waiting_ = XRegisterIMInstantiateCallback(m->display_, nullptr, m->name_.data(), m->name_.data(),
+                                                     Instantiated, self) != 0;
+    }
+}
+
+void X11InputMethod::Instantiated(Display*, XPointer self, XPointer) {
+    auto* m = reinterpret_cast<X11InputMethod*>(self);
+    if (m->method_ && !m->local_) return;
+    m->Close();
+    m->tried_ = false;
+    m->Open();
+    if (m->method_ && !m->local_ && m->waiting_) {
+        XUnregisterIMInstantiateCallback(m->display_, nullptr, m->name_.data(), m->name_.data(), Instantiated, self);
+        m->waiting_ = false;
+    }
+}
+
+void X11InputMethod::AddWindow(Window w, long events) {
+    Context& c = windows_[w];
+    c.events = events;
+    if (method_) CreateContext(w, c);
+}
+
+void X11InputMethod::CreateContext(Window w, Context& c) {
+    if (c.ic) return;
+    c.ic = XCreateIC(method_, XNInputStyle, style_, XNClientWindow, w, XNFocusWindow, w, nullptr);
+    if (!c.ic) return;
+    long needs = 0;
+    if (!XGetICValues(c.ic, XNFilterEvents, &needs, nullptr) && (needs & ~c.events) != 0)
+        XSelectInput(display_, w, c.events | needs);
+}
+
+void X11InputMethod::RemoveWindow(Window w) {
+    const auto it = windows_.find(w);
+    if (it == windows_.end()) return;
+    if (it->second.ic) XDestroyIC(it->second.ic);
+    windows_.erase(it);
+}
+
+void X11InputMethod::SetFocus(Window w, bool focused) {
+    const auto it = windows_.find(w);
+    if (it == windows_.end() || !it->second.ic) return;
+    if (focused)
+        XSetICFocus(it->second.ic);
+    else
+        XUnsetICFocus(it->second.ic);
+}
+
+KeySym X11InputMethod::LookUp(XKeyEvent& key, std::string& text) {
+    text.clear();
+    KeySym keysym = NoSymbol;
+    const auto it = windows_.find(key.window);
+    XIC ic = it != windows_.end() ? it->second.ic : nullptr;
+    if (ic && key.type == KeyPress) {
+        char small[32];
+        Status status = 0;
+        int n = Xutf8LookupString(ic, &key, small, int(sizeof small), &keysym, &status);
+        if (status == XBufferOverflow) {
+            std::vector<char> large(std::size_t(n) + 1);
+            n = Xutf8LookupString(ic, &key, large.data(), n, &keysym, &status);
+            if (status == XLookupChars || status == XLookupBoth) text.assign(large.data(), std::size_t(n));
+        } else if (status == XLookupChars || status == XLookupBoth) {
+            text.assign(small, std::size_t(n));
+        }
+        if (status != XLookupKeySym && status != XLookupBoth) keysym = NoSymbol;
+        return keysym;
+    }
+    // No method: the keyboard's own lookup, whose text is Latin-1.
+    char latin1[8];
+    const int n = XLookupString(&key, latin1, int(sizeof latin1), &keysym, nullptr);
+    if (key.type == KeyPress && n == 1) {
+        const auto c = static_cast<unsigned char>(latin1[0]);
+        if (c < 0x80) {
+            text.assign(1, char(c));
+        } else {
+            text.push_back(char(0xC0 | (c >> 6)));
+            text.push_back(char(0x80 | (c & 0x3F)));
+        }
+    }
+    return keysym;
+}
+
+}  // namespace platform::x11

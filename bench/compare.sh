@@ -32,7 +32,8 @@
 # Installs what it needs (scripts/setup-deps.sh --bench); build-dir must hold
 # calcform, bare_xlib_window, bare_sdl_window and frame_watch.
 # CALCFORM_PROGRAMS picks programs (default: all five; a build without the
-# host choice measures "calcform xcalc bare-xlib bare-sdl").
+# host choice measures "calcform xcalc bare-xlib bare-sdl"), and
+# CALCFORM_ENVIRONMENTS environments (default: all four), for a quick look.
 set -eu
 here="$(cd "$(dirname "$0")" && pwd)"
 sh "$here/../scripts/setup-deps.sh" --bench
@@ -45,7 +46,7 @@ for p in calcform bare_xlib_window bare_sdl_window frame_watch; do
 done
 command -v xcalc >/dev/null || { echo "xcalc is missing: sh scripts/setup-deps.sh --bench" >&2; exit 2; }
 programs="${CALCFORM_PROGRAMS:-calcform calcform-sdl xcalc bare-xlib bare-sdl}"
-environments="cache-bus cache-nobus nocache-bus nocache-nobus"
+environments="${CALCFORM_ENVIRONMENTS:-cache-bus cache-nobus nocache-bus nocache-nobus}"
 
 . "$here/../tests/e2e/xsession.sh"
 start_x_session

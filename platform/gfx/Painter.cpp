@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <optional>
 #include <string>
 
@@ -92,11 +93,13 @@ Painter Painter::ClippedTo(Rect r) const {
 void Painter::FillRect(Rect r, Color c) {
     const Rect box = Intersect(Offset(r, origin_), clip_);
     if (box.Empty()) return;
-    const std::uint32_t xrgb = c.Xrgb();
-    for (int y = box.top; y < box.Bottom(); ++y) {
-        std::uint32_t* row = target_->Data() + std::size_t(y) * std::size_t(target_->Width());
-        std::fill(row + box.left, row + box.Right(), xrgb);
-    }
+    // One row filled, the others copied from it: the library's copy moves
+    // many pixels a step where the fill's loop moves one.
+    const std::size_t pitch = std::size_t(target_->Width());
+    const std::size_t width = std::size_t(box.width);
+    std::uint32_t* first = target_->Data() + std::size_t(box.top) * pitch + std::size_t(box.left);
+    std::fill_n(first, width, c.Xrgb());
+    for (int y = 1; y < box.height; ++y) std::memcpy(first + std::size_t(y) * pitch, first, width * 4);
 }
 
 void Painter::FrameRect(Rect r, Color c) {

@@ -301,8 +301,6 @@ void X11Host::State::GiveFocus(HostWindow& w) {
 
 // Both are addressed to the application, not to a form.
 int X11Host::State::TakeAnnouncements(MessageQueue& queue) {
-    char bytes[64];
-    while (read(wakeRead, bytes, sizeof bytes) > 0) {}
     int posted = 0;
     if (settingsChanged.exchange(false)) {
         queue.Post(MakeMessage(kNoWindow, WM_SETTINGCHANGE, lastInputTime));
@@ -829,35 +827,48 @@ void X11Host::Present(WindowHandle w, const PixelBuffer& pixels, Rect painted) {
         hw->image->Put(hw->xid, s.gc, painted);
     else
         x11::PutPixels(s.images, hw->xid, s.gc, pixels.Data(), {pixels.Width(), pixels.Height()}, painted);
+    // Sent when the loop next waits, which is at once: it paints when it
+    // has nothing else to do.
     s.firstFramePut = true;
 }
 
+// Every read of the connection, and every flush (which reads too), is a
+// system call: the connection is read once after poll says it has
+// something, or once when not waiting, and flushed only before waiting.
 void X11Host::PumpEvents(MessageQueue& queue, bool wait) {
     State& s = *state_;
     int posted = s.TakeAnnouncements(queue);
+    bool read = !wait;
     for (;;) {
-        // Every event the server has sent, each in constant time: a burst
-        // of keys drains as fast as it came.
-        while (XEventsQueued(s.display, QueuedAfterReading) > 0) {
+        // Every event read, each in constant time: a burst of keys drains
+        // as fast as it came.  Requests that waited for an answer (here or
+        // anywhere since the last pump) read the events that came meanwhile.
+        while (XEventsQueued(s.display, read ? QueuedAfterReading : QueuedAlready) > 0) {
+            read = false;
             XEvent e;
             XNextEvent(s.display, &e);
             // The input method sees every event first, and may keep it.
             if (XFilterEvent(&e, None)) continue;
             posted += s.Translate(e, queue);
         }
+        read = false;
         if (!s.inputStarted && s.firstFramePut) {
             s.StartInput();
             continue;
         }
+        // The loop comes back to wait once it has handled these, and paints first.
+        if (posted > 0 && wait) return;
         XFlush(s.display);
-        if (!wait || posted > 0) return;
-        // A request that waited for its answer (here or anywhere since the
-        // last pump) read the events that came meanwhile: those are not on
-        // the connection any more.
+        if (!wait) return;
         if (XEventsQueued(s.display, QueuedAlready) > 0) continue;
         pollfd fds[2] = {{ConnectionNumber(s.display), POLLIN, 0}, {s.wakeRead, POLLIN, 0}};
         if (poll(fds, s.wakeRead >= 0 ? 2 : 1, -1) < 0 && errno != EINTR) return;
+        if (fds[1].revents & POLLIN) {
+            char bytes[64];
+            while (::read(s.wakeRead, bytes, sizeof bytes) > 0) {}
+        }
         posted += s.TakeAnnouncements(queue);
+        read = fds[0].revents != 0;
     }
 }
 

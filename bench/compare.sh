@@ -16,7 +16,8 @@
 #   CPU per key  the program's CPU time over the key presses (all threads,
 #                from /proc), divided by their number
 #   per window   calcform: VmRSS after eight more calculators (U at the main
-#                window) less VmRSS after start-up, divided by eight
+#                window, each drawn and quiet) less VmRSS before them, divided
+#                by eight
 #
 # Each program runs in four environments, as an ordinary user (nobody, when
 # started as root) with a home of its own: with and without the
@@ -102,7 +103,7 @@ run() {
 median() {
     case "$2" in
     key) awk '$1 == "key" && $2 ~ /^[0-9]$/ { print $3 }' "$1" ;;
-    per-window) awk '$1 == "rss-kb" { r = $2 } $1 == "more-windows" { n = $2 }
+    per-window) awk '$1 == "rss-before-more-kb" { r = $2 } $1 == "more-windows" { n = $2 }
                      $1 == "rss-more-kb" && n > 0 { print ($2 - r) / n }' "$1" ;;
     *) awk -v f="$2" '$1 == f { print $2 }' "$1" ;;
     esac | sort -n | awk '{ v[NR] = $1 } END { if (NR == 0) print "-"; else print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'

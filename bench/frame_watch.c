@@ -22,6 +22,7 @@
  *                    from the first press to the end of the last key's
  *                    quiet time, divided by the number of presses
  * and, with --more, after that:
+ *   rss-before-more-kb KB  VmRSS before the first of them
  *   more-windows N   how many further windows of CLASS were opened
  *   rss-more-kb KB   VmRSS once they are all drawn and quiet
  *
@@ -468,6 +469,8 @@ int main(int argc, char** argv) {
     fflush(stdout);
 
     if (!more) return 0;
+    snprintf(path, sizeof path, "/proc/%d/status", (int)child);
+    printf("rss-before-more-kb %ld\n", ProcField(path, "VmRSS:"));
     int opened = 0;
     for (; opened < moreCount; ++opened) {
         wantedWindows = s.classWindows + 1;

@@ -97,6 +97,21 @@ KP_Add|^keydown vk=0x6b char=43
 KP_Multiply|^keydown vk=0x6a char=42
 EOF
 
+# A dead key and a compose sequence type the character they compose, as the
+# character of the last key's key-down or as a character on its own (what an
+# input method commits).  xdotool lends a spare key the symbols the layout
+# lacks.
+while IFS='|' read -r keys code; do
+    mark_log "$log"
+    xdotool key --clearmodifiers $keys
+    expect_line "$log" "^(char $code|keydown vk=0x[0-9a-f]+ char=$code )" "$keys:"
+done <<'EOF'
+dead_acute e|233
+dead_diaeresis u|252
+Multi_key apostrophe a|225
+Multi_key o slash|248
+EOF
+
 # Holding a key: repeated key-downs, each with its character, then one key-up.
 mark_log "$log"
 xdotool keydown b

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "base/TrimBlanks.h"
 #include "calc/CalculatorState.h"
 #include "calc/KeyOperations.h"
 #include "numbers/Conversions.h"
@@ -81,7 +82,7 @@ void TCalculator::KeyClick(calc::Key key) { calc::RunKey(key, display_); }
 void TCalculator::FormCreate(platform::Component*) {
     const int screenWidth = App()->Screen().Width();
     if (screenWidth != DesignScreenWidth) ScaleBy(screenWidth, DesignScreenWidth);
-    calc::State.Display = numbers::TrimBlanks(calc::State.Display.View());
+    calc::State.Display = base::TrimBlanks(calc::State.Display.View());
     if (calc::State.Display.Empty()) App()->SetMessageHook(*this, &TCalculator::HandleAppMessage);
     ShowText("0");
 }

@@ -4,6 +4,7 @@
 #include <type_traits>
 #include <variant>
 
+#include "base/EchoedText.h"
 #include "platform/Application.h"
 #include "platform/Button.h"
 #include "platform/DisplayControl.h"
@@ -14,7 +15,6 @@
 #include "platform/Picture.h"
 #include "platform/gfx/PlatformErrors.h"
 #include "platform/gfx/Scaling.h"
-#include "platform/layout/EchoedText.h"
 #include "platform/layout/ReadError.h"
 #include "platform/layout/Resources.h"
 #include "platform/layout/WindowLimits.h"
@@ -67,14 +67,14 @@ Control& MakeLabel(FormBuilder& b, const ControlLayout& l) {
 Control& MakePicture(FormBuilder& b, const ControlLayout& l) {
     auto& picture = b.NewControl<Picture>();
     if (l.picture.empty()) return picture;
-    const std::string what = "(picture of '" + Echoed(l.name) + "' in " + b.Source() +
+    const std::string what = "(picture of '" + base::Echoed(l.name) + "' in " + b.Source() +
                              (l.line > 0 ? " line " + std::to_string(l.line) : std::string()) + ")";
     auto bytes = FindResource(l.picture);
-    if (!bytes) throw EResourceError("Resource " + Echoed(l.picture) + " not found " + what);
+    if (!bytes) throw EResourceError("Resource " + base::Echoed(l.picture) + " not found " + what);
     try {
         picture.SetBitmap(DecodeBitmap(*bytes));
     } catch (const EResourceError& e) {
-        throw EResourceError("Resource " + Echoed(l.picture) + " " + what +
+        throw EResourceError("Resource " + base::Echoed(l.picture) + " " + what +
                              " is not a bitmap this program shows: " + e.Message());
     }
     return picture;
@@ -201,7 +201,7 @@ void FormBuilder::CheckScaledWithinLimits(int m, int d) const {
         if (!c->HasOwnFont()) continue;
         Font f = c->EffectiveFont();
         if (m != d) f.ScalePoints(m, d);
-        CheckFontHeight(f.height, "the font of '" + Echoed(c->Name()) + "'");
+        CheckFontHeight(f.height, "the font of '" + base::Echoed(c->Name()) + "'");
     }
 }
 

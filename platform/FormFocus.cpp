@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/CaseBlind.h"
 #include "platform/Application.h"
 #include "platform/Button.h"
 
@@ -29,7 +30,7 @@ void Form::Deactivated(Badge<Application>) {
 
 Control* Form::FindControl(std::string_view name) const {
     for (Control* c : controls_)
-        if (SameNameNoCase(c->Name(), name)) return c;
+        if (base::SameNameNoCase(c->Name(), name)) return c;
     return nullptr;
 }
 

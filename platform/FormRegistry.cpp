@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/CaseBlind.h"
 #include "platform/Form.h"
 
 namespace platform {
@@ -44,7 +45,7 @@ std::string FormRegistry::UniqueName(std::string_view base) const {
     if (base.empty()) return {};
     auto taken = [&](std::string_view name) {
         return std::any_of(entries_.begin(), entries_.end(),
-                           [&](const Entry& e) { return SameNameNoCase(e.form->Name(), name); });
+                           [&](const Entry& e) { return base::SameNameNoCase(e.form->Name(), name); });
     };
     if (!taken(base)) return std::string(base);
     for (int n = 1;; ++n) {

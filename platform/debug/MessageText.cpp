@@ -1,20 +1,16 @@
 #include "platform/debug/MessageText.h"
 
-#include <cstdio>
 #include <string_view>
 #include <utility>
 
+#include "base/Hex.h"
 #include "platform/FormMessage.h"
 
 namespace platform {
 
 namespace {
 
-std::string Hex(std::uint32_t v) {
-    char text[16];
-    std::snprintf(text, sizeof text, "0x%04X", v);
-    return text;
-}
+std::string Hex(std::uint32_t v) { return "0x" + base::Hex(v, 4); }
 
 constexpr std::pair<std::uint32_t, std::string_view> kCodes[] = {
     {WM_NULL, "WM_NULL"},

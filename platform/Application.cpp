@@ -108,17 +108,22 @@ void Application::ActivateForm(PlatformKey, Form& f) {
 void Application::FormActivated(PlatformKey, Form& f) {
     if (!f.Visible() || !f.Enabled()) return;
     if (activeForm_ == f.Handle() && f.Active()) return;
-    if (Form* old = ActiveForm(); old && old != &f) old->Deactivated();
+    if (Form* old = ActiveForm(); old && old != &f) {
+        old->Deactivated();
+        Notify(FormEvent{FormEvent::Kind::Deactivated, *old});
+    }
     activeForm_ = f.Handle();
     activation_.erase(std::remove(activation_.begin(), activation_.end(), f.Handle()), activation_.end());
     activation_.push_back(f.Handle());
     f.Activated();
+    Notify(FormEvent{FormEvent::Kind::Activated, f});
 }
 
 void Application::FormDeactivated(PlatformKey, Form& f) {
     if (activeForm_ != f.Handle()) return;
     activeForm_ = kNoWindow;
     f.Deactivated();
+    Notify(FormEvent{FormEvent::Kind::Deactivated, f});
 }
 
 // Hiding the active window hands the activation to the one active before it,
@@ -180,6 +185,14 @@ bool Application::Guarded(const std::function<void()>& fn) {
         ShowException(numbers::Exception(e.what()));
         return false;
     }
+}
+
+bool Application::Perform(const std::function<void()>& fn) {
+    ++messageDepth_;
+    const bool ok = Guarded(fn);
+    --messageDepth_;
+    if (messageDepth_ == 0) FlushDeferred();
+    return ok;
 }
 
 void Application::Terminate(int exitCode) { queue_.PostQuit(exitCode); }
@@ -292,6 +305,7 @@ void Application::Idle() {
     const std::vector<Form*> forms = forms_;
     for (Form* f : forms)
         if (FindForm(f->Handle()) == f) f->PaintPending();
+    if (observer_) observer_->OnIdle();
 }
 
 // --- destruction ----------------------------------------------------------------

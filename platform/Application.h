@@ -21,6 +21,7 @@
 
 #include "numbers/Exception.h"
 #include "platform/Component.h"
+#include "platform/FormObserver.h"
 #include "platform/Host.h"
 #include "platform/Message.h"
 #include "platform/MessageQueue.h"
@@ -124,6 +125,21 @@ public:
     void FormWindowCreated(PlatformKey, Form& f);
     // The guard: runs fn, reporting an escaped numbers::Exception; false if one escaped.
     bool Guarded(const std::function<void()>& fn);
+    // Runs fn as the loop runs a message's handler: inside the guard, with
+    // the destruction of components deferred until it is done.  For work
+    // that arrives from outside the message queue.
+    bool Perform(const std::function<void()>& fn);
+
+    // --- the observer -----------------------------------------------------
+    // One observer (or none); it must outlive its setting or be cleared.
+    void SetObserver(FormObserver* observer) { observer_ = observer; }
+    FormObserver* Observer() const { return observer_; }
+    void Notify(const FormEvent& e) {
+        if (observer_) observer_->OnFormEvent(e);
+    }
+    void Notify(const ControlEvent& e) {
+        if (observer_) observer_->OnControlEvent(e);
+    }
 
 private:
     void ProcessMessage(Message m);
@@ -158,6 +174,7 @@ private:
     int exitCode_ = 0;
     bool shutDown_ = false;
     std::vector<std::unique_ptr<Component>> deferred_;
+    FormObserver* observer_ = nullptr;
 };
 
 }  // namespace platform

@@ -168,6 +168,7 @@ void Form::BuildControl(const ControlLayout& l) {
     if (!l.onKeyPress.empty() && l.kind != ControlKind::Button)
         ReadError(l.line, "'" + l.name + "' takes no key-press handler");
     control->SetName(l.name);
+    control->SetAccessibleName(l.accessibleName);
     control->SetBounds(l.bounds);
     control->SetTabOrder(l.tabOrder);
     control->SetTabStop(l.tabStop);

@@ -17,12 +17,15 @@ set(allowed_platform platform/layout platform/gfx numbers)
 set(allowed_platform/host/fonts platform/gfx)
 set(allowed_platform/host/sdl platform/host/fonts platform platform/layout platform/gfx numbers)
 set(allowed_platform/host platform/host/fonts platform platform/layout platform/gfx numbers)
+set(allowed_a11y platform platform/layout platform/gfx numbers)
+set(allowed_atspi a11y platform/gfx)
 set(allowed_calcwindow calc numbers platform platform/layout platform/gfx)
 set(allowed_main calcwindow calc numbers platform platform/layout platform/gfx)
-set(allowed_app main calcwindow calc numbers platform platform/layout platform/gfx platform/host platform/host/sdl)
+set(allowed_app main calcwindow calc numbers platform platform/layout platform/gfx platform/host platform/host/sdl
+    atspi a11y)
 set(allowed_tools calcwindow calc numbers platform platform/layout platform/gfx platform/host)
 set(layers numbers calc platform/gfx platform/layout platform platform/host/fonts platform/host/sdl
-    platform/host calcwindow main app tools)
+    platform/host a11y atspi calcwindow main app tools)
 
 if(NOT ROOT)
   message(FATAL_ERROR "give the project root as -DROOT=...")

@@ -205,12 +205,20 @@ void BusWorker::Shared::Serve(const DBusLibrary& lib, const std::string& address
     }
     WakeGui();
     while (true) {
-        std::vector<pollfd> fds{{bus->Fd(), short(POLLIN | (bus->WantsWrite() ? POLLOUT : 0)), 0}};
-        if (session) fds.push_back({session->Fd(), POLLIN, 0});
-        if (!Wait(fds, -1)) break;
-        if (fds[0].revents & (POLLIN | POLLOUT | POLLHUP | POLLERR)) {
-            if (!bus->Pump()) break;
+        std::vector<BusMessage> sending;
+        {
+            std::lock_guard lock(mutex);
+            sending.swap(outbox);
         }
+        for (BusMessage& m : sending) {
+            // A reader that stops reading loses events, never answers.
+            if (m.kind == BusMessage::Kind::Signal && bus->OutgoingBytes() > BusWorker::kMaxUnsentBytes) continue;
+            bus->Send(m);
+        }
+        if (!sending.empty() && !bus->Pump()) break;
+        // Everything libdbus holds is taken before waiting: a blocking call
+        // (the Embed) and every Pump read messages that the descriptor will
+        // never report again.
         bool arrived = false;
         while (auto m = bus->Take()) {
             if (m->kind != BusMessage::Kind::MethodCall) continue;
@@ -226,22 +234,16 @@ void BusWorker::Shared::Serve(const DBusLibrary& lib, const std::string& address
             arrived = true;
         }
         if (arrived) WakeGui();
-        // The session bus only matters while watching; here its news is read and dropped.
-        if (session && fds.size() > 1 && fds[1].revents) {
-            if (!session->Pump()) session = nullptr;
-            while (session && session->Take()) {}
+        // The session bus only matters while watching; here its news is dropped.
+        while (session && session->Take()) {}
+
+        std::vector<pollfd> fds{{bus->Fd(), short(POLLIN | (bus->WantsWrite() ? POLLOUT : 0)), 0}};
+        if (session) fds.push_back({session->Fd(), POLLIN, 0});
+        if (!Wait(fds, -1)) break;
+        if (fds[0].revents & (POLLIN | POLLOUT | POLLHUP | POLLERR)) {
+            if (!bus->Pump()) break;
         }
-        std::vector<BusMessage> sending;
-        {
-            std::lock_guard lock(mutex);
-            sending.swap(outbox);
-        }
-        for (BusMessage& m : sending) {
-            // A reader that stops reading loses events, never answers.
-            if (m.kind == BusMessage::Kind::Signal && bus->OutgoingBytes() > BusWorker::kMaxUnsentBytes) continue;
-            bus->Send(m);
-        }
-        if (!sending.empty() && !bus->Pump()) break;
+        if (session && fds.size() > 1 && fds[1].revents && !session->Pump()) session = nullptr;
     }
     Trace("off the accessibility bus");
     std::lock_guard lock(mutex);
@@ -295,11 +297,14 @@ void BusWorker::Shared::Run() {
                 if (Stopping()) break;
             }
             // Asleep until the session bus says something (or a while passes: a
-            // bus that was reached but refused us is tried again).
+            // bus that was reached but refused us is tried again).  Signals
+            // read during the calls above are news already.
+            bool news = false;
+            while (session->Take()) news = true;
+            if (news) continue;
             std::vector<pollfd> fds{{session->Fd(), POLLIN, 0}};
             if (!Wait(fds, 60000)) break;
             if (!session->Pump()) break;
-            while (session->Take()) {}
         }
     }
     std::lock_guard lock(mutex);

@@ -216,6 +216,8 @@ void Application::TurnWhile(const std::function<bool()>& running) {
     while (running()) {
         if (RunOneTurn()) continue;
         if (!running()) break;
+        // The idle turn's work (the observer's) may have posted messages.
+        if (!queue_.Empty()) continue;
         host_->PumpEvents(queue_, true);
         // Nothing will ever answer on a host whose input is all posted already.
         if (queue_.Empty() && !host_->CanWait()) break;

@@ -221,7 +221,7 @@ BusMessage AtspiObjects::Properties(Id id, const BusMessage& call) {
     }
     if (call.member == "Get" || call.member == "GetAll" || call.member == "Set")
         return BusMessage::ErrorTo(call, std::string(kInvalidArgs), call.member + " takes other arguments");
-    return BusMessage::ErrorTo(call, std::string(kUnknownMethod), call.member);
+    return BusMessage::ErrorTo(call, std::string(kUnknownMethod), "unknown method " + call.member);
 }
 
 // --- methods -------------------------------------------------------------------
@@ -466,13 +466,13 @@ BusMessage AtspiObjects::Handle(const BusMessage& call) {
     if (call.path == kCachePath) {
         if (call.interface == "org.a11y.atspi.Cache" && call.member == "GetItems" && call.signature.empty())
             return BusMessage::ReplyTo(call, {Value::Array("((so)(so)(so)iiassusau)", {})});
-        return BusMessage::ErrorTo(call, std::string(kUnknownMethod), call.member);
+        return BusMessage::ErrorTo(call, std::string(kUnknownMethod), "unknown method " + call.member);
     }
     const std::optional<Id> id = IdOfPath(call.path);
-    if (!id || !tree_->Exists(*id)) return BusMessage::ErrorTo(call, std::string(kUnknownObject), call.path);
+    if (!id || !tree_->Exists(*id)) return BusMessage::ErrorTo(call, std::string(kUnknownObject), "unknown object " + call.path);
     if (call.interface == kProperties) return Properties(*id, call);
     if (call.interface == kIntrospectable) {
-        if (call.member != "Introspect") return BusMessage::ErrorTo(call, std::string(kUnknownMethod), call.member);
+        if (call.member != "Introspect") return BusMessage::ErrorTo(call, std::string(kUnknownMethod), "unknown method " + call.member);
         std::string xml = "<node>";
         for (std::string_view name : InterfacesOf(*id)) xml += "<interface name=\"" + std::string(name) + "\"/>";
         xml += "</node>";
@@ -485,7 +485,7 @@ BusMessage AtspiObjects::Handle(const BusMessage& call) {
     } else if (std::find(interfaces.begin(), interfaces.end(), call.interface) != interfaces.end()) {
         searched.push_back(call.interface);
     } else {
-        return BusMessage::ErrorTo(call, std::string(kUnknownInterface), call.interface);
+        return BusMessage::ErrorTo(call, std::string(kUnknownInterface), "unknown interface " + call.interface);
     }
     bool known = false;
     for (std::string_view interface : searched) {
@@ -496,7 +496,7 @@ BusMessage AtspiObjects::Handle(const BusMessage& call) {
             return BusMessage::ErrorTo(call, std::string(kInvalidArgs),
                                        call.member + " does not take \"" + call.signature + "\"");
     }
-    return BusMessage::ErrorTo(call, std::string(kUnknownMethod), call.member);
+    return BusMessage::ErrorTo(call, std::string(kUnknownMethod), "unknown method " + call.member);
 }
 
 }  // namespace atspi

@@ -167,10 +167,20 @@ wait_for("the calculator hidden", lambda: named(app, pyatspi.ROLE_FRAME, "Calcul
 show = wait_for("Show Result", lambda: named(main, pyatspi.ROLE_PUSH_BUTTON, "Show Result"))
 step("Enter hides the calculator; Show Result is there")
 
+one = button(calc, "1")
 press(show)
 result = wait_for("the main window's display", lambda: [c for c in children(main) if c.getRole() == pyatspi.ROLE_TEXT])
 wait_for("the main display reading 15", lambda: text_of(result[0]) == "15")
 step("Show Result: the main window's display reads 15")
+
+# Show Result destroyed that calculator: its objects are gone for good.
+try:
+    one.queryAction().doAction(0)
+    fail("a destroyed calculator's button still acts")
+except Exception as e:
+    if "unknown object" not in str(e):
+        fail("a destroyed calculator's button: %s" % e)
+step("the destroyed calculator's button answers \"unknown object\"")
 
 del EVENTS[:]
 press(wait_for("Demo again", lambda: named(main, pyatspi.ROLE_PUSH_BUTTON, "Demo Calculator 1")))

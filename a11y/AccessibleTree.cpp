@@ -326,20 +326,26 @@ std::optional<platform::Rect> AccessibleTree::Extents(Id id) const {
     return platform::Rect{origin.x + b.left, origin.y + b.top, b.width, b.height};
 }
 
+// Controls with windows of their own are in front of the graphic ones
+// (labels, pictures) drawn on the form, and those in front of a message
+// box's text, which spans its client area.
 std::optional<Id> AccessibleTree::ChildAtPoint(Id id, platform::Point p) const {
+    std::optional<Id> best;
+    int bestLayer = 3;
     for (Id child : Children(id)) {
         const auto r = Extents(child);
-        if (!r || !r->Contains(p)) continue;
-        // A message box's text spans the client area: a control over it wins.
-        if (const auto o = Resolve(child); o && o->messageText) continue;
-        if (const auto deeper = ChildAtPoint(child, p)) return deeper;
-        return child;
-    }
-    for (Id child : Children(id)) {
         const auto o = Resolve(child);
-        if (o && o->messageText && Extents(child)->Contains(p)) return child;
+        if (!r || !o || !r->Contains(p)) continue;
+        const int layer = o->messageText ? 2 : (o->control && o->control->IsGraphic()) ? 1 : 0;
+        if (layer < bestLayer) {
+            best = child;
+            bestLayer = layer;
+        }
     }
-    return std::nullopt;
+    if (best) {
+        if (const auto deeper = ChildAtPoint(*best, p)) return deeper;
+    }
+    return best;
 }
 
 bool AccessibleTree::HasText(Id id) const {

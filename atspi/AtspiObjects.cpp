@@ -469,10 +469,12 @@ BusMessage AtspiObjects::Handle(const BusMessage& call) {
         return BusMessage::ErrorTo(call, std::string(kUnknownMethod), "unknown method " + call.member);
     }
     const std::optional<Id> id = IdOfPath(call.path);
-    if (!id || !tree_->Exists(*id)) return BusMessage::ErrorTo(call, std::string(kUnknownObject), "unknown object " + call.path);
+    if (!id || !tree_->Exists(*id))
+        return BusMessage::ErrorTo(call, std::string(kUnknownObject), "unknown object " + call.path);
     if (call.interface == kProperties) return Properties(*id, call);
     if (call.interface == kIntrospectable) {
-        if (call.member != "Introspect") return BusMessage::ErrorTo(call, std::string(kUnknownMethod), "unknown method " + call.member);
+        if (call.member != "Introspect")
+            return BusMessage::ErrorTo(call, std::string(kUnknownMethod), "unknown method " + call.member);
         std::string xml = "<node>";
         for (std::string_view name : InterfacesOf(*id)) xml += "<interface name=\"" + std::string(name) + "\"/>";
         xml += "</node>";

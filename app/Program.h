@@ -8,6 +8,10 @@
 
 #include "platform/Host.h"
 
+namespace platform {
+class Application;
+}
+
 namespace app {
 
 inline constexpr std::string_view kProgramName = "calcform";
@@ -20,5 +24,10 @@ enum class Accessibility { Off, OnTheBus };
 
 // programFile: the program's file, as the start-up error report names it.
 int RunProgram(platform::Host& host, std::string_view programFile, Accessibility accessibility = Accessibility::Off);
+
+// The steps before the loop: the resource folder (CALCFORM_RESOURCES), the
+// title, the icon and the main window, created hidden.  Raises what the
+// start-up error report shows.
+void CreateWindows(platform::Application& app);
 
 }  // namespace app

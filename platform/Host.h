@@ -88,6 +88,10 @@ public:
     // Turns pending input into messages.  With `wait`, blocks until at least
     // one message has been posted (a headless host returns at once).
     virtual void PumpEvents(MessageQueue& queue, bool wait) = 0;
+    // Safe from any thread: a PumpEvents that waits returns soon, even with
+    // nothing posted, so that the loop runs its idle work (for work handed
+    // over by another thread).  A host that never waits has nothing to do.
+    virtual void WakeFromAnyThread() {}
     // False for a host whose input is all posted in advance (headless): a
     // loop that finds nothing to do there has nothing more to wait for.
     virtual bool CanWait() const { return true; }

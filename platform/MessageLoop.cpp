@@ -49,6 +49,8 @@ void MessageLoop::TurnWhile(const std::function<bool()>& running) {
     while (running()) {
         if (RunOneTurn()) continue;
         if (!running()) break;
+        // The idle turn's work may have posted messages.
+        if (!queue_.Empty()) continue;
         host_->PumpEvents(queue_, true);
         // Nothing will ever answer on a host whose input is all posted already.
         if (queue_.Empty() && !host_->CanWait()) break;
@@ -169,6 +171,15 @@ void MessageLoop::Deliver(const Message& m, const std::optional<FormMessage>& ty
 // painting is reported, and the others still paint.
 void MessageLoop::Idle() {
     forms_->ForEach([this](Form& f) { errors_->Guarded([&] { f.PaintPending(); }); });
+    if (idleWork_) idleWork_();
+}
+
+bool MessageLoop::Perform(const std::function<void()>& fn) {
+    ++messageDepth_;
+    const bool ok = errors_->Guarded(fn);
+    --messageDepth_;
+    if (messageDepth_ == 0) FlushDeferred();
+    return ok;
 }
 
 // --- the hook -------------------------------------------------------------------

@@ -69,6 +69,10 @@ public:
     // --- destruction ---------------------------------------------------------
     // Whether a message is being handled (destruction is deferred until it is done).
     bool InMessage() const { return messageDepth_ > 0; }
+    // Runs fn as a message's handler runs: guarded, destruction deferred until it is done.
+    bool Perform(const std::function<void()>& fn);
+    // Runs at the end of every idle turn, after the painting.
+    void SetIdleWork(std::function<void()> work) { idleWork_ = std::move(work); }
     void DeferDelete(std::unique_ptr<Component> c);
     void FlushDeferred();
     // The form leaves the application: the hook slot and the capture it holds go with it.
@@ -93,6 +97,7 @@ private:
     MessageHook hook_;
     Control* capture_ = nullptr;
     int messageDepth_ = 0;
+    std::function<void()> idleWork_;
     std::vector<WindowHandle> modalForms_;  // innermost last
     bool terminated_ = false;
     int exitCode_ = 0;

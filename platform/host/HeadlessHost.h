@@ -7,6 +7,7 @@
 // queue at the next PumpEvents.  Message boxes are answered by a rule the
 // test sets; by default each is recorded and answered OK.
 
+#include <atomic>
 #include <deque>
 #include <functional>
 #include <map>
@@ -48,6 +49,9 @@ public:
     void Present(WindowHandle w, const PixelBuffer& pixels) override;
     void PumpEvents(MessageQueue& queue, bool wait) override;
     bool CanWait() const override { return false; }
+    // Counted, so that a test can see another thread's work handed over.
+    void WakeFromAnyThread() override { wakes_.fetch_add(1); }
+    int Wakes() const { return wakes_.load(); }
     bool AnswerMessageBox(const MessageBoxRequest& request) override;
 
     // --- what a test looks at ------------------------------------------------
@@ -113,6 +117,7 @@ private:
     MessageBoxRule rule_;
     std::vector<MessageBoxRequest> boxes_;
     std::vector<HostWindowOptions> created_;
+    std::atomic<int> wakes_{0};
 };
 
 }  // namespace platform

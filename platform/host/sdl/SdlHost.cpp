@@ -125,6 +125,8 @@ struct SdlHost::State {
     // event, which wakes the loop; the flags become messages on this thread.
     Uint32 wakeEvent = 0;
     std::atomic<bool> settingsChanged{false};
+    // WakeFromAnyThread: the waiting PumpEvents returns even with no message.
+    std::atomic<bool> wakeRequested{false};
     std::unique_ptr<SessionSignals> signals;
     std::unique_ptr<FileChangeWatcher> settingsWatch;
 
@@ -591,13 +593,18 @@ void SdlHost::Present(WindowHandle w, const PixelBuffer& pixels) {
     }
 }
 
+void SdlHost::WakeFromAnyThread() {
+    state_->wakeRequested = true;
+    state_->Wake();
+}
+
 void SdlHost::PumpEvents(MessageQueue& queue, bool wait) {
     State& s = *state_;
     SDL_Event e;
     int posted = s.TakeAnnouncements(queue);
     // SDL_WaitEvent sleeps in the display connection; events that make no
     // message (a window moved) just send it back to sleep.
-    while (wait && posted == 0) {
+    while (wait && posted == 0 && !s.wakeRequested.exchange(false)) {
         if (!SDL_WaitEvent(&e)) return;
         posted += s.TranslateEvent(e, queue);
     }

@@ -62,6 +62,7 @@ public:
     void Activate(WindowHandle w) override;
     FrameExtents Frame(WindowHandle w) const override;
     void Present(WindowHandle w, const PixelBuffer& pixels) override;
+    void WakeFromAnyThread() override;
     void PumpEvents(MessageQueue& queue, bool wait) override;
 
     struct State;  // everything the host holds, in SdlHost.cpp

@@ -7,6 +7,7 @@
 #include "numbers/FloatingPointSettings.h"
 #include "platform/Control.h"
 #include "platform/DialogKeys.h"
+#include "platform/EditCommands.h"
 #include "platform/ErrorReport.h"
 #include "platform/Form.h"
 #include "platform/KeyTranslation.h"
@@ -20,8 +21,8 @@ namespace {
 // The hidden application window takes the first handle; forms the ones after.
 constexpr WindowHandle kApplicationWindow = 1;
 
-bool IsKeyboard(std::uint32_t code) { return code >= WM_KEYDOWN && code <= WM_SYSCHAR; }
-bool IsMouse(std::uint32_t code) { return code >= WM_MOUSEMOVE && code <= WM_LBUTTONUP; }
+bool IsKeyboard(std::uint32_t code) { return IsKeyboardMessage(code); }
+bool IsMouse(std::uint32_t code) { return IsMouseMessage(code); }
 
 }  // namespace
 
@@ -29,6 +30,7 @@ Application::Application(Host& host)
     : Component(nullptr),
       host_(&host),
       screen_(host),
+      clipboard_(host),
       handle_(kApplicationWindow),
       nextHandle_(kApplicationWindow + 1) {}
 
@@ -227,6 +229,8 @@ void Application::ProcessMessage(Message m) {
         exitCode_ = int(m.wParam);
         return;
     }
+    // Keys and clicks that come after a paste wait for the pasted text.
+    if (clipboard_.HoldBack({}, m)) return;
     ++messageDepth_;
     bool handled = false;
     // A nested modal loop does not consult the hook.
@@ -237,8 +241,11 @@ void Application::ProcessMessage(Message m) {
         if (input && (!target || !target->Enabled() || !target->Visible())) {
             handled = true;
         } else if (target && IsKeyboard(m.code) && !capture_) {
+            const auto stages = [&] {
+                return ProcessEditCommand(*target, m) || ProcessDialogKey(*target, m) || ProcessDialogChar(*target, m);
+            };
             bool taken = false;
-            if (!Guarded([&] { taken = ProcessDialogKey(*target, m) || ProcessDialogChar(*target, m); })) taken = true;
+            if (!Guarded([&] { taken = stages(); })) taken = true;
             handled = taken;
         }
     }
@@ -272,6 +279,7 @@ void Application::Deliver(const Message& m) {
                 std::fprintf(stderr, "regional settings not read: %s; the decimal symbol stays '%c'\n", problem.c_str(),
                              numbers::DecimalMark);
             return;
+        case WM_SELECTIONTEXT: DeliverSelectionText(m); return;
         case WM_ENDSESSION:
             terminated_ = true;
             exitCode_ = 0;
@@ -286,6 +294,16 @@ void Application::Deliver(const Message& m) {
         default: break;
     }
     if (Form* target = RouteTarget(m)) Guarded([&] { target->Dispatch(m); });
+}
+
+// The form that asked gets the text first (unless it is gone); then the
+// input kept back meanwhile goes next, in its order, ahead of anything that
+// came since.
+void Application::DeliverSelectionText(const Message& m) {
+    std::optional<platform::Clipboard::Answer> answer = clipboard_.TakeAnswer({}, m);
+    if (!answer) return;
+    if (FindForm(answer->requester) && answer->onText) Guarded([&] { answer->onText(answer->text); });
+    for (auto it = answer->held.rbegin(); it != answer->held.rend(); ++it) queue_.PostNext(*it);
 }
 
 void Application::Idle() {

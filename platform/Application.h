@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "numbers/Exception.h"
+#include "platform/Clipboard.h"
 #include "platform/Component.h"
 #include "platform/Host.h"
 #include "platform/Message.h"
@@ -43,6 +44,8 @@ public:
     Host& GetHost() { return *host_; }
     FontEngine& Fonts() { return host_->Fonts(); }
     const platform::Screen& Screen() const { return screen_; }
+    // Copy and paste between programs.
+    platform::Clipboard& Clipboard() { return clipboard_; }
 
     // --- the hidden application window ------------------------------------
     WindowHandle Handle() const { return handle_; }
@@ -129,6 +132,7 @@ private:
     void ProcessMessage(Message m);
     bool CallHook(const Message& m);
     void Deliver(const Message& m);
+    void DeliverSelectionText(const Message& m);
     // Turns, waiting for the host when nothing is queued, while running() holds.
     void TurnWhile(const std::function<bool()>& running);
     Form* RouteTarget(const Message& m) const;
@@ -140,6 +144,7 @@ private:
     Host* host_;
     MessageQueue queue_;
     platform::Screen screen_;
+    platform::Clipboard clipboard_;
     WindowHandle handle_;
     WindowHandle nextHandle_;
     std::string title_;

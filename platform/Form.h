@@ -25,6 +25,7 @@
 
 #include "platform/Component.h"
 #include "platform/Control.h"
+#include "platform/EditCommands.h"
 #include "platform/Host.h"
 #include "platform/Message.h"
 #include "platform/ModalResult.h"
@@ -139,6 +140,9 @@ public:
 
     // The form's own key-press handler; sees characters first when KeyPreview is on.
     KeyPressEvent OnKeyPress;
+    // Copy and paste by the desktop's keys and middle button (EditCommands.h),
+    // whichever control has the focus; unset, those keys are ordinary keys.
+    std::function<void(EditCommand)> OnEditCommand;
     // Runs when the form is destroyed, after the forms it owns are gone.
     NotifyEvent OnDestroy;
 

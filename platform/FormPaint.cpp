@@ -85,6 +85,11 @@ void Form::MouseMessage(const Message& m) {
             captured->MouseUp(p);
         return;
     }
+    if (m.code == WM_MBUTTONDOWN && OnEditCommand) {
+        const std::function<void(EditCommand)> handler = OnEditCommand;
+        handler(EditCommand::PasteSelection);
+        return;
+    }
     if (m.code != WM_LBUTTONDOWN) return;
     // A press in an inactive window activates it first, as a window manager does.
     if (!active_) app.ActivateForm({}, *this);
@@ -134,7 +139,9 @@ void Form::Dispatch(const Message& m) {
         }
         case WM_MOUSEMOVE:
         case WM_LBUTTONDOWN:
-        case WM_LBUTTONUP: MouseMessage(m); break;
+        case WM_LBUTTONUP:
+        case WM_MBUTTONDOWN:
+        case WM_MBUTTONUP: MouseMessage(m); break;
         default: break;
     }
 }

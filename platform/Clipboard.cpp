@@ -6,8 +6,6 @@
 
 namespace platform {
 
-namespace {
-
 std::string Utf8OfLatin1(std::string_view text) {
     std::string out;
     out.reserve(text.size());
@@ -22,8 +20,6 @@ std::string Utf8OfLatin1(std::string_view text) {
     }
     return out;
 }
-
-}  // namespace
 
 bool Clipboard::Copy(std::string_view text) {
     if (text.empty()) return false;

@@ -9,6 +9,7 @@
 #include <deque>
 #include <functional>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "platform/Host.h"
@@ -18,6 +19,9 @@
 namespace platform {
 
 class Form;
+
+// A single-byte (Latin-1) text in UTF-8, the encoding programs exchange.
+std::string Utf8OfLatin1(std::string_view text);
 
 class Clipboard {
 public:

@@ -68,13 +68,14 @@ enum class Selection : std::uint8_t { Clipboard, Primary };
 
 // What a request for a selection's text brought.
 struct SelectionText {
-    enum class Status : std::uint8_t {
+    // Not "Status" or "None": Xlib defines both as macros.
+    enum class Outcome : std::uint8_t {
         Text,      // `text` is what the owner gave, UTF-8 as it came (it may be empty or malformed)
         TooLong,   // the owner's text is longer than the request allowed; `text` is empty
-        None,      // nobody offers text there
+        NoText,    // nobody offers text there
         TimedOut,  // the owner did not answer within kSelectionAnswerLimit
     };
-    Status status = Status::None;
+    Outcome outcome = Outcome::NoText;
     std::string text;
 };
 

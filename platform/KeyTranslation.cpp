@@ -24,7 +24,11 @@ std::uint8_t ControlCharacter(const Message& m) {
 
 std::optional<Message> TranslateKey(const Message& keyDown) {
     if (keyDown.code != WM_KEYDOWN && keyDown.code != WM_SYSKEYDOWN) return std::nullopt;
-    const std::uint8_t ch = keyDown.character != 0 ? keyDown.character : ControlCharacter(keyDown);
+    std::uint8_t ch = keyDown.character != 0 ? keyDown.character : ControlCharacter(keyDown);
+    // The number pad's point, whatever the layout prints on it (many print
+    // the locale's comma): the key the decimal symbol is typed with.
+    const std::uint32_t vk = KeyParamsOf(keyDown).virtualKey;
+    if (vk == VK_DECIMAL || vk == VK_SEPARATOR) ch = '.';
     if (ch == 0) return std::nullopt;
     Message m = keyDown;
     const bool alt = keyDown.code == WM_SYSKEYDOWN || (keyDown.modifiers & kModAlt) != 0;

@@ -113,13 +113,13 @@ bool HeadlessHost::RequestText(Selection s, WindowHandle requester, std::uint32_
     SelectionText answer;
     const std::optional<std::string>& content = content_[Index(s)];
     if (hung_[Index(s)]) {
-        answer.status = SelectionText::Status::TimedOut;
+        answer.outcome = SelectionText::Outcome::TimedOut;
     } else if (!content) {
-        answer.status = SelectionText::Status::None;
+        answer.outcome = SelectionText::Outcome::NoText;
     } else if (content->size() > maxBytes) {
-        answer.status = SelectionText::Status::TooLong;
+        answer.outcome = SelectionText::Outcome::TooLong;
     } else {
-        answer.status = SelectionText::Status::Text;
+        answer.outcome = SelectionText::Outcome::Text;
         answer.text = *content;
     }
     answers_[request] = std::move(answer);

@@ -63,11 +63,11 @@ struct ClipboardTest : AppFixture {
         Run();
     }
     static std::string Answer(const SelectionText& t) {
-        switch (t.status) {
-            case SelectionText::Status::Text: return "text " + t.text;
-            case SelectionText::Status::TooLong: return "too long";
-            case SelectionText::Status::None: return "none";
-            case SelectionText::Status::TimedOut: return "timed out";
+        switch (t.outcome) {
+            case SelectionText::Outcome::Text: return "text " + t.text;
+            case SelectionText::Outcome::TooLong: return "too long";
+            case SelectionText::Outcome::NoText: return "none";
+            case SelectionText::Outcome::TimedOut: return "timed out";
         }
         return "?";
     }

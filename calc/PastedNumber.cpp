@@ -11,6 +11,8 @@ namespace {
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
+// Narrower than base::TrimBlanks: a NUL or another control character at an
+// end makes the text no number.
 std::string_view TrimBlanksAndLineEnds(std::string_view s) {
     const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
     while (!s.empty() && blank(s.front())) s.remove_prefix(1);

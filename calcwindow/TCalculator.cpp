@@ -2,15 +2,17 @@
 
 #include <array>
 #include <cassert>
+#include <optional>
 #include <string>
 
+#include "base/TrimBlanks.h"
 #include "calc/CalculatorState.h"
 #include "calc/KeyOperations.h"
 #include "calc/PastedNumber.h"
 #include "numbers/Conversions.h"
 #include "numbers/DecimalMark.h"
 #include "platform/Application.h"
-#include "platform/MessageText.h"
+#include "platform/FormMessage.h"
 
 namespace calcwindow {
 
@@ -84,7 +86,7 @@ void TCalculator::KeyClick(calc::Key key) { calc::RunKey(key, display_); }
 void TCalculator::FormCreate(platform::Component*) {
     const int screenWidth = App()->Screen().Width();
     if (screenWidth != DesignScreenWidth) ScaleBy(screenWidth, DesignScreenWidth);
-    calc::State.Display = numbers::TrimBlanks(calc::State.Display.View());
+    calc::State.Display = base::TrimBlanks(calc::State.Display.View());
     if (calc::State.Display.Empty()) App()->SetMessageHook(*this, &TCalculator::HandleAppMessage);
     ShowText("0");
 }
@@ -138,7 +140,8 @@ void TCalculator::PasteNumber(std::string_view text) {
 // The Enter key, wherever it is typed, runs this window's Enter; a key-down
 // made with Alt held arrives as a system key and is not taken.
 void TCalculator::HandleAppMessage(const platform::Message& m, bool& handled) {
-    if (m.code != platform::WM_KEYDOWN || platform::KeyParamsOf(m).virtualKey != platform::VK_RETURN) return;
+    const std::optional<platform::KeyMessage> key = platform::KeyMessageOf(m);
+    if (!key || !key->down || key->system || key->virtualKey != platform::VK_RETURN) return;
     EnterClick(nullptr);
     handled = true;
 }

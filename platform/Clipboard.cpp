@@ -2,28 +2,14 @@
 
 #include <string>
 
+#include "base/Latin1.h"
 #include "platform/Form.h"
 
 namespace platform {
 
-std::string Utf8OfLatin1(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
-    for (const char c : text) {
-        const auto u = static_cast<unsigned char>(c);
-        if (u < 0x80) {
-            out += c;
-        } else {
-            out += char(0xC0 | (u >> 6));
-            out += char(0x80 | (u & 0x3F));
-        }
-    }
-    return out;
-}
-
 bool Clipboard::Copy(std::string_view text) {
     if (text.empty()) return false;
-    const std::string utf8 = Utf8OfLatin1(text);
+    const std::string utf8 = base::Utf8OfLatin1(text);
     const bool copied = host_->OfferText(Selection::Clipboard, utf8);
     // Where there is a primary selection, what was copied is also what is selected.
     const bool selected = host_->HasSelection(Selection::Primary) && host_->OfferText(Selection::Primary, utf8);
@@ -38,13 +24,13 @@ bool Clipboard::Paste(Form& requester, Selection selection, std::size_t maxBytes
     return true;
 }
 
-bool Clipboard::HoldBack(PlatformKey, const Message& m) {
+bool Clipboard::HoldBack(Badge<MessageLoop>, const Message& m) {
     if (!pending_ || !(IsKeyboardMessage(m.code) || IsMouseMessage(m.code))) return false;
     held_.push_back(m);
     return true;
 }
 
-std::optional<Clipboard::Answer> Clipboard::TakeAnswer(PlatformKey, const Message& m) {
+std::optional<Clipboard::Answer> Clipboard::TakeAnswer(Badge<MessageLoop>, const Message& m) {
     if (m.code != WM_SELECTIONTEXT || !pending_ || m.wParam != pending_->request) return std::nullopt;
     Answer answer{pending_->requester, std::move(pending_->onText), host_->TakeSelectionText(pending_->request),
                   std::move(held_)};

@@ -9,19 +9,16 @@
 #include <deque>
 #include <functional>
 #include <optional>
-#include <string>
 #include <string_view>
 
+#include "platform/Badge.h"
 #include "platform/Host.h"
 #include "platform/Message.h"
-#include "platform/PlatformKey.h"
 
 namespace platform {
 
 class Form;
-
-// A single-byte (Latin-1) text in UTF-8, the encoding programs exchange.
-std::string Utf8OfLatin1(std::string_view text);
+class MessageLoop;
 
 class Clipboard {
 public:
@@ -44,7 +41,7 @@ public:
 
     // --- the loop's side --------------------------------------------------
     // Input while an answer is awaited: kept, and true.
-    bool HoldBack(PlatformKey, const Message& m);
+    bool HoldBack(Badge<MessageLoop>, const Message& m);
     struct Answer {
         WindowHandle requester = kNoWindow;
         TextHandler onText;
@@ -53,7 +50,7 @@ public:
     };
     // The answer a WM_SELECTIONTEXT announces, with the input kept back
     // meanwhile; nothing for a message that answers no request of ours.
-    std::optional<Answer> TakeAnswer(PlatformKey, const Message& m);
+    std::optional<Answer> TakeAnswer(Badge<MessageLoop>, const Message& m);
 
 private:
     struct Pending {

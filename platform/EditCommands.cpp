@@ -1,13 +1,11 @@
 #include "platform/EditCommands.h"
 
 #include "platform/Form.h"
-#include "platform/MessageText.h"
 
 namespace platform {
 
-std::optional<EditCommand> EditCommandOfKey(const Message& keyDown) {
-    if (keyDown.code != WM_KEYDOWN) return std::nullopt;
-    const KeyParams key = KeyParamsOf(keyDown);
+std::optional<EditCommand> EditCommandOfKey(const KeyMessage& key) {
+    if (!key.down || key.system) return std::nullopt;
     const std::uint8_t mods = key.modifiers & (kModShift | kModCtrl | kModAlt);
     struct Binding {
         std::uint32_t virtualKey;
@@ -25,9 +23,9 @@ std::optional<EditCommand> EditCommandOfKey(const Message& keyDown) {
     return std::nullopt;
 }
 
-bool ProcessEditCommand(Form& form, const Message& keyDown) {
+bool ProcessEditCommand(Form& form, const KeyMessage& key) {
     if (!form.OnEditCommand) return false;
-    const std::optional<EditCommand> command = EditCommandOfKey(keyDown);
+    const std::optional<EditCommand> command = EditCommandOfKey(key);
     if (!command) return false;
     // A copy: the handler may replace the form's handler while it runs.
     const std::function<void(EditCommand)> handler = form.OnEditCommand;

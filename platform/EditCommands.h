@@ -8,7 +8,7 @@
 
 #include <optional>
 
-#include "platform/Message.h"
+#include "platform/FormMessage.h"
 
 namespace platform {
 
@@ -19,12 +19,12 @@ enum class EditCommand {
 };
 
 // The command a key-down stands for, with exactly its modifiers held (Ctrl
-// alone, Shift alone); nothing for any other message.  Alt keys never are.
-std::optional<EditCommand> EditCommandOfKey(const Message& keyDown);
+// alone, Shift alone); nothing for a key-up.  System (Alt) keys never are.
+std::optional<EditCommand> EditCommandOfKey(const KeyMessage& key);
 
 class Form;
 // The loop's stage: runs the form's OnEditCommand for such a key-down; true
 // when it took the key.
-bool ProcessEditCommand(Form& form, const Message& keyDown);
+bool ProcessEditCommand(Form& form, const KeyMessage& key);
 
 }  // namespace platform

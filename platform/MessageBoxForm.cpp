@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/Application.h"
+#include "platform/layout/FormLayout.h"
 
 namespace platform {
 

@@ -8,7 +8,7 @@
 
 #include "platform/Clipboard.h"
 #include "platform/EditCommands.h"
-#include "platform/MessageText.h"
+#include "platform/debug/MessageText.h"
 #include "support/AppFixture.h"
 
 using namespace platform;
@@ -36,11 +36,10 @@ TEST(EditCommands, KeysOfTheDesktop) {
         {VK_DELETE, S, std::nullopt},
     };
     for (const Case& c : cases) {
-        Message m = MessageFor(kNoWindow, (c.modifiers & A) ? WM_SYSKEYDOWN : WM_KEYDOWN, c.vk);
-        m.modifiers = c.modifiers;
-        EXPECT_EQ(EditCommandOfKey(m), c.command) << VirtualKeyName(c.vk) << " modifiers " << int(c.modifiers);
-        m.code = WM_KEYUP;
-        EXPECT_EQ(EditCommandOfKey(m), std::nullopt) << "a key-up is no command";
+        KeyMessage key{true, c.vk, 0, c.modifiers, false, (c.modifiers & A) != 0};
+        EXPECT_EQ(EditCommandOfKey(key), c.command) << VirtualKeyName(c.vk) << " modifiers " << int(c.modifiers);
+        key.down = false;
+        EXPECT_EQ(EditCommandOfKey(key), std::nullopt) << "a key-up is no command";
     }
 }
 

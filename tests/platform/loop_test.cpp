@@ -7,6 +7,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -331,6 +332,54 @@ TEST_F(Loop, PaintingIsMergedAndPresentedOncePerIdleTurn) {
     Run();
     EXPECT_EQ(host.Window(form->Handle())->presentCount, before + 1) << "nothing changed, nothing presented";
     EXPECT_EQ(*host.Window(form->Handle())->presented, form->Pixels());
+}
+
+// A form whose painting runs `paint` first.
+class PaintingForm : public LoggingForm {
+public:
+    PaintingForm(Component& owner, std::vector<std::string>& log, std::function<void()> paint)
+        : LoggingForm(owner, testsupport::FourButtonLayout("Painting"), log), paint_(std::move(paint)) {}
+
+protected:
+    void PaintClient(Painter&) override {
+        if (paint_) paint_();
+    }
+
+private:
+    std::function<void()> paint_;
+};
+
+// Painting runs in the loop's idle turn, inside the guard like every handler:
+// an error there is reported, and the forms after it still paint.
+TEST_F(Loop, ErrorInPaintingIsReportedAndTheOtherFormsStillPaint) {
+    bool fail = true;
+    auto& failing = app.CreateForm<PaintingForm>(log, [&] {
+        if (std::exchange(fail, false)) throw numbers::EOverflow();
+    });
+    auto& after = MakeForm(testsupport::FourButtonLayout("After"));
+    failing.Show();
+    after.Show();
+    ASSERT_TRUE(AppRig::Run());
+    ASSERT_EQ(host.MessageBoxes().size(), 1u);
+    EXPECT_EQ(host.MessageBoxes()[0].text, "Floating point overflow.");
+    ASSERT_NE(host.Window(after.Handle())->presented, std::nullopt);
+    EXPECT_EQ(*host.Window(after.Handle())->presented, after.Pixels());
+}
+
+// The idle walk over the forms holds handles: a form that an earlier form's
+// painting destroys is skipped, not touched (AddressSanitizer sees a touch).
+TEST_F(Loop, FormDestroyedByAnEarlierFormsPaintingIsSkipped) {
+    LoggingForm* victim = nullptr;
+    auto& painting = app.CreateForm<PaintingForm>(log, [&] {
+        if (victim) std::exchange(victim, nullptr)->Destroy();
+    });
+    victim = &MakeForm(testsupport::FourButtonLayout("Victim"));
+    const WindowHandle gone = victim->Handle();
+    painting.Show();
+    victim->Show();
+    Run();
+    EXPECT_EQ(app.FindForm(gone), nullptr);
+    EXPECT_TRUE(host.MessageBoxes().empty());
 }
 
 TEST(KeyTranslation, KeyDownsGiveTheirCharacters) {

@@ -1,10 +1,11 @@
-// Messages in words, and the typed views of their parameters.
+// Messages in words, for test failures and probes.
 
 #include <optional>
 
 #include <gtest/gtest.h>
 
-#include "platform/MessageText.h"
+#include "platform/debug/MessageText.h"
+#include "support/MessagePrinting.h"
 
 namespace {
 
@@ -48,25 +49,6 @@ TEST(MessageText, GoogleTestPrintsAMessageInWords) {
     EXPECT_EQ(::testing::PrintToString(Make(WM_KEYDOWN, VK_ESCAPE)), "WM_KEYDOWN VK_ESCAPE");
     const std::optional<Message> some = Make(WM_CHAR, 'x');
     EXPECT_EQ(::testing::PrintToString(some), "(WM_CHAR 'x')");
-}
-
-TEST(MessageText, KeyAndCharacterParametersReadBackWhatWasPosted) {
-    Message down = Make(WM_KEYDOWN, VK_TAB);
-    down.modifiers = kModShift;
-    down.repeat = true;
-    const KeyParams k = KeyParamsOf(down);
-    EXPECT_EQ(k.virtualKey, std::uint32_t(VK_TAB));
-    EXPECT_EQ(k.modifiers, kModShift);
-    EXPECT_TRUE(k.repeat);
-    EXPECT_EQ(CharOf(Make(WM_CHAR, 0xE9)), char(0xE9));
-}
-
-TEST(MessageText, MouseParametersReadBackWhatWasPosted) {
-    const MouseParams p = MouseParamsOf(Make(WM_MOUSEMOVE, MK_LBUTTON | MK_CONTROL, MakePointParam(-3, 700)));
-    EXPECT_EQ(p.client, (Point{-3, 700}));
-    EXPECT_TRUE(p.leftHeld);
-    EXPECT_TRUE(p.control);
-    EXPECT_FALSE(p.shift);
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 #include "platform/host/sdl/X11SelectionReader.h"
 
-#include "platform/Clipboard.h"
+#include "base/Latin1.h"
 
 #ifdef CALC_HAVE_X11
 #include <X11/Xatom.h>
@@ -112,7 +112,7 @@ private:
             } else {
                 const std::string_view bytes(reinterpret_cast<const char*>(data), items);
                 answer.outcome = SelectionText::Outcome::Text;
-                answer.text = type == XA_STRING ? Utf8OfLatin1(bytes) : std::string(bytes);
+                answer.text = type == XA_STRING ? base::Utf8OfLatin1(bytes) : std::string(bytes);
             }
         }
         if (data) XFree(data);

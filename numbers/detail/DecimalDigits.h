@@ -1,12 +1,12 @@
 #pragma once
 // The digit generation of WriteNumber without any allocation: the shared core
-// of ToDecimalForm, WriteNumber and ResultDisplayText.
+// of WriteNumber and ResultDisplayText.
 
 #include <cstdint>
 
 #include "numbers/Extended.h"
 
-namespace numbers {
+namespace numbers::detail {
 
 struct DecimalDigits {
     static constexpr int kGenerated = 18;  // digits taken from the scaled integer
@@ -33,4 +33,4 @@ inline bool UsesScientificNotation(const DecimalDigits& d) {
 // Writes "E", an optional "-" and |exponent - 1|; returns the end.
 char* WriteExponent(char* out, int exponent);
 
-}  // namespace numbers
+}  // namespace numbers::detail

@@ -1,9 +1,10 @@
+#include "numbers/detail/ScaleByPowerOfTen.h"
+
 #include <cassert>
 
-#include "numbers/Conversions.h"
-#include "numbers/PowerTables.h"
+#include "numbers/detail/PowerTables.h"
 
-namespace numbers {
+namespace numbers::detail {
 
 // Each step is one extended operation, rounded to nearest.  The callers keep
 // |n| within the tables' reach and look at the result themselves, so the
@@ -28,4 +29,4 @@ Extended ScaleByPowerOfTen(Extended x, int n) {
     return Extended(v);
 }
 
-}  // namespace numbers
+}  // namespace numbers::detail

@@ -1,11 +1,11 @@
-#include "numbers/DecimalDigits.h"
+#include "numbers/detail/DecimalDigits.h"
 
 #include <cassert>
 
-#include "numbers/Conversions.h"
-#include "numbers/ExtendedBits.h"
+#include "numbers/detail/ExtendedBits.h"
+#include "numbers/detail/ScaleByPowerOfTen.h"
 
-namespace numbers {
+namespace numbers::detail {
 
 namespace {
 
@@ -125,4 +125,4 @@ char* WriteExponent(char* out, int exponent) {
     return out;
 }
 
-}  // namespace numbers
+}  // namespace numbers::detail

@@ -1,6 +1,6 @@
-#include "numbers/PowerTables.h"
+#include "numbers/detail/PowerTables.h"
 
-namespace numbers {
+namespace numbers::detail {
 
 // Exact up to 10^27 (5^27 < 2^64); every later entry is the nearest extended
 // value, which is what g++ makes of a decimal literal.
@@ -15,4 +15,4 @@ const std::array<long double, PowerTables::kMediumCount> PowerTables::medium = {
 const std::array<long double, PowerTables::kLargeCount> PowerTables::large = {
     1.0L, 1e512L, 1e1024L, 1e1536L, 1e2048L, 1e2560L, 1e3072L, 1e3584L, 1e4096L, 1e4608L};
 
-}  // namespace numbers
+}  // namespace numbers::detail

@@ -17,7 +17,7 @@
 #include <cfenv>
 #endif
 
-namespace numbers {
+namespace numbers::detail {
 
 #if defined(__x86_64__) || defined(__i386__)
 
@@ -108,4 +108,4 @@ private:
 
 #endif
 
-}  // namespace numbers
+}  // namespace numbers::detail

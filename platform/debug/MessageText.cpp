@@ -1,18 +1,16 @@
-#include "platform/MessageText.h"
+#include "platform/debug/MessageText.h"
 
-#include <cstdio>
 #include <string_view>
 #include <utility>
+
+#include "base/Hex.h"
+#include "platform/FormMessage.h"
 
 namespace platform {
 
 namespace {
 
-std::string Hex(std::uint32_t v) {
-    char text[16];
-    std::snprintf(text, sizeof text, "0x%04X", v);
-    return text;
-}
+std::string Hex(std::uint32_t v) { return "0x" + base::Hex(v, 4); }
 
 constexpr std::pair<std::uint32_t, std::string_view> kCodes[] = {
     {WM_NULL, "WM_NULL"},
@@ -86,10 +84,6 @@ constexpr std::pair<std::uint32_t, std::string_view> kKeys[] = {
     {VK_OEM_102, "VK_OEM_102"},
 };
 
-bool IsKey(std::uint32_t code) {
-    return code == WM_KEYDOWN || code == WM_KEYUP || code == WM_SYSKEYDOWN || code == WM_SYSKEYUP;
-}
-
 }  // namespace
 
 std::string MessageCodeName(std::uint32_t code) {
@@ -110,20 +104,18 @@ std::string VirtualKeyName(std::uint32_t vk) {
 
 std::string Describe(const Message& m) {
     std::string text = MessageCodeName(m.code);
-    if (IsKey(m.code)) {
-        const KeyParams k = KeyParamsOf(m);
-        text += " " + VirtualKeyName(k.virtualKey);
-        if (k.modifiers & kModShift) text += " +Shift";
-        if (k.modifiers & kModCtrl) text += " +Ctrl";
-        if (k.modifiers & kModAlt) text += " +Alt";
-        if (k.repeat) text += " (repeat)";
-    } else if (m.code == WM_CHAR || m.code == WM_SYSCHAR) {
-        const auto c = static_cast<unsigned char>(CharOf(m));
+    if (const std::optional<KeyMessage> k = KeyMessageOf(m)) {
+        text += " " + VirtualKeyName(k->virtualKey);
+        if (k->modifiers & kModShift) text += " +Shift";
+        if (k->modifiers & kModCtrl) text += " +Ctrl";
+        if (k->modifiers & kModAlt) text += " +Alt";
+        if (k->repeat) text += " (repeat)";
+    } else if (const std::optional<CharMessage> ch = CharMessageOf(m)) {
+        const auto c = static_cast<unsigned char>(ch->character);
         text += c >= 0x20 && c < 0x7F ? " '" + std::string(1, char(c)) + "'" : " " + Hex(c);
-    } else if (m.code == WM_MOUSEMOVE || m.code == WM_LBUTTONDOWN || m.code == WM_LBUTTONUP) {
-        const MouseParams p = MouseParamsOf(m);
-        text += " " + std::to_string(p.client.x) + "," + std::to_string(p.client.y);
-        if (p.leftHeld) text += " +Left";
+    } else if (const std::optional<MouseMessage> p = MouseMessageOf(m)) {
+        text += " " + std::to_string(p->client.x) + "," + std::to_string(p->client.y);
+        if (p->leftHeld) text += " +Left";
     }
     return text;
 }

@@ -5,7 +5,7 @@
 
 #include <array>
 
-namespace numbers {
+namespace numbers::detail {
 
 struct PowerTables {
     static constexpr int kSmallCount = 32;   // 10^0 .. 10^31
@@ -23,4 +23,4 @@ struct PowerTables {
 };
 static_assert(PowerTables::kMaxScale == 5119);
 
-}  // namespace numbers
+}  // namespace numbers::detail

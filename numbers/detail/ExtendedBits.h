@@ -8,7 +8,7 @@
 
 #include "numbers/Extended.h"
 
-namespace numbers {
+namespace numbers::detail {
 
 struct ExtendedFields {
     bool negative = false;
@@ -39,4 +39,4 @@ inline long double FromFields(const ExtendedFields& f) {
     return v;
 }
 
-}  // namespace numbers
+}  // namespace numbers::detail

@@ -9,9 +9,9 @@
 #include <cassert>
 #include <cstdint>
 
-#include "numbers/ExtendedBits.h"
+#include "numbers/detail/ExtendedBits.h"
 
-namespace numbers {
+namespace numbers::detail {
 
 // A positive normal extended value: significand * 2^(exponent - 63), the top
 // bit of the significand set; the exponent is unbiased and not range-checked.
@@ -117,4 +117,4 @@ inline bool InNormalRange(const NormalValue& v) {
     return biased >= 1 && biased < ExtendedFormat::kMaxBiasedExponent;
 }
 
-}  // namespace numbers
+}  // namespace numbers::detail

@@ -12,7 +12,7 @@ fonts-dseg fonts-open-sans fonts-dejavu-core fonts-dejavu-extra"
 
 if [ "${1:-}" = "--test" ]; then
   PACKAGES="$PACKAGES clang libclang-rt-14-dev
-xvfb xdotool openbox x11-utils x11-xkb-utils imagemagick
+xvfb xdotool openbox x11-utils x11-xkb-utils imagemagick xclip
 locales"
 fi
 # The Debian package and its checks (scripts/package.sh; the install tests).

@@ -21,6 +21,8 @@ platform::Bitmap ProgramIcon() {
     return platform::DecodeBitmap(*bytes);
 }
 
+}  // namespace
+
 void CreateWindows(platform::Application& app) {
     // For trying a layout or a picture without rebuilding: its files replace
     // the embedded ones of the same name.
@@ -30,6 +32,8 @@ void CreateWindows(platform::Application& app) {
     app.SetIcon(ProgramIcon());
     app.CreateForm<mainwindow::TForm1>();
 }
+
+namespace {
 
 int ReportStartUpError(platform::Application& app, const numbers::Exception& e, std::string_view programFile) {
     app.ShowApplicationError(e, programFile, ModuleOffset(e.RaiseAddress()));

@@ -8,6 +8,10 @@
 
 #include "platform/Host.h"
 
+namespace platform {
+class Application;
+}
+
 namespace app {
 
 inline constexpr std::string_view kTitle = "Calculator form by QAV Software";
@@ -15,5 +19,10 @@ inline constexpr int kExitStartUpError = 1;
 
 // programFile: the program's file, as the start-up error report names it.
 int RunProgram(platform::Host& host, std::string_view programFile);
+
+// The steps before the loop: the resource folder (CALCFORM_RESOURCES), the
+// title, the icon and the main window, created hidden.  Raises what the
+// start-up error report shows.
+void CreateWindows(platform::Application& app);
 
 }  // namespace app

@@ -78,6 +78,7 @@ void Form::Retire() {
     Application* app = App();
     if (visible_) Hide();
     if (handle_ != kNoWindow) {
+        app->Notify(FormEvent{FormEvent::Kind::Destroyed, *this});
         if (hostWindow_) app->GetHost().DestroyWindow(handle_);
         app->UnregisterForm({}, *this);
     }
@@ -105,6 +106,7 @@ void Form::Show() {
         visible_ = true;
         app.GetHost().Show(handle_);
         Invalidate();
+        app.Notify(FormEvent{FormEvent::Kind::Shown, *this});
     }
     app.ActivateForm({}, *this);
 }
@@ -116,6 +118,7 @@ void Form::Hide() {
     CancelCapture();
     app.GetHost().Hide(handle_);
     app.FormHidden({}, *this);
+    app.Notify(FormEvent{FormEvent::Kind::Hidden, *this});
 }
 
 void Form::Close() {
@@ -135,6 +138,7 @@ void Form::SetEnabled(bool enabled) {
     if (enabled == enabled_) return;
     enabled_ = enabled;
     if (!enabled_) CancelCapture();
+    App()->Notify(FormEvent{FormEvent::Kind::EnabledChanged, *this});
 }
 
 }  // namespace platform

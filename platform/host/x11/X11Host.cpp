@@ -30,6 +30,7 @@
 #include "platform/host/x11/X11Image.h"
 #include "platform/host/x11/X11InputMethod.h"
 #include "platform/host/x11/X11KeyMap.h"
+#include "platform/host/x11/X11Selections.h"
 #include "platform/host/x11/X11WindowHints.h"
 
 namespace platform {
@@ -176,11 +177,15 @@ struct X11Host::State {
     int wakeRead = -1;
     int wakeWrite = -1;
     std::atomic<bool> settingsChanged{false};
+    // WakeFromAnyThread: the waiting PumpEvents returns even with no message.
+    std::atomic<bool> wakeRequested{false};
     std::unique_ptr<SessionSignals> signals;
     std::unique_ptr<FileChangeWatcher> settingsWatch;
+    std::unique_ptr<x11::X11Selections> selections;
 
     ~State() {
         // The threads write to the pipe: they end before it closes.
+        selections.reset();
         settingsWatch.reset();
         signals.reset();
         input.reset();
@@ -310,12 +315,25 @@ int X11Host::State::TakeAnnouncements(MessageQueue& queue) {
         queue.Post(MakeMessage(kNoWindow, WM_ENDSESSION, lastInputTime));
         ++posted;
     }
+    // Each answer to the form that asked.
+    if (selections) {
+        for (const x11::X11Selections::Ready& r : selections->TakeReady()) {
+            Message m = MakeMessage(r.requester, WM_SELECTIONTEXT, lastInputTime);
+            m.wParam = r.request;
+            queue.Post(m);
+            ++posted;
+        }
+    }
     return posted;
 }
 
 // Every event becomes at most a couple of messages; returns how many.
 int X11Host::State::Translate(XEvent& e, MessageQueue& queue) {
     switch (e.type) {
+        case SelectionRequest:
+        case SelectionClear:
+            if (selections) selections->Handle(e);
+            return 0;
         case KeyPress:
         case KeyRelease: return TranslateKey(e.xkey, queue);
         case ButtonPress:
@@ -507,12 +525,15 @@ std::uint32_t X11Host::State::PositionKey(unsigned int keycode) {
 int X11Host::State::TranslateButton(const XButtonEvent& b, MessageQueue& queue) {
     cursor = {b.x_root, b.y_root};
     lastInputTime = b.time;
-    // Only the left button means anything to the program.
+    // The left button, and the middle one that pastes the primary selection.
     const WindowHandle target = HandleOf(b.window);
-    if (b.button != Button1 || target == kNoWindow) return 0;
+    const bool left = b.button == Button1;
+    if ((!left && b.button != Button2) || target == kNoWindow) return 0;
     const bool down = b.type == ButtonPress;
-    Message m = MakeMessage(target, down ? WM_LBUTTONDOWN : WM_LBUTTONUP, b.time);
-    m.wParam = MouseKeysOf(b.state, down);
+    const std::uint32_t code = left ? (down ? WM_LBUTTONDOWN : WM_LBUTTONUP) : (down ? WM_MBUTTONDOWN : WM_MBUTTONUP);
+    Message m = MakeMessage(target, code, b.time);
+    // The state is the buttons' before this one changed.
+    m.wParam = MouseKeysOf(b.state, left ? down : (b.state & Button1Mask) != 0);
     m.lParam = MakePointParam(b.x, b.y);
     queue.Post(m);
     return 1;
@@ -619,6 +640,7 @@ std::unique_ptr<X11Host> X11Host::Create(std::string_view appName, std::string& 
     state->gc = XCreateGC(display, state->root, 0, nullptr);
     state->windowManager = x11::WindowManagerRunning(display);
     state->input = std::make_unique<x11::X11InputMethod>(display, appName);
+    state->selections = std::make_unique<x11::X11Selections>(display, [raw] { raw->Wake(); });
     state->fonts = fonts.get();
     return std::unique_ptr<X11Host>(new X11Host(std::move(state)));
 }
@@ -869,7 +891,27 @@ void X11Host::PumpEvents(MessageQueue& queue, bool wait) {
         }
         posted += s.TakeAnnouncements(queue);
         read = fds[0].revents != 0;
+        if (s.wakeRequested.exchange(false)) wait = false;
     }
 }
+
+void X11Host::WakeFromAnyThread() {
+    state_->wakeRequested = true;
+    state_->Wake();
+}
+
+// --- selections --------------------------------------------------------------------
+
+bool X11Host::HasSelection(Selection) const { return true; }
+
+bool X11Host::OfferText(Selection selection, std::string_view utf8) {
+    return state_->selections->Offer(selection, utf8, state_->lastInputTime);
+}
+
+bool X11Host::RequestText(Selection selection, WindowHandle requester, std::uint32_t request, std::size_t maxBytes) {
+    return state_->selections->Request(selection, requester, request, maxBytes);
+}
+
+SelectionText X11Host::TakeSelectionText(std::uint32_t request) { return state_->selections->Take(request); }
 
 }  // namespace platform

@@ -20,7 +20,10 @@
 //    through XIM; the character a key gives as Latin-1; Alt keys as system
 //    keys; auto-repeat told apart by the server (no look through the queue)
 //  - the left mouse button and motion, with the pointer held by the window
-//    while the button is (the server's own grab)
+//    while the button is (the server's own grab); the middle button
+//  - the clipboard and the primary selection (X11Selections.h): offers
+//    owned by a window of their own, reads on a thread and connection of
+//    their own, within kSelectionAnswerLimit
 //  - close requests, the end of the session (SIGTERM, SIGHUP, SIGINT),
 //    changes of the regional settings (the per-user locale.conf)
 //  - the screen's size (of the default screen)
@@ -67,6 +70,11 @@ public:
     std::unique_ptr<PixelMemory> WindowMemory(WindowHandle w, Size size) override;
     void Present(WindowHandle w, const PixelBuffer& pixels, Rect painted) override;
     void PumpEvents(MessageQueue& queue, bool wait) override;
+    void WakeFromAnyThread() override;
+    bool HasSelection(Selection selection) const override;
+    bool OfferText(Selection selection, std::string_view utf8) override;
+    bool RequestText(Selection selection, WindowHandle requester, std::uint32_t request, std::size_t maxBytes) override;
+    SelectionText TakeSelectionText(std::uint32_t request) override;
 
     struct State;  // everything the host holds, in X11Host.cpp
 

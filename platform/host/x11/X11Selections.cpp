@@ -1,0 +1,147 @@
+#include "platform/host/x11/X11Selections.h"
+
+#include <X11/Xatom.h>
+
+#include <optional>
+#include <utility>
+
+namespace platform::x11 {
+
+namespace {
+
+// Latin-1 for the classic STRING target; none when the text has characters
+// beyond it (or is no UTF-8).
+std::optional<std::string> Latin1Of(std::string_view utf8) {
+    std::string out;
+    for (std::size_t i = 0; i < utf8.size(); ++i) {
+        const auto c = static_cast<unsigned char>(utf8[i]);
+        if (c < 0x80) {
+            out.push_back(char(c));
+        } else if ((c == 0xC2 || c == 0xC3) && i + 1 < utf8.size() &&
+                   (static_cast<unsigned char>(utf8[i + 1]) & 0xC0) == 0x80) {
+            out.push_back(char(((c & 0x03) << 6) | (static_cast<unsigned char>(utf8[++i]) & 0x3F)));
+        } else {
+            return std::nullopt;
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+X11Selections::X11Selections(Display* display, std::function<void()> wake)
+    : display_(display),
+      wake_(std::move(wake)),
+      clipboard_(XInternAtom(display, "CLIPBOARD", False)),
+      targets_(XInternAtom(display, "TARGETS", False)),
+      utf8_(XInternAtom(display, "UTF8_STRING", False)),
+      text_(XInternAtom(display, "TEXT", False)),
+      timestamp_(XInternAtom(display, "TIMESTAMP", False)) {}
+
+X11Selections::~X11Selections() {
+    reader_.reset();
+    if (owner_ != None) XDestroyWindow(display_, owner_);
+}
+
+bool X11Selections::Offer(Selection selection, std::string_view utf8, Time time) {
+    if (owner_ == None) {
+        owner_ = XCreateWindow(display_, DefaultRootWindow(display_), -1, -1, 1, 1, 0, 0, InputOnly, CopyFromParent, 0,
+                               nullptr);
+        if (owner_ == None) return false;
+    }
+    const Atom atom = AtomOf(selection);
+    XSetSelectionOwner(display_, atom, owner_, time);
+    // The server refuses an owner whose time is older than the present owner's.
+    if (XGetSelectionOwner(display_, atom) != owner_) {
+        offers_.erase(atom);
+        return false;
+    }
+    offers_[atom] = Offered{std::string(utf8), time};
+    return true;
+}
+
+bool X11Selections::Request(Selection selection, WindowHandle requester, std::uint32_t request, std::size_t maxBytes) {
+    if (!reader_) reader_ = SelectionReader::Create(wake_);
+    return reader_ && reader_->Request(selection, requester, request, maxBytes);
+}
+
+std::vector<X11Selections::Ready> X11Selections::TakeReady() {
+    if (reader_) {
+        for (SelectionReader::Answer& a : reader_->TakeAnswers()) {
+            answers_[a.request] = std::move(a.text);
+            ready_.push_back({a.requester, a.request});
+        }
+    }
+    return std::exchange(ready_, {});
+}
+
+SelectionText X11Selections::Take(std::uint32_t request) {
+    auto it = answers_.find(request);
+    if (it == answers_.end()) return {};
+    SelectionText answer = std::move(it->second);
+    answers_.erase(it);
+    return answer;
+}
+
+bool X11Selections::Handle(const XEvent& e) {
+    if (owner_ == None) return false;
+    if (e.type == SelectionClear && e.xselectionclear.window == owner_) {
+        offers_.erase(e.xselectionclear.selection);
+        return true;
+    }
+    if (e.type == SelectionRequest && e.xselectionrequest.owner == owner_) {
+        Answer(e.xselectionrequest);
+        return true;
+    }
+    return false;
+}
+
+// The answer goes into the requester's property, and a SelectionNotify says
+// which (None: not given).
+void X11Selections::Answer(const XSelectionRequestEvent& r) {
+    // A requester of the oldest kind names no property: the target serves.
+    const Atom property = r.property != None ? r.property : r.target;
+    bool given = false;
+    const auto offer = offers_.find(r.selection);
+    // A request from before the offer asks about an earlier owner.
+    if (offer != offers_.end() &&
+        (r.time == CurrentTime || offer->second.since == CurrentTime || r.time >= offer->second.since)) {
+        const std::string& text = offer->second.utf8;
+        // One request must carry it, with room for the request itself.
+        const long room =
+            (XExtendedMaxRequestSize(display_) ? XExtendedMaxRequestSize(display_) : XMaxRequestSize(display_)) * 4 -
+            64;
+        if (r.target == targets_) {
+            const Atom targets[] = {targets_, utf8_, XA_STRING, text_, timestamp_};
+            XChangeProperty(display_, r.requestor, property, XA_ATOM, 32, PropModeReplace,
+                            reinterpret_cast<const unsigned char*>(targets), int(std::size(targets)));
+            given = true;
+        } else if (r.target == timestamp_) {
+            const long since = long(offer->second.since);
+            XChangeProperty(display_, r.requestor, property, XA_INTEGER, 32, PropModeReplace,
+                            reinterpret_cast<const unsigned char*>(&since), 1);
+            given = true;
+        } else if ((r.target == utf8_ || r.target == text_) && long(text.size()) <= room) {
+            XChangeProperty(display_, r.requestor, property, utf8_, 8, PropModeReplace,
+                            reinterpret_cast<const unsigned char*>(text.data()), int(text.size()));
+            given = true;
+        } else if (r.target == XA_STRING) {
+            if (const auto latin1 = Latin1Of(text); latin1 && long(latin1->size()) <= room) {
+                XChangeProperty(display_, r.requestor, property, XA_STRING, 8, PropModeReplace,
+                                reinterpret_cast<const unsigned char*>(latin1->data()), int(latin1->size()));
+                given = true;
+            }
+        }
+    }
+    XEvent notify{};
+    notify.xselection.type = SelectionNotify;
+    notify.xselection.display = display_;
+    notify.xselection.requestor = r.requestor;
+    notify.xselection.selection = r.selection;
+    notify.xselection.target = r.target;
+    notify.xselection.property = given ? property : None;
+    notify.xselection.time = r.time;
+    XSendEvent(display_, r.requestor, False, NoEventMask, &notify);
+}
+
+}  // namespace platform::x11

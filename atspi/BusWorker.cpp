@@ -239,7 +239,20 @@ void BusWorker::Shared::Serve(const DBusLibrary& lib, const std::string& address
 
         std::vector<pollfd> fds{{bus->Fd(), short(POLLIN | (bus->WantsWrite() ? POLLOUT : 0)), 0}};
         if (session) fds.push_back({session->Fd(), POLLIN, 0});
-        if (!Wait(fds, -1)) break;
+        if (!Wait(fds, -1)) {
+            // What the GUI thread answered before it let go still goes out:
+            // the reply to the action that closed the program among it.
+            std::vector<BusMessage> last;
+            {
+                std::lock_guard lock(mutex);
+                last.swap(outbox);
+            }
+            for (BusMessage& m : last) {
+                if (m.kind != BusMessage::Kind::Signal) bus->Send(m);
+            }
+            bus->Pump();
+            break;
+        }
         if (fds[0].revents & (POLLIN | POLLOUT | POLLHUP | POLLERR)) {
             if (!bus->Pump()) break;
         }

@@ -16,7 +16,7 @@ fonts-dseg fonts-open-sans fonts-dejavu-core fonts-dejavu-extra"
 # bus, the accessibility bus and the client library a screen reader reads with.
 if [ "${1:-}" = "--test" ]; then
   PACKAGES="$PACKAGES clang libclang-rt-14-dev
-xvfb xdotool openbox x11-utils x11-xkb-utils imagemagick xclip
+xvfb xdotool openbox x11-utils x11-xkb-utils imagemagick xclip ibus
 locales
 dbus at-spi2-core python3-pyatspi python3-gi gir1.2-atspi-2.0 libdbus-1-3"
 fi

@@ -141,18 +141,13 @@ bool HeadlessHost::RequestText(Selection s, WindowHandle requester, std::uint32_
         answer.outcome = SelectionText::Outcome::Text;
         answer.text = *content;
     }
-    answers_[request] = std::move(answer);
-    Post(MessageFor(requester, WM_SELECTIONTEXT, request));
+    answers_.Store(requester, request, std::move(answer));
+    for (const SelectionAnswers::Ready& r : answers_.TakeReady())
+        Post(MessageFor(r.requester, WM_SELECTIONTEXT, r.request));
     return true;
 }
 
-SelectionText HeadlessHost::TakeSelectionText(std::uint32_t request) {
-    auto it = answers_.find(request);
-    if (it == answers_.end()) return {};
-    SelectionText answer = std::move(it->second);
-    answers_.erase(it);
-    return answer;
-}
+SelectionText HeadlessHost::TakeSelectionText(std::uint32_t request) { return answers_.Take(request); }
 
 const HeadlessHost::WindowState* HeadlessHost::Window(WindowHandle w) const {
     auto it = windows_.find(w);

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "platform/Host.h"
+#include "platform/SelectionAnswers.h"
 
 namespace platform {
 
@@ -148,7 +149,7 @@ private:
     std::optional<std::string> content_[2];
     bool hung_[2] = {false, false};
     int requests_ = 0;
-    std::map<std::uint32_t, SelectionText> answers_;  // posted, not yet taken
+    SelectionAnswers answers_;  // posted, not yet taken
 };
 
 }  // namespace platform

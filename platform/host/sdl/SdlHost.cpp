@@ -17,8 +17,8 @@
 #include "platform/host/fonts/TtfFontEngine.h"
 #include "platform/host/sdl/FileChangeWatcher.h"
 #include "platform/host/sdl/NoBusLaunch.h"
-#include "platform/host/sdl/SdlLibrary.h"
 #include "platform/host/sdl/SdlKeyMap.h"
+#include "platform/host/sdl/SdlLibrary.h"
 #include "platform/host/sdl/SdlSelections.h"
 #include "platform/host/sdl/SdlX11Window.h"
 #include "platform/host/sdl/SessionSignals.h"
@@ -179,7 +179,7 @@ int SdlHost::State::TakeAnnouncements(MessageQueue& queue) {
 int SdlHost::State::PostSelectionAnswers(MessageQueue& queue) {
     if (!selections) return 0;
     int posted = 0;
-    for (const SdlSelections::Ready& r : selections->TakeReady()) {
+    for (const SelectionAnswers::Ready& r : selections->TakeReady()) {
         Message m = MakeMessage(r.requester, WM_SELECTIONTEXT, SDL_GetTicks());
         m.wParam = r.request;
         queue.Post(m);

@@ -52,27 +52,17 @@ bool SdlSelections::Offer(Selection selection, std::string_view utf8) {
 bool SdlSelections::Request(Selection selection, WindowHandle requester, std::uint32_t request, std::size_t maxBytes) {
     if (!Has(selection)) return false;
     if (reader_) return reader_->Request(selection, requester, request, maxBytes);
-    Store(request, requester, ReadThroughSdl(selection, maxBytes));
+    answers_.Store(requester, request, ReadThroughSdl(selection, maxBytes));
     return true;
 }
 
-void SdlSelections::Store(std::uint32_t request, WindowHandle requester, SelectionText text) {
-    answers_[request] = std::move(text);
-    ready_.push_back({requester, request});
-}
-
-std::vector<SdlSelections::Ready> SdlSelections::TakeReady() {
+std::vector<SelectionAnswers::Ready> SdlSelections::TakeReady() {
     if (reader_)
-        for (x11::SelectionReader::Answer& a : reader_->TakeAnswers()) Store(a.request, a.requester, std::move(a.text));
-    return std::exchange(ready_, {});
+        for (x11::SelectionReader::Answer& a : reader_->TakeAnswers())
+            answers_.Store(a.requester, a.request, std::move(a.text));
+    return answers_.TakeReady();
 }
 
-SelectionText SdlSelections::Take(std::uint32_t request) {
-    auto it = answers_.find(request);
-    if (it == answers_.end()) return {};
-    SelectionText answer = std::move(it->second);
-    answers_.erase(it);
-    return answer;
-}
+SelectionText SdlSelections::Take(std::uint32_t request) { return answers_.Take(request); }
 
 }  // namespace platform

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "platform/Host.h"
+#include "platform/SelectionAnswers.h"
 #include "platform/host/x11/X11SelectionReader.h"
 
 namespace platform {
@@ -32,20 +33,13 @@ public:
     bool Request(Selection selection, WindowHandle requester, std::uint32_t request, std::size_t maxBytes);
     SelectionText Take(std::uint32_t request);
 
-    struct Ready {
-        WindowHandle requester = kNoWindow;
-        std::uint32_t request = 0;
-    };
     // The answers that came since the last call, to be announced.
-    std::vector<Ready> TakeReady();
+    std::vector<SelectionAnswers::Ready> TakeReady();
 
 private:
-    void Store(std::uint32_t request, WindowHandle requester, SelectionText text);
-
     bool primary_ = false;
     std::unique_ptr<x11::SelectionReader> reader_;  // on X11 only
-    std::vector<Ready> ready_;
-    std::map<std::uint32_t, SelectionText> answers_;
+    SelectionAnswers answers_;
 };
 
 }  // namespace platform

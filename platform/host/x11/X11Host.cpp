@@ -317,7 +317,7 @@ int X11Host::State::TakeAnnouncements(MessageQueue& queue) {
     }
     // Each answer to the form that asked.
     if (selections) {
-        for (const x11::X11Selections::Ready& r : selections->TakeReady()) {
+        for (const SelectionAnswers::Ready& r : selections->TakeReady()) {
             Message m = MakeMessage(r.requester, WM_SELECTIONTEXT, lastInputTime);
             m.wParam = r.request;
             queue.Post(m);

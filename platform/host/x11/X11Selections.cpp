@@ -65,23 +65,14 @@ bool X11Selections::Request(Selection selection, WindowHandle requester, std::ui
     return reader_ && reader_->Request(selection, requester, request, maxBytes);
 }
 
-std::vector<X11Selections::Ready> X11Selections::TakeReady() {
-    if (reader_) {
-        for (SelectionReader::Answer& a : reader_->TakeAnswers()) {
-            answers_[a.request] = std::move(a.text);
-            ready_.push_back({a.requester, a.request});
-        }
-    }
-    return std::exchange(ready_, {});
+std::vector<SelectionAnswers::Ready> X11Selections::TakeReady() {
+    if (reader_)
+        for (SelectionReader::Answer& a : reader_->TakeAnswers())
+            answers_.Store(a.requester, a.request, std::move(a.text));
+    return answers_.TakeReady();
 }
 
-SelectionText X11Selections::Take(std::uint32_t request) {
-    auto it = answers_.find(request);
-    if (it == answers_.end()) return {};
-    SelectionText answer = std::move(it->second);
-    answers_.erase(it);
-    return answer;
-}
+SelectionText X11Selections::Take(std::uint32_t request) { return answers_.Take(request); }
 
 bool X11Selections::Handle(const XEvent& e) {
     if (owner_ == None) return false;

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "platform/Host.h"
+#include "platform/SelectionAnswers.h"
 #include "platform/host/x11/X11SelectionReader.h"
 
 namespace platform::x11 {
@@ -38,12 +39,8 @@ public:
     bool Request(Selection selection, WindowHandle requester, std::uint32_t request, std::size_t maxBytes);
     SelectionText Take(std::uint32_t request);
 
-    struct Ready {
-        WindowHandle requester = kNoWindow;
-        std::uint32_t request = 0;
-    };
     // The answers that came since the last call, to be announced.
-    std::vector<Ready> TakeReady();
+    std::vector<SelectionAnswers::Ready> TakeReady();
 
     // Another program's request for an offer, or the news that another took
     // a selection over; false for every other event.
@@ -63,8 +60,7 @@ private:
     };
     std::map<Atom, Offered> offers_;
     std::unique_ptr<SelectionReader> reader_;  // made with the first request
-    std::vector<Ready> ready_;
-    std::map<std::uint32_t, SelectionText> answers_;
+    SelectionAnswers answers_;
 };
 
 }  // namespace platform::x11

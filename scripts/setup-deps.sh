@@ -13,12 +13,15 @@ libgtest-dev googletest libbenchmark-dev libmpfr-dev libdbus-1-dev
 fonts-dseg fonts-open-sans fonts-dejavu-core fonts-dejavu-extra"
 
 # The end-to-end tests: a virtual X server and a window manager; the session
-# bus, the accessibility bus and the client library a screen reader reads with.
+# bus, the accessibility bus and the client library a screen reader reads with;
+# the screen reader itself with its speech server (whose audio goes to ALSA's
+# null device, so no sound card is needed).
 if [ "${1:-}" = "--test" ]; then
   PACKAGES="$PACKAGES clang libclang-rt-14-dev
 xvfb xdotool openbox x11-utils x11-xkb-utils imagemagick
 locales
-dbus at-spi2-core python3-pyatspi python3-gi gir1.2-atspi-2.0 libdbus-1-3"
+dbus at-spi2-core python3-pyatspi python3-gi gir1.2-atspi-2.0 libdbus-1-3
+orca speech-dispatcher speech-dispatcher-audio-plugins libasound2 python3-speechd procps"
 fi
 # The Debian package and its checks (scripts/package.sh; the install tests).
 if [ "${1:-}" = "--test" ] || [ "${1:-}" = "--package" ]; then

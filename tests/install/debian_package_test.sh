@@ -47,6 +47,12 @@ for want in libc6 libsdl2-2.0-0 libfreetype6 libfontconfig1 \
             fonts-dseg fonts-open-sans fonts-dejavu-core fonts-dejavu-extra; do
     echo "$depends" | grep -qx -- "$want" || fail "the package does not depend on $want: $(dpkg-deb -f "$deb" Depends)"
 done
+# The D-Bus library, opened only when a screen reader runs: recommended, and
+# never linked (which would make it a dependency and load it at every start).
+recommends=$(dpkg-deb -f "$deb" Recommends | tr ',' '\n' | sed 's/^ *//; s/ .*//')
+echo "$recommends" | grep -qx libdbus-1-3 ||
+    fail "the package does not recommend libdbus-1-3: '$(dpkg-deb -f "$deb" Recommends)'"
+echo "$depends" | grep -qx libdbus-1-3 && fail "the package depends on libdbus-1-3: the program links it"
 
 # Errors fail; what else lintian says is shown.
 lintian --fail-on error --tag-display-limit 0 "$deb" >"$XS_DIR/lintian.log" 2>&1 || {

@@ -363,21 +363,13 @@ std::optional<std::vector<Value>> AtspiObjects::Method(Id id, std::string_view i
              return V{Value::Array("(sss)", std::move(rows))};
          }},
         {kAction, "GetName", "i",
-         [](AtspiObjects& s, Id id, Args a) {
-             return V{Value::String(s.ActionField(id, a[0].Int(), &a11y::ActionInfo::name))};
-         }},
+         [](AtspiObjects& s, Id id, Args a) { return s.ActionField(id, a, &a11y::ActionInfo::name); }},
         {kAction, "GetLocalizedName", "i",
-         [](AtspiObjects& s, Id id, Args a) {
-             return V{Value::String(s.ActionField(id, a[0].Int(), &a11y::ActionInfo::name))};
-         }},
+         [](AtspiObjects& s, Id id, Args a) { return s.ActionField(id, a, &a11y::ActionInfo::name); }},
         {kAction, "GetDescription", "i",
-         [](AtspiObjects& s, Id id, Args a) {
-             return V{Value::String(s.ActionField(id, a[0].Int(), &a11y::ActionInfo::description))};
-         }},
+         [](AtspiObjects& s, Id id, Args a) { return s.ActionField(id, a, &a11y::ActionInfo::description); }},
         {kAction, "GetKeyBinding", "i",
-         [](AtspiObjects& s, Id id, Args a) {
-             return V{Value::String(s.ActionField(id, a[0].Int(), &a11y::ActionInfo::keyBinding))};
-         }},
+         [](AtspiObjects& s, Id id, Args a) { return s.ActionField(id, a, &a11y::ActionInfo::keyBinding); }},
         {kAction, "DoAction", "i",
          [](AtspiObjects& s, Id id, Args a) {
              const std::int64_t i = a[0].Int();
@@ -454,10 +446,12 @@ std::optional<std::vector<Value>> AtspiObjects::Method(Id id, std::string_view i
     return std::nullopt;
 }
 
-std::string AtspiObjects::ActionField(Id id, std::int64_t index, std::string a11y::ActionInfo::*field) const {
+std::vector<Value> AtspiObjects::ActionField(Id id, const std::vector<Value>& args,
+                                             std::string a11y::ActionInfo::*field) const {
     const std::vector<a11y::ActionInfo> actions = tree_->Actions(id);
-    if (index < 0 || index >= std::int64_t(actions.size())) return {};
-    return actions[std::size_t(index)].*field;
+    const std::int64_t index = args[0].Int();
+    if (index < 0 || index >= std::int64_t(actions.size())) return {Value::String("")};
+    return {Value::String(actions[std::size_t(index)].*field)};
 }
 
 BusMessage AtspiObjects::Handle(const BusMessage& call) {

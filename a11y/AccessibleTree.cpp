@@ -449,6 +449,9 @@ void AccessibleTree::OnControlEvent(const ControlEvent& e) {
         }
         return;
     }
+    // A window being built has no name that is final yet (a layout's
+    // accessible name comes after the caption), and nobody has seen it.
+    if (!f.HasWindow()) return;
     const Id id = IdOf(c);
     switch (e.kind) {
         case ControlEvent::Kind::FocusGained:

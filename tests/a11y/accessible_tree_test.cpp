@@ -56,6 +56,9 @@ struct Tree : AppFixture {
 
 TEST_F(Tree, VisibleWindowsAndTheirVisibleControlsInTabOrder) {
     auto& form = MakeForm(TestLayout());
+    EXPECT_FALSE(std::any_of(events.begin(), events.end(), [](const Event& e) {
+        return e.kind == Event::Kind::NameChanged;
+    })) << "a window being built tells no names: the caption comes before the accessible name";
     EXPECT_TRUE(tree.Children(kApplication).empty()) << "a hidden window is no child";
     form.Show();
     Run();

@@ -20,8 +20,9 @@ Application::Application(Host& host)
       screen_(host),
       handle_(kApplicationWindow),
       forms_(kApplicationWindow + 1),
+      clipboard_(host),
       errors_(*this, forms_, loop_),
-      loop_(host, forms_, errors_, handle_) {}
+      loop_(host, forms_, errors_, clipboard_, handle_) {}
 
 Application::~Application() { Shutdown(); }
 

@@ -13,6 +13,7 @@
 
 #include "numbers/Exception.h"
 #include "platform/Badge.h"
+#include "platform/Clipboard.h"
 #include "platform/Component.h"
 #include "platform/ErrorReporter.h"
 #include "platform/FormObserver.h"
@@ -40,6 +41,8 @@ public:
     Host& GetHost() { return *host_; }
     FontEngine& Fonts();
     const platform::Screen& Screen() const { return screen_; }
+    // Copy and paste between programs.
+    platform::Clipboard& Clipboard() { return clipboard_; }
 
     // --- the hidden application window ------------------------------------
     WindowHandle Handle() const { return handle_; }
@@ -155,6 +158,7 @@ private:
     std::string title_;
     Bitmap icon_;
     FormRegistry forms_;
+    platform::Clipboard clipboard_;
     ErrorReporter errors_;
     MessageLoop loop_;
     bool shutDown_ = false;

@@ -22,6 +22,7 @@
 
 namespace platform {
 
+class Clipboard;
 class Component;
 class Control;
 class ErrorReporter;
@@ -32,7 +33,9 @@ class Host;
 class MessageLoop {
 public:
     // `applicationWindow`: the hidden window, whose close request closes the main form.
-    MessageLoop(Host& host, FormRegistry& forms, ErrorReporter& errors, WindowHandle applicationWindow);
+    // While `clipboard` awaits a pasted text, input waits with it.
+    MessageLoop(Host& host, FormRegistry& forms, ErrorReporter& errors, Clipboard& clipboard,
+                WindowHandle applicationWindow);
     ~MessageLoop();
 
     // --- turning -------------------------------------------------------------
@@ -83,6 +86,7 @@ private:
     bool CallHook(const Message& m);
     bool TakeDialogKey(Form& target, const FormMessage& m);
     void Deliver(const Message& m, const std::optional<FormMessage>& typed);
+    void DeliverSelectionText(const Message& m);
     // Turns, waiting for the host when nothing is queued, while running() holds.
     void TurnWhile(const std::function<bool()>& running);
     Form* RouteTarget(const Message& m) const;
@@ -91,6 +95,7 @@ private:
     Host* host_;
     FormRegistry* forms_;
     ErrorReporter* errors_;
+    Clipboard* clipboard_;
     WindowHandle applicationWindow_;
     MessageQueue queue_;
     WindowHandle hookWindow_ = kNoWindow;

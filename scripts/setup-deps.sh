@@ -18,7 +18,7 @@ fonts-dseg fonts-open-sans fonts-dejavu-core fonts-dejavu-extra"
 # null device, so no sound card is needed).
 if [ "${1:-}" = "--test" ]; then
   PACKAGES="$PACKAGES clang libclang-rt-14-dev
-xvfb xdotool openbox x11-utils x11-xkb-utils imagemagick
+xvfb xdotool openbox x11-utils x11-xkb-utils imagemagick xclip
 locales
 dbus at-spi2-core python3-pyatspi python3-gi gir1.2-atspi-2.0 libdbus-1-3
 orca speech-dispatcher speech-dispatcher-audio-plugins libasound2 python3-speechd procps"

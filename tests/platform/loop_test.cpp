@@ -408,6 +408,11 @@ TEST(KeyTranslation, KeyDownsGiveTheirCharacters) {
         {WM_KEYDOWN, VK_LEFT, 0, 0, WM_NULL, 0},
         {WM_KEYDOWN, VK_SHIFT, 0, kModShift, WM_NULL, 0},
         {WM_KEYUP, VK_A, 'a', 0, WM_NULL, 0},
+        // The number pad's point keys are the point, also where the layout gives a comma.
+        {WM_KEYDOWN, VK_DECIMAL, '.', 0, WM_CHAR, '.'},
+        {WM_KEYDOWN, VK_DECIMAL, ',', 0, WM_CHAR, '.'},
+        {WM_KEYDOWN, VK_SEPARATOR, ',', 0, WM_CHAR, '.'},
+        {WM_KEYDOWN, VK_SEPARATOR, 0, 0, WM_CHAR, '.'},
     };
     for (const Case& c : cases) {
         Message m;

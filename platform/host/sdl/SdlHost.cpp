@@ -17,6 +17,7 @@
 #include "platform/host/fonts/TtfFontEngine.h"
 #include "platform/host/sdl/FileChangeWatcher.h"
 #include "platform/host/sdl/SdlKeyMap.h"
+#include "platform/host/sdl/SdlSelections.h"
 #include "platform/host/sdl/SessionSignals.h"
 #include "platform/host/sdl/X11WindowHints.h"
 
@@ -129,9 +130,11 @@ struct SdlHost::State {
     std::atomic<bool> wakeRequested{false};
     std::unique_ptr<SessionSignals> signals;
     std::unique_ptr<FileChangeWatcher> settingsWatch;
+    std::unique_ptr<SdlSelections> selections;
 
     ~State() {
         // The threads push SDL events: they end before SDL does.
+        selections.reset();
         settingsWatch.reset();
         signals.reset();
         for (auto& [handle, w] : windows) SDL_DestroyWindow(w.sdl);
@@ -167,6 +170,7 @@ struct SdlHost::State {
         SDL_PushEvent(&e);
     }
     int TakeAnnouncements(MessageQueue& queue);
+    int PostSelectionAnswers(MessageQueue& queue);
     int TranslateEvent(const SDL_Event& e, MessageQueue& queue);
     int TranslateKey(const SDL_KeyboardEvent& k, MessageQueue& queue);
     int TranslateWindowEvent(const SDL_WindowEvent& e, MessageQueue& queue);
@@ -183,6 +187,19 @@ int SdlHost::State::TakeAnnouncements(MessageQueue& queue) {
     }
     if (signals && signals->TakeRequest()) {
         queue.Post(MakeMessage(kNoWindow, WM_ENDSESSION, SDL_GetTicks()));
+        ++posted;
+    }
+    return posted + PostSelectionAnswers(queue);
+}
+
+// Each answer to the form that asked.
+int SdlHost::State::PostSelectionAnswers(MessageQueue& queue) {
+    if (!selections) return 0;
+    int posted = 0;
+    for (const SdlSelections::Ready& r : selections->TakeReady()) {
+        Message m = MakeMessage(r.requester, WM_SELECTIONTEXT, SDL_GetTicks());
+        m.wParam = r.request;
+        queue.Post(m);
         ++posted;
     }
     return posted;
@@ -212,10 +229,14 @@ int SdlHost::State::TranslateEvent(const SDL_Event& e, MessageQueue& queue) {
                                   (e.motion.state & SDL_BUTTON_LMASK) != 0, e.motion.timestamp, queue);
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP: {
-            // Only the left button means anything to the program.
-            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) return 0;
+            // The left button, and the middle one that pastes the primary selection.
+            const bool left = e.button.button == SDL_BUTTON_LEFT;
+            if (e.button.which == SDL_TOUCH_MOUSEID || (!left && e.button.button != SDL_BUTTON_MIDDLE)) return 0;
             const bool down = e.type == SDL_MOUSEBUTTONDOWN;
-            return TranslateMouse(e.button.windowID, down ? WM_LBUTTONDOWN : WM_LBUTTONUP, e.button.x, e.button.y, down,
+            const std::uint32_t code =
+                left ? (down ? WM_LBUTTONDOWN : WM_LBUTTONUP) : (down ? WM_MBUTTONDOWN : WM_MBUTTONUP);
+            const bool leftHeld = (SDL_GetMouseState(nullptr, nullptr) & SDL_BUTTON_LMASK) != 0;
+            return TranslateMouse(e.button.windowID, code, e.button.x, e.button.y, left ? down : leftHeld,
                                   e.button.timestamp, queue);
         }
         case SDL_WINDOWEVENT: return TranslateWindowEvent(e.window, queue);
@@ -401,6 +422,7 @@ std::unique_ptr<SdlHost> SdlHost::Create(std::string_view appName, std::string& 
     state->sdlStarted = true;
     if (const std::string why = WhyNoDisplay(); !why.empty()) return noDisplay(why);
     SDL_StartTextInput();
+    state->selections = std::make_unique<SdlSelections>([raw] { raw->Wake(); });
     int x = 0;
     int y = 0;
     SDL_GetGlobalMouseState(&x, &y);
@@ -610,5 +632,19 @@ void SdlHost::PumpEvents(MessageQueue& queue, bool wait) {
     }
     while (SDL_PollEvent(&e)) s.TranslateEvent(e, queue);
 }
+
+// --- selections --------------------------------------------------------------------
+
+bool SdlHost::HasSelection(Selection selection) const { return state_->selections->Has(selection); }
+
+bool SdlHost::OfferText(Selection selection, std::string_view utf8) {
+    return state_->selections->Offer(selection, utf8);
+}
+
+bool SdlHost::RequestText(Selection selection, WindowHandle requester, std::uint32_t request, std::size_t maxBytes) {
+    return state_->selections->Request(selection, requester, request, maxBytes);
+}
+
+SelectionText SdlHost::TakeSelectionText(std::uint32_t request) { return state_->selections->Take(request); }
 
 }  // namespace platform

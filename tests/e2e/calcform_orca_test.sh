@@ -4,7 +4,8 @@
 # that writes each utterance to a file in place of a sound card.  Heard: the
 # main window and its focused button as the reader arrives, a Use
 # calculator and its focus moves, each new value of the display as 1 2 + 3
-# Enter are typed, ending with "15", and the error box's text.
+# Enter are typed, ending with "15", the main window's display after Show
+# Result, and the error box's text.
 # Usage: calcform_orca_test.sh <calcform> <e2e-calcform-render>
 # Exits 77 (skipped) when the user already runs a screen reader, which
 # would not let a second one start.
@@ -99,7 +100,16 @@ say_after 3 "3"
 say_after Return "15"
 expect_display calculator "$(window_of Calculator)" 15
 
-say_after c "0"
+# A Demo calculator's result, shown in the main window by Show Result.
+say_after Escape "Form1 frame." "Demo Calculator 1 push button."
+# (All calculators share one entry: the Demo one opens on it.)
+say_after d "Calculator_1 frame." "Enter push button."
+say_after Return "Form1 frame." "Demo Calculator 1 push button."
+say_after s "15"
+expect_display main "$MAIN" 15
+
+# A second Use calculator (the first lives on, hidden): the error box.
+say_after u "Calculator_1 frame." "Enter push button."
 say_after 7 "7"
 xdotool key --clearmodifiers slash
 say_after 0 "0"

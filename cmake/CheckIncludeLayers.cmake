@@ -15,13 +15,14 @@ set(allowed_platform/gfx numbers)
 set(allowed_platform/layout platform/gfx numbers)
 set(allowed_platform platform/layout platform/gfx numbers)
 set(allowed_platform/host/fonts platform/gfx)
-set(allowed_platform/host/sdl platform/host/fonts platform platform/layout platform/gfx numbers)
+set(allowed_platform/host/x11 platform platform/layout platform/gfx numbers)
+set(allowed_platform/host/sdl platform/host/fonts platform/host/x11 platform platform/layout platform/gfx numbers)
 set(allowed_platform/host platform/host/fonts platform platform/layout platform/gfx numbers)
 set(allowed_calcwindow calc numbers platform platform/layout platform/gfx)
 set(allowed_main calcwindow calc numbers platform platform/layout platform/gfx)
 set(allowed_app main calcwindow calc numbers platform platform/layout platform/gfx platform/host platform/host/sdl)
 set(allowed_tools calcwindow calc numbers platform platform/layout platform/gfx platform/host)
-set(layers numbers calc platform/gfx platform/layout platform platform/host/fonts platform/host/sdl
+set(layers numbers calc platform/gfx platform/layout platform platform/host/fonts platform/host/x11 platform/host/sdl
     platform/host calcwindow main app tools)
 
 if(NOT ROOT)

@@ -4,15 +4,20 @@
 set -eu
 
 # The build configures the tests and the benchmarks too, so their libraries
-# are needed to build at all.
+# are needed to build at all.  The program needs libdecor's plugin for its
+# title bars on Wayland, and the fonts.
 PACKAGES="cmake g++ pkg-config make
-libsdl2-dev libfreetype-dev libfontconfig-dev libtomlplusplus-dev libpng-dev libx11-dev
+libsdl2-dev libfreetype-dev libfontconfig-dev libtomlplusplus-dev libpng-dev libx11-dev libwayland-dev
+libdecor-0-plugin-1-cairo
 libgtest-dev googletest libbenchmark-dev libmpfr-dev
 fonts-dseg fonts-open-sans fonts-dejavu-core fonts-dejavu-extra"
 
+# The end-to-end tests: a virtual X server, two window managers of different
+# kinds, a Wayland compositor nested in the X server, a settings manager and
+# xrdb for the desktop's scale.
 if [ "${1:-}" = "--test" ]; then
   PACKAGES="$PACKAGES clang libclang-rt-14-dev
-xvfb xdotool openbox x11-utils x11-xkb-utils imagemagick
+xvfb xdotool openbox metacity icewm x11-utils x11-xkb-utils x11-xserver-utils xsettingsd weston imagemagick
 locales"
 fi
 # The Debian package and its checks (scripts/package.sh; the install tests).

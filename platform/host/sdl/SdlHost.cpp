@@ -34,6 +34,7 @@ struct HostWindow {
     SDL_Window* sdl = nullptr;
     WindowRole role = WindowRole::Owned;
     WindowHandle owner = kNoWindow;  // the window it stays above
+    Point outerPosition;             // where its frame was last put
     bool shown = false;              // shown by us; the window manager may still be mapping it
     // The server's copy of the pixels is lost (just mapped, exposed, resized),
     // so the next present sends all of them rather than what changed.
@@ -140,6 +141,9 @@ struct SdlHost::State {
     std::string appName;
     std::string cannotDraw;
     bool cannotDrawPosted = false;
+    // X11: the server time of the user's last input in a window since hidden
+    // or destroyed, which activation requests must not be older than.
+    unsigned long lastUserTime = 0;
 
     ~State() {
         // The threads push SDL events: they end before SDL does.
@@ -187,6 +191,8 @@ struct SdlHost::State {
     void StayAboveOwner(const HostWindow& w);
     void CannotDraw(WindowHandle handle, const std::string& why);
     void ApplyDecorations();
+    void NoteUserTime(const HostWindow& w);
+    void RequestActivation(const HostWindow& w);
     int TranslateEvent(const SDL_Event& e, MessageQueue& queue);
     int TranslateKey(const SDL_KeyboardEvent& k, MessageQueue& queue);
     int TranslateWindowEvent(const SDL_WindowEvent& e, MessageQueue& queue);
@@ -470,7 +476,10 @@ void SdlHost::CreateWindow(WindowHandle w, const HostWindowOptions& options) {
                                        units.width, units.height, flags);
     if (!win) throw numbers::Exception(std::string("cannot create a window: ") + SDL_GetError());
 
-    s.windows[w] = HostWindow{win, options.role};
+    HostWindow& made = s.windows[w];
+    made.sdl = win;
+    made.role = options.role;
+    made.outerPosition = options.outerPosition;
     s.byId[SDL_GetWindowID(win)] = w;
     if (options.role == WindowRole::Main && s.mainWindow == kNoWindow) s.mainWindow = w;
     if (!s.windowManager) s.windowManager = x11::WindowManagerRunning(win);
@@ -493,6 +502,7 @@ void SdlHost::DestroyWindow(WindowHandle w) {
     HostWindow* hw = s.Find(w);
     if (!hw) return;
     s.byId.erase(SDL_GetWindowID(hw->sdl));
+    s.NoteUserTime(*hw);
     SDL_DestroyWindow(hw->sdl);
     if (s.wayland) s.wayland->Forget(hw->sdl);
     s.windows.erase(w);
@@ -508,6 +518,8 @@ void SdlHost::SetOuterPosition(WindowHandle w, Point outerTopLeft) {
     HostWindow* hw = state_->Find(w);
     if (!hw) return;
     // A shown window is placed by its client area, a hidden one by its frame.
+    hw->outerPosition = outerTopLeft;
+    if (!hw->shown && x11::PlaceUnmapped(hw->sdl, outerTopLeft)) return;
     Point p = outerTopLeft;
     if (hw->shown) {
         const FrameExtents f = Frame(w);
@@ -522,6 +534,8 @@ void SdlHost::SetClientSize(WindowHandle w, Size client) {
     if (HostWindow* hw = state_->Find(w)) {
         const Size units = state_->ToUnits(client);
         SDL_SetWindowSize(hw->sdl, units.width, units.height);
+        // SDL moved it too, by the frame if it knows it already.
+        if (!hw->shown) x11::PlaceUnmapped(hw->sdl, hw->outerPosition);
     }
 }
 
@@ -559,6 +573,7 @@ void SdlHost::Show(WindowHandle w) {
 void SdlHost::Hide(WindowHandle w) {
     HostWindow* hw = state_->Find(w);
     if (!hw) return;
+    state_->NoteUserTime(*hw);
     SDL_HideWindow(hw->sdl);
     hw->shown = false;
 }
@@ -567,6 +582,7 @@ void SdlHost::Activate(WindowHandle w) {
     HostWindow* hw = state_->Find(w);
     // An unmapped window can take no focus (X answers with an error).
     if (!hw || !hw->shown) return;
+    state_->RequestActivation(*hw);
     SDL_RaiseWindow(hw->sdl);
     // Raising asks the window manager; without one only this moves the keyboard.
     SDL_SetWindowInputFocus(hw->sdl);
@@ -642,6 +658,22 @@ void SdlHost::PumpEvents(MessageQueue& queue, bool wait) {
     }
     while (SDL_PollEvent(&e)) s.TranslateEvent(e, queue);
     s.ApplyDecorations();
+}
+
+// --- activation under window managers that prevent focus stealing ------------
+
+void SdlHost::State::NoteUserTime(const HostWindow& w) {
+    if (windowManager.value_or(false)) lastUserTime = std::max(lastUserTime, x11::UserTime(w.sdl));
+}
+
+// SDL asks with the time of the window's own last input, which is older than
+// the OK that closed an error box: metacity then leaves the box's owner
+// active rather than the window the user worked in.
+void SdlHost::State::RequestActivation(const HostWindow& target) {
+    if (!windowManager.value_or(false)) return;
+    unsigned long time = lastUserTime;
+    for (const auto& [handle, w] : windows) time = std::max(time, x11::UserTime(w.sdl));
+    if (time != 0) x11::RequestActivation(target.sdl, time);
 }
 
 // --- Wayland, and windows that cannot be drawn ----------------------------------

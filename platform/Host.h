@@ -32,6 +32,15 @@ enum class DensitySource {
 inline constexpr int kMinPixelsPerInch = 24;
 inline constexpr int kMaxPixelsPerInch = 960;
 
+// What the title bars the host's windows get need to show a caption whole,
+// at 96 pixels per inch (a window scales it with the density): the height of
+// the bold sans-serif face they write it in, and the room they take beside it
+// for the icon and buttons (twice the buttons where the caption is centred).
+struct TitleBarInfo {
+    int captionHeight = 13;
+    int room = 100;
+};
+
 struct ScreenInfo {
     ScreenInfo() = default;
     // Size and density, the rest as a desktop that says nothing more has it.
@@ -45,6 +54,7 @@ struct ScreenInfo {
     // docks; empty when the desktop does not say (then: the whole screen).
     Rect workArea;
     DensitySource densitySource = DensitySource::Default;
+    TitleBarInfo titleBar;
 };
 
 // Outer size minus client size, per side.

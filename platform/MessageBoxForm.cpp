@@ -16,11 +16,11 @@ constexpr int kIconSize = 32;
 constexpr int kButtonWidth = 75;
 constexpr int kButtonHeight = 23;
 constexpr int kMinClientWidth = 120;
-// Besides its caption a title bar holds the window manager's icon and
-// buttons: the box is wide enough for both, so the caption is not cut.
-constexpr int kTitleBarRoom = 100;
 const FontLayout kBoxFont{"MS Sans Serif", 11, false, {0, 0, 0}};
-// The classic title-bar font, which the caption is measured in.
+// The title-bar font the caption is measured in: the classic one, at the
+// height the host's title bars write it.  Besides its caption a title bar
+// holds the window manager's icon and buttons: the box is wide enough for
+// both, so the caption is not cut.
 const FontLayout kCaptionFont{"MS Sans Serif", 13, true, {0, 0, 0}};
 
 std::vector<std::string> SplitLines(std::string_view text) {
@@ -55,8 +55,9 @@ MessageBoxForm::MessageBoxForm(Component& owner, std::string_view caption, std::
     const Size button{scaled(kButtonWidth), scaled(kButtonHeight)};
     FontLayout boxFont = kBoxFont;
     boxFont.pixelHeight = scaled(kBoxFont.pixelHeight);
+    const TitleBarInfo titleBar = app.Screen().TitleBar();
     FontLayout captionFont = kCaptionFont;
-    captionFont.pixelHeight = scaled(kCaptionFont.pixelHeight);
+    captionFont.pixelHeight = scaled(titleBar.captionHeight);
 
     auto face = app.Fonts().Open(FontFromLayout(boxFont, ppi).Request());
     lineHeight_ = face->CellHeight();
@@ -73,7 +74,7 @@ MessageBoxForm::MessageBoxForm(Component& owner, std::string_view caption, std::
     layout.source = "message box";
     layout.caption = std::string(caption);
     const int captionWidth =
-        app.Fonts().Open(FontFromLayout(captionFont, ppi).Request())->TextWidth(caption) + scaled(kTitleBarRoom);
+        app.Fonts().Open(FontFromLayout(captionFont, ppi).Request())->TextWidth(caption) + scaled(titleBar.room);
     layout.clientSize = {
         std::max({textLeft + textWidth + margin, button.width + 2 * margin, scaled(kMinClientWidth), captionWidth}),
         buttonTop + button.height + margin};

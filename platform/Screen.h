@@ -19,6 +19,7 @@ public:
     // Where windows should keep to: the desktop's work area on the screen, or
     // the whole screen when the desktop names none.
     Rect WorkArea() const;
+    TitleBarInfo TitleBar() const { return host_->Screen().titleBar; }
 
     static constexpr int kDefaultPixelsPerInch = 96;
 

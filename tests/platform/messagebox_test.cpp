@@ -63,6 +63,19 @@ TEST(MessageBox, LongCaptionWidensTheBox) {
     EXPECT_EQ(box.Controls()[0]->Bounds().left, (box.ClientSize().width - 75) / 2) << "OK stays in the middle";
 }
 
+// libdecor writes the caption centred, larger, between no buttons on the
+// left and three on the right: the box is as wide as the host's title bar
+// needs, so that the caption is not cut there either.
+TEST(MessageBox, WideEnoughForTheHostsTitleBar) {
+    ScreenInfo screen{1024, 768, 96};
+    screen.titleBar = {19, 200};
+    AppRig rig(screen, {0, 0, 0, 0}, nullptr);
+    const std::string caption = "Calculator form by QAV Software";
+    auto& box = rig.app.Create<MessageBoxForm>(caption, "Short.", kNoWindow);
+    const int captionWidth = rig.app.Fonts().Open(Font{"MS Sans Serif", 19, true}.Request())->TextWidth(caption);
+    EXPECT_GE(box.ClientSize().width, captionWidth + 200);
+}
+
 // Under a density other than 96 the box was measured in the classic font and
 // painted in the scaled one, which cut its text at the right edge ("'ERROR'
 // is not a valid float").  Now it is measured in the font it is painted in,

@@ -72,6 +72,10 @@ void DesktopScreen::Refresh() {
         info_.pixelsPerInch = int(std::lround(Screen::kDefaultPixelsPerInch * scale_));
         info_.densitySource = DensitySource::OutputScale;
         info_.workArea = {};
+        // libdecor's title bar (and the compositors' own ones) write the
+        // caption centred, bold sans-serif at 14 points, beside three buttons
+        // 32 units wide.
+        info_.titleBar = {19, 2 * 3 * 32 + 8};
         ReadSize();
         return;
     }

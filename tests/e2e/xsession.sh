@@ -88,6 +88,29 @@ start_window_manager() {
         fail "$XS_WM did not start: $(cat "$XS_DIR/wm.log")"
 }
 
+# start_weston WIDTH HEIGHT: a Wayland compositor (weston) nested in the
+# running X server, its output a window there at the top left, keys and the
+# mouse on the X server reaching its windows.  Its socket in WAYLAND_SOCKET,
+# its runtime folder (mode 0700, as a session's is) in WAYLAND_RUNTIME: a
+# client needs both, and nothing of the X server.  No panel, no screen lock.
+# The X screen must be larger: weston takes the pointer (and with it, as
+# there is no window manager, the keyboard) only when it enters its window,
+# and draws it where it last was, so it waits at the output's bottom-right
+# corner, out of the way of the windows.
+start_weston() {
+    WAYLAND_RUNTIME="$XS_DIR/wayland-runtime"
+    WAYLAND_SOCKET=calcform-test
+    WAYLAND_CORNER="$(($1 - 1)) $(($2 - 1))"
+    mkdir -m 0700 "$WAYLAND_RUNTIME"
+    printf '[core]\nidle-time=0\n[shell]\npanel-position=none\nlocking=false\n' >"$XS_DIR/weston.ini"
+    XDG_RUNTIME_DIR="$WAYLAND_RUNTIME" weston --backend=x11-backend.so --use-pixman --socket="$WAYLAND_SOCKET" \
+        --width="$1" --height="$2" --config="$XS_DIR/weston.ini" >"$XS_DIR/weston.log" 2>&1 &
+    track_pid $!
+    wait_until 100 '[ -S "$WAYLAND_RUNTIME/$WAYLAND_SOCKET" ] && xdotool search --onlyvisible --class weston >/dev/null 2>&1' ||
+        fail "weston did not start: $(cat "$XS_DIR/weston.log")"
+    xdotool mousemove $(($1 + 8)) $(($2 + 8)) sleep 0.1 mousemove $WAYLAND_CORNER
+}
+
 # launch LOG PROGRAM [ARG...]: starts the program in the background with its
 # output in LOG, from whose start expect_line then reads; its pid in XS_PID.
 launch() {

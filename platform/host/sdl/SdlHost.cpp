@@ -12,6 +12,7 @@
 #include <cstring>
 #include <future>
 #include <unordered_map>
+#include <vector>
 
 #include "numbers/Exception.h"
 #include "platform/RegionalSettings.h"
@@ -141,6 +142,12 @@ struct SdlHost::State {
     std::string appName;
     std::string cannotDraw;
     bool cannotDrawPosted = false;
+    // Wayland: windows of forms since destroyed, hidden, for new forms.
+    struct Spare {
+        SDL_Window* sdl;
+        bool resizable;
+    };
+    std::vector<Spare> spares;
     // X11: the server time of the user's last input in a window since hidden
     // or destroyed, which activation requests must not be older than.
     unsigned long lastUserTime = 0;
@@ -151,6 +158,8 @@ struct SdlHost::State {
         signals.reset();
         for (auto& [handle, w] : windows) SDL_DestroyWindow(w.sdl);
         windows.clear();
+        for (const Spare& w : spares) SDL_DestroyWindow(w.sdl);
+        spares.clear();
         // Its buffers may be on screen until the windows are gone; its queue is on SDL's display.
         wayland.reset();
         // The font engine goes before SDL, as it came after it.
@@ -192,6 +201,8 @@ struct SdlHost::State {
     void CannotDraw(WindowHandle handle, const std::string& why);
     void ApplyDecorations();
     void NoteUserTime(const HostWindow& w);
+    SDL_Window* TakeSpare(bool resizable, const std::string& title, Size units);
+    bool KeepAsSpare(const HostWindow& w);
     void RequestActivation(const HostWindow& w);
     int TranslateEvent(const SDL_Event& e, MessageQueue& queue);
     int TranslateKey(const SDL_KeyboardEvent& k, MessageQueue& queue);
@@ -472,8 +483,10 @@ void SdlHost::CreateWindow(WindowHandle w, const HostWindowOptions& options) {
     const Size units = s.ToUnits(options.clientSize);
     // A hidden window's position is where its frame goes, under the window
     // managers tried; the client area lands inside it.
-    SDL_Window* win = SDL_CreateWindow(options.title.c_str(), options.outerPosition.x, options.outerPosition.y,
-                                       units.width, units.height, flags);
+    SDL_Window* win = s.TakeSpare(resizable, options.title, units);
+    if (!win)
+        win = SDL_CreateWindow(options.title.c_str(), options.outerPosition.x, options.outerPosition.y, units.width,
+                               units.height, flags);
     if (!win) throw numbers::Exception(std::string("cannot create a window: ") + SDL_GetError());
 
     HostWindow& made = s.windows[w];
@@ -503,7 +516,7 @@ void SdlHost::DestroyWindow(WindowHandle w) {
     if (!hw) return;
     s.byId.erase(SDL_GetWindowID(hw->sdl));
     s.NoteUserTime(*hw);
-    SDL_DestroyWindow(hw->sdl);
+    if (!s.KeepAsSpare(*hw)) SDL_DestroyWindow(hw->sdl);
     if (s.wayland) s.wayland->Forget(hw->sdl);
     s.windows.erase(w);
     if (s.active == w) s.active = kNoWindow;
@@ -704,6 +717,28 @@ void SdlHost::State::ApplyDecorations() {
     if (!wayland) return;
     for (auto& [handle, w] : windows)
         if (w.shown) wayland->ApplyDecorations(w.sdl);
+}
+
+// SDL 2.26 never lets go of libdecor's frame of a window it destroys, and
+// the frame goes on reporting to the freed window: the next change of focus
+// then ends the program.  So on Wayland a form's window, once the form is
+// gone, waits hidden for the next form of its kind.
+bool SdlHost::State::KeepAsSpare(const HostWindow& w) {
+    if (!screen->Wayland()) return false;
+    if (w.shown) SDL_HideWindow(w.sdl);
+    spares.push_back({w.sdl, (SDL_GetWindowFlags(w.sdl) & SDL_WINDOW_RESIZABLE) != 0});
+    return true;
+}
+
+SDL_Window* SdlHost::State::TakeSpare(bool resizable, const std::string& title, Size units) {
+    const auto it =
+        std::find_if(spares.begin(), spares.end(), [&](const Spare& w) { return w.resizable == resizable; });
+    if (it == spares.end()) return nullptr;
+    SDL_Window* win = it->sdl;
+    spares.erase(it);
+    SDL_SetWindowTitle(win, title.c_str());
+    SDL_SetWindowSize(win, units.width, units.height);
+    return win;
 }
 
 // An xdg toplevel's parent exists only while both are mapped, so the

@@ -1,16 +1,16 @@
 #include "app/AutomationSwitches.h"
 
 #include <algorithm>
-#include <cctype>
+
+#include "base/CaseBlind.h"
 
 namespace app {
 
 namespace {
 
 bool IsSwitch(std::string_view argument, std::string_view name) {
-    if (argument.size() != name.size() + 1 || (argument[0] != '/' && argument[0] != '-')) return false;
-    return std::equal(name.begin(), name.end(), argument.begin() + 1,
-                      [](char n, char a) { return n == std::toupper(static_cast<unsigned char>(a)); });
+    return !argument.empty() && (argument[0] == '/' || argument[0] == '-') &&
+           base::SameNameNoCase(argument.substr(1), name);
 }
 
 bool Has(std::span<const std::string_view> arguments, std::string_view name) {

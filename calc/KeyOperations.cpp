@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "base/TrimBlanks.h"
 #include "calc/CalculatorState.h"
 #include "numbers/Conversions.h"
 #include "numbers/DecimalMark.h"
@@ -150,7 +151,7 @@ void SignKey(DisplaySink& sink) {
 }
 
 void Calculate() {
-    State.Display = numbers::TrimBlanks(State.Display.View());
+    State.Display = base::TrimBlanks(State.Display.View());
     if (State.Display.Empty()) {
         State.Display = "0";
     }

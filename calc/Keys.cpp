@@ -1,9 +1,9 @@
 #include "calc/Keys.h"
 
-#include <algorithm>
 #include <array>
 #include <cassert>
 
+#include "base/CaseBlind.h"
 #include "calc/KeyOperations.h"
 
 namespace calc {
@@ -32,12 +32,6 @@ constexpr std::array<KeyEntry, 20> kKeys{{
     {Key::Sign, "sign", 0, SignKey},     {Key::Enter, "enter", 0, nullptr},
 }};
 
-bool SameNameNoCase(std::string_view a, std::string_view b) {
-    auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
-    return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(), [&](char x, char y) { return lower(x) == lower(y); });
-}
-
 const KeyEntry& EntryOf(Key key) {
     const KeyEntry& e = kKeys[static_cast<std::size_t>(key)];
     assert(e.key == key && "the table is in the order of the enumeration");
@@ -48,7 +42,7 @@ const KeyEntry& EntryOf(Key key) {
 
 std::optional<Key> KeyFromName(std::string_view name) {
     for (const KeyEntry& e : kKeys)
-        if (SameNameNoCase(e.name, name)) return e.key;
+        if (base::SameNameNoCase(e.name, name)) return e.key;
     return std::nullopt;
 }
 

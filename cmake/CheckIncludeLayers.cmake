@@ -9,21 +9,36 @@
 # folder may include.  Folders not in the table (tests, docs, bench) may
 # include anything.
 
-set(allowed_numbers "")
+# base/ is below everything: it includes nothing of the project, and every
+# other layer may include it (added to each row after the table).
+set(allowed_base "")
+set(allowed_numbers numbers/detail)
+# The steps behind numbers/ public calls: only numbers/ itself (and the tests) include them.
+set(allowed_numbers/detail numbers)
 set(allowed_calc numbers)
 set(allowed_platform/gfx numbers)
 set(allowed_platform/layout platform/gfx numbers)
 set(allowed_platform platform/layout platform/gfx numbers)
+# Messages in words, for tests and probes: no production folder lists it.
+set(allowed_platform/debug platform platform/gfx numbers)
 set(allowed_platform/host/fonts platform/gfx)
 set(allowed_platform/host/x11 platform platform/layout platform/gfx numbers)
 set(allowed_platform/host/sdl platform/host/fonts platform/host/x11 platform platform/layout platform/gfx numbers)
 set(allowed_platform/host platform/host/fonts platform platform/layout platform/gfx numbers)
+set(allowed_a11y platform platform/layout platform/gfx numbers)
+set(allowed_atspi a11y platform/gfx)
 set(allowed_calcwindow calc numbers platform platform/layout platform/gfx)
 set(allowed_main calcwindow calc numbers platform platform/layout platform/gfx)
-set(allowed_app main calcwindow calc numbers platform platform/layout platform/gfx platform/host platform/host/sdl)
+set(allowed_app main calcwindow calc numbers platform platform/layout platform/gfx platform/host platform/host/sdl
+    atspi a11y)
 set(allowed_tools calcwindow calc numbers platform platform/layout platform/gfx platform/host)
-set(layers numbers calc platform/gfx platform/layout platform platform/host/fonts platform/host/x11 platform/host/sdl
-    platform/host calcwindow main app tools)
+set(layers base numbers numbers/detail calc platform/gfx platform/layout platform platform/debug platform/host/fonts
+    platform/host/x11 platform/host/sdl platform/host a11y atspi calcwindow main app tools)
+foreach(layer ${layers})
+  if(NOT layer STREQUAL "base")
+    list(APPEND allowed_${layer} base)
+  endif()
+endforeach()
 
 if(NOT ROOT)
   message(FATAL_ERROR "give the project root as -DROOT=...")

@@ -1,7 +1,6 @@
 #pragma once
 // Text <-> number conversions.  Pure functions of their input and DecimalMark.
 
-#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -9,22 +8,9 @@
 
 namespace numbers {
 
-// x * 10^n (x / 10^-n for negative n) through the three power tables, one
-// rounded operation per table; |n| at most 5119, the tables' reach.  Raises
-// nothing: the callers look at the result.
-Extended ScaleByPowerOfTen(Extended x, int n);
-
 // Raises EConvertError ("'%s' is not a valid floating point value", the text
 // exactly as passed in) for bad form and for a value beyond the extended range.
 Extended ReadNumber(std::string_view text);
-
-// The digits WriteNumber lays out: value 0.d1d2...dk * 10^exponent.
-struct DecimalForm {
-    std::int16_t exponent = 0;
-    bool negative = false;
-    std::string digits;  // at most 18, first not '0'; empty for zero
-};
-DecimalForm ToDecimalForm(Extended x);
 
 // General format, 15 significant digits.
 std::string WriteNumber(Extended x);
@@ -37,8 +23,5 @@ std::string WriteNumber(Extended x);
 // mark dropped, then "E" and the exponent), so the cut never drops the
 // exponent or integer digits.
 std::string ResultDisplayText(Extended x);
-
-// Drops characters of code 32 or less from both ends.
-std::string TrimBlanks(std::string_view text);
 
 }  // namespace numbers

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "numbers/Exception.h"
-#include "numbers/ExtendedBits.h"
+#include "numbers/detail/ExtendedBits.h"
 
 namespace numbers {
 
@@ -24,14 +24,14 @@ Extended Checked(long double result) {
 
 }  // namespace
 
-bool Extended::Negative() const { return FieldsOf(v_).negative; }
+bool Extended::Negative() const { return detail::FieldsOf(v_).negative; }
 
-int Extended::BiasedExponent() const { return FieldsOf(v_).biasedExponent; }
+int Extended::BiasedExponent() const { return detail::FieldsOf(v_).biasedExponent; }
 
-std::uint64_t Extended::Significand() const { return FieldsOf(v_).significand; }
+std::uint64_t Extended::Significand() const { return detail::FieldsOf(v_).significand; }
 
 Extended Extended::FromParts(bool negative, int biasedExponent, std::uint64_t significand) {
-    return Extended(FromFields({negative, biasedExponent, significand}));
+    return Extended(detail::FromFields({negative, biasedExponent, significand}));
 }
 
 Extended operator+(Extended a, Extended b) { return Checked(a.v_ + b.v_); }

@@ -3,7 +3,7 @@
 #include <cassert>
 
 #include "numbers/Exception.h"
-#include "numbers/ExtendedBits.h"
+#include "numbers/detail/ExtendedBits.h"
 
 namespace numbers {
 
@@ -19,7 +19,7 @@ constexpr std::uint64_t kFractionMask = kReal6IntegerBit - 1;
 }  // namespace
 
 Real6 RoundToReal6(Extended x) {
-    const ExtendedFields f = FieldsOf(x.Value());
+    const detail::ExtendedFields f = detail::FieldsOf(x.Value());
     assert(f.biasedExponent != ExtendedFormat::kMaxBiasedExponent && "no infinity or NaN reaches Real6");
 
     // Halves go away from zero: only the most significant dropped bit is
@@ -53,11 +53,11 @@ Extended ExtendReal6(const Real6& r) {
         fraction = (fraction << 8) | r.bytes[i];
     fraction &= kFractionMask;  // the sign bit sits just above the fraction
 
-    ExtendedFields f;
+    detail::ExtendedFields f;
     f.negative = (r.bytes[Real6Format::kSignByte] & Real6Format::kSignMask) != 0;
     f.biasedExponent = b + kExponentOffset;
     f.significand = ExtendedFormat::kIntegerBit | (fraction << kDroppedBits);
-    return Extended(FromFields(f));
+    return Extended(detail::FromFields(f));
 }
 
 }  // namespace numbers

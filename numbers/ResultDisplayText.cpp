@@ -1,9 +1,9 @@
 #include <algorithm>
 
 #include "numbers/Conversions.h"
-#include "numbers/DecimalDigits.h"
 #include "numbers/DecimalMark.h"
 #include "numbers/DisplayText.h"
+#include "numbers/detail/DecimalDigits.h"
 
 namespace numbers {
 
@@ -13,9 +13,9 @@ constexpr int kWidth = static_cast<int>(DisplayText::kCapacity);
 
 // Sign, the first digit, the mark and as many further digits as the
 // exponent leaves room for, cut rather than rounded, then the exponent.
-std::string ScientificThatFits(const DecimalDigits& d) {
+std::string ScientificThatFits(const detail::DecimalDigits& d) {
     char exponentText[8];
-    const int exponentLength = static_cast<int>(WriteExponent(exponentText, d.exponent) - exponentText);
+    const int exponentLength = static_cast<int>(detail::WriteExponent(exponentText, d.exponent) - exponentText);
 
     char text[kWidth + 8];
     char* out = text;
@@ -35,9 +35,9 @@ std::string ScientificThatFits(const DecimalDigits& d) {
 }  // namespace
 
 std::string ResultDisplayText(Extended x) {
-    const DecimalDigits d = GenerateDigits(x);
+    const detail::DecimalDigits d = detail::GenerateDigits(x);
     const int integerPartLength = (d.negative ? 1 : 0) + d.exponent;  // in fixed notation
-    if (UsesScientificNotation(d) || integerPartLength > kWidth) return ScientificThatFits(d);
+    if (detail::UsesScientificNotation(d) || integerPartLength > kWidth) return ScientificThatFits(d);
     std::string text = WriteNumber(x);
     text.resize(std::min(text.size(), DisplayText::kCapacity));
     return text;

@@ -1,6 +1,6 @@
 #include "numbers/Conversions.h"
-#include "numbers/DecimalDigits.h"
 #include "numbers/DecimalMark.h"
+#include "numbers/detail/DecimalDigits.h"
 
 namespace numbers {
 
@@ -12,17 +12,8 @@ constexpr int kMaxTextLength = 24;
 
 }  // namespace
 
-DecimalForm ToDecimalForm(Extended x) {
-    const DecimalDigits d = GenerateDigits(x);
-    DecimalForm form;
-    form.exponent = d.exponent;
-    form.negative = d.negative;
-    form.digits.assign(d.digits, static_cast<std::size_t>(d.count));
-    return form;
-}
-
 std::string WriteNumber(Extended x) {
-    const DecimalDigits d = GenerateDigits(x);
+    const detail::DecimalDigits d = detail::GenerateDigits(x);
     char text[kMaxTextLength];
     char* out = text;
     if (d.negative) *out++ = '-';
@@ -31,13 +22,13 @@ std::string WriteNumber(Extended x) {
     const int e = d.exponent;
     if (k == 0) {
         *out++ = '0';
-    } else if (UsesScientificNotation(d)) {
+    } else if (detail::UsesScientificNotation(d)) {
         *out++ = d.digits[0];
         if (k > 1) {
             *out++ = DecimalMark;
             for (int i = 1; i < k; ++i) *out++ = d.digits[i];
         }
-        out = WriteExponent(out, e);
+        out = detail::WriteExponent(out, e);
     } else if (e >= 1) {
         for (int i = 0; i < e; ++i) *out++ = i < k ? d.digits[i] : '0';
         if (k > e) {

@@ -1,38 +1,36 @@
 #pragma once
-// The application object: its hidden window and title, the main form, the
-// message loop with its one hook slot, the per-message error guard and the
-// two error reports.  One per process; it owns the main form, which owns the
-// rest.
-//
-// Each turn of the loop: take a message (none: idle work and painting, then
-// wait); the quit message ends the loop; the hook sees the message first; then
-// the dialog keys of the form it is for (not while the mouse is captured);
-// then a key-down is translated into a character message, taken next; then
-// the message is dispatched.  Every handler runs inside a guard that turns an
-// escaped numbers::Exception into the error box.
+// The application object: its hidden window and title, the main form, and
+// the one object the program talks to.  One per process; it owns the main
+// form, which owns the rest.  Its three jobs are classes of their own: the
+// registry of forms (FormRegistry), the message loop with its hook slot
+// (MessageLoop) and the error guard with its boxes (ErrorReporter).
 
 #include <cstdint>
-#include <functional>
 #include <memory>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "numbers/Exception.h"
+#include "platform/Badge.h"
+#include "platform/Clipboard.h"
 #include "platform/Component.h"
-#include "platform/Host.h"
+#include "platform/ErrorReporter.h"
+#include "platform/FormObserver.h"
+#include "platform/FormRegistry.h"
 #include "platform/Message.h"
-#include "platform/MessageQueue.h"
+#include "platform/MessageLoop.h"
 #include "platform/ModalResult.h"
-#include "platform/PlatformKey.h"
 #include "platform/Screen.h"
 #include "platform/gfx/Bitmap.h"
 
 namespace platform {
 
+class Button;
 class Control;
+class FontEngine;
 class Form;
+class Host;
 
 class Application : public Component {
 public:
@@ -41,8 +39,10 @@ public:
 
     Application* App() override { return this; }
     Host& GetHost() { return *host_; }
-    FontEngine& Fonts() { return host_->Fonts(); }
+    FontEngine& Fonts();
     const platform::Screen& Screen() const { return screen_; }
+    // Copy and paste between programs.
+    platform::Clipboard& Clipboard() { return clipboard_; }
 
     // --- the hidden application window ------------------------------------
     WindowHandle Handle() const { return handle_; }
@@ -57,27 +57,24 @@ public:
     T& CreateForm(Args&&... args) {
         return Create<T>(std::forward<Args>(args)...);
     }
-    Form* MainForm() const;
+    Form* MainForm() const { return forms_.Find(forms_.Main()); }
 
-    // --- the loop ---------------------------------------------------------
+    // --- the loop (see MessageLoop) ---------------------------------------
     // Shows the main form, then turns until the quit message.
     void Run();
-    // Handles everything queued (and everything that causes) and returns;
-    // false when maxTurns were used up first, which means a loop keeps posting.
-    bool ProcessMessages(int maxTurns = 100000);
-    // One turn of the loop: takes one message and handles it, or with none
-    // queued does the idle work; false when there was no message.
-    bool RunOneTurn();
-    bool Terminated() const { return terminated_; }
-    int ExitCode() const { return exitCode_; }
+    bool ProcessMessages(int maxTurns = 100000) { return loop_.ProcessMessages(maxTurns); }
+    bool RunOneTurn() { return loop_.RunOneTurn(); }
+    ModalResult RunModal(Form& form) { return loop_.RunModal(form); }
+    bool Terminated() const { return loop_.Terminated(); }
+    int ExitCode() const { return loop_.ExitCode(); }
     // Posts the quit message.
-    void Terminate(int exitCode = 0);
+    void Terminate(int exitCode = 0) { loop_.Terminate(exitCode); }
     // Shutdown: every form hidden at once, then the owned components destroyed
     // newest first.  The destructor does it if nobody did.
     void Shutdown();
 
     // --- the hook slot ----------------------------------------------------
-    using MessageHook = std::function<void(Form& window, const Message& m, bool& handled)>;
+    using MessageHook = MessageLoop::MessageHook;
     // One slot: the handler and the window it is called on, held by handle
     // so that it can never reach a destroyed window; destroying that window
     // empties the slot.
@@ -86,78 +83,86 @@ public:
     void SetMessageHook(T& window, void (T::*method)(const Message&, bool&)) {
         SetMessageHook(window, [method](Form& f, const Message& m, bool& h) { (static_cast<T&>(f).*method)(m, h); });
     }
-    void ClearMessageHook();
-    WindowHandle MessageHookWindow() const { return hookWindow_; }
+    void ClearMessageHook() { loop_.ClearHook(); }
+    WindowHandle MessageHookWindow() const { return loop_.HookWindow(); }
 
-    // --- error reports ----------------------------------------------------
-    // Report A: the modal box owned by the hidden window, captioned with the
-    // title, the message and ".", the stop icon and OK.
-    void ShowException(const numbers::Exception& e);
-    // Report B: the unowned, task-modal "Application Error" box.
-    void ShowApplicationError(const numbers::Exception& e, std::string_view modulePath, std::uintptr_t address);
-    // Runs a form modally in a nested loop (the hook is not consulted) until
-    // its ModalResult is set; returns it.
-    ModalResult RunModal(Form& form);
+    // --- error reports (see ErrorReporter) --------------------------------
+    bool Guarded(const std::function<void()>& fn) { return errors_.Guarded(fn); }
+    // Runs fn as the loop runs a message's handler: inside the guard, with
+    // the destruction of components deferred until it is done.  For work
+    // that arrives from outside the message queue.
+    bool Perform(const std::function<void()>& fn) { return loop_.Perform(fn); }
+
+    // --- the observer -----------------------------------------------------
+    // One observer (or none), told of the forms' changes and called on every
+    // idle turn; it must outlive its setting or be cleared.
+    void SetObserver(FormObserver* observer) {
+        observer_ = observer;
+        loop_.SetIdleWork([this] {
+            if (observer_) observer_->OnIdle();
+        });
+    }
+    FormObserver* Observer() const { return observer_; }
+    void Notify(const FormEvent& e) {
+        if (observer_) observer_->OnFormEvent(e);
+    }
+    void Notify(const ControlEvent& e) {
+        if (observer_) observer_->OnControlEvent(e);
+    }
+    void ShowException(const numbers::Exception& e) { errors_.ShowException(e); }
+    void ShowApplicationError(const numbers::Exception& e, std::string_view modulePath, std::uintptr_t address) {
+        errors_.ShowApplicationError(e, modulePath, address);
+    }
 
     // --- windows, focus and the mouse --------------------------------------
-    Form* FindForm(WindowHandle w) const;
-    const std::vector<Form*>& Forms() const { return forms_; }
-    Form* ActiveForm() const { return FindForm(activeForm_); }
-    Control* Capture() const { return capture_; }
-    void SetCapture(PlatformKey, Control* c) { capture_ = c; }
-    void ReleaseCapture(PlatformKey) { capture_ = nullptr; }
+    Form* FindForm(WindowHandle w) const { return forms_.Find(w); }
+    // The live forms, creation order, as they are now.
+    std::vector<Form*> Forms() const { return forms_.Forms(); }
+    Form* ActiveForm() const { return forms_.Find(forms_.Active()); }
+    Control* Capture() const { return loop_.Capture(); }
 
     // Whether a message is being handled (destruction is deferred until it is done).
-    bool InMessage() const { return messageDepth_ > 0; }
-    void DeferDelete(PlatformKey, std::unique_ptr<Component> c);
+    bool InMessage() const { return loop_.InMessage(); }
 
-    // For forms (the key keeps form classes out).
-    WindowHandle RegisterForm(PlatformKey, Form& f);
-    void UnregisterForm(PlatformKey, Form& f);
-    std::string UniqueFormName(PlatformKey, std::string_view base) const;
-    // In front and active, as the window manager's activation makes it.
-    void ActivateForm(PlatformKey, Form& f);
-    void FormActivated(PlatformKey, Form& f);
-    void FormDeactivated(PlatformKey, Form& f);
-    void FormHidden(PlatformKey, Form& f);
+    // --- the platform's own calls, each for the one class that makes them ---
+    // A pressed button holds the mouse until it is let go.
+    void SetCapture(Badge<Button>, Control* c) { loop_.SetCapture(c); }
+    void ReleaseCapture(Badge<Button>) { loop_.ReleaseCapture(); }
+    // A component destroyed inside a message lives until the message is done.
+    void DeferDelete(Badge<Component>, std::unique_ptr<Component> c) { loop_.DeferDelete(std::move(c)); }
+    // A form's life in the application (the keys keep form classes out).
+    std::string UniqueFormName(Badge<Form>, std::string_view base) const { return forms_.UniqueName(base); }
+    WindowHandle RegisterForm(Badge<Form>, Form& f);
     // The form's host window exists now.
-    void FormWindowCreated(PlatformKey, Form& f);
-    // The guard: runs fn, reporting an escaped numbers::Exception; false if one escaped.
-    bool Guarded(const std::function<void()>& fn);
+    void FormWindowCreated(Badge<Form>, Form& f);
+    void UnregisterForm(Badge<Form>, Form& f);
+    // In front and active, as the window manager's activation makes it.
+    void ActivateForm(Badge<Form>, Form& f) { Activate(f); }
+    void FormActivated(Badge<Form>, Form& f) { Activated(f); }
+    void FormDeactivated(Badge<Form>, Form& f) { Deactivated(f); }
+    void FormHidden(Badge<Form>, Form& f);
+    // A control leaves its form: a capture it holds ends.
+    void ControlRetired(Badge<Form>, Control& c);
+    // After a box, the window that was active before it is active again.
+    void RestoreActivation(Badge<ErrorReporter>, Form& f) { Activate(f); }
 
 private:
-    void ProcessMessage(Message m);
-    bool CallHook(const Message& m);
-    void Deliver(const Message& m);
-    // Turns, waiting for the host when nothing is queued, while running() holds.
-    void TurnWhile(const std::function<bool()>& running);
-    Form* RouteTarget(const Message& m) const;
-    void Idle();
-    void FlushDeferred();
-    void ShowBox(const MessageBoxRequest& request, WindowHandle transientFor);
     void PassTaskListName();
+    void Activate(Form& f);
+    void Activated(Form& f);
+    void Deactivated(Form& f);
 
     Host* host_;
-    MessageQueue queue_;
     platform::Screen screen_;
     WindowHandle handle_;
-    WindowHandle nextHandle_;
     std::string title_;
     Bitmap icon_;
-    WindowHandle mainForm_ = kNoWindow;
-    std::vector<Form*> forms_;              // live forms, creation order
-    std::vector<WindowHandle> activation_;  // most recently active last
-    WindowHandle activeForm_ = kNoWindow;
-    Control* capture_ = nullptr;
-    WindowHandle hookWindow_ = kNoWindow;
-    MessageHook hook_;
-    int messageDepth_ = 0;
-    int modalDepth_ = 0;
-    std::vector<WindowHandle> modalForms_;  // innermost last
-    bool terminated_ = false;
-    int exitCode_ = 0;
+    FormRegistry forms_;
+    platform::Clipboard clipboard_;
+    ErrorReporter errors_;
+    MessageLoop loop_;
     bool shutDown_ = false;
-    std::vector<std::unique_ptr<Component>> deferred_;
+    FormObserver* observer_ = nullptr;
 };
 
 }  // namespace platform

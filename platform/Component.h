@@ -12,8 +12,6 @@
 #include <utility>
 #include <vector>
 
-#include "platform/gfx/SameName.h"
-
 namespace platform {
 
 class Application;

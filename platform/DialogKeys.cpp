@@ -3,7 +3,6 @@
 #include "platform/Button.h"
 #include "platform/Form.h"
 #include "platform/KeyTranslation.h"
-#include "platform/MessageText.h"
 
 namespace platform {
 
@@ -18,10 +17,9 @@ bool MoveFocus(Form& form, bool forward, bool tabStopsOnly) {
 
 }  // namespace
 
-bool ProcessDialogKey(Form& form, const Message& m) {
-    if (m.code != WM_KEYDOWN && m.code != WM_SYSKEYDOWN) return false;
-    const KeyParams key = KeyParamsOf(m);
-    const std::uint8_t mods = key.modifiers | (m.code == WM_SYSKEYDOWN ? kModAlt : 0);
+bool ProcessDialogKey(Form& form, const KeyMessage& key) {
+    if (!key.down) return false;
+    const std::uint8_t mods = key.modifiers | (key.system ? kModAlt : 0);
     switch (key.virtualKey) {
         case VK_TAB:
             if (mods & (kModCtrl | kModAlt)) return false;
@@ -50,11 +48,9 @@ bool ProcessDialogKey(Form& form, const Message& m) {
     }
 }
 
-bool ProcessDialogChar(Form& form, const Message& m) {
-    if (m.code != WM_CHAR && m.code != WM_SYSCHAR) return false;
-    const char ch = CharOf(m);
-    if (m.code == WM_SYSCHAR && ch == ' ') return false;  // the window menu's key
-    const char wanted = ToUpperLatin1(ch);
+bool ProcessDialogChar(Form& form, const CharMessage& ch) {
+    if (ch.system && ch.character == ' ') return false;  // the window menu's key
+    const char wanted = ToUpperLatin1(ch.character);
     for (Control* c : form.Controls()) {
         auto* b = dynamic_cast<Button*>(c);
         if (!b || !b->Visible() || !b->Enabled()) continue;

@@ -2,7 +2,7 @@
 // The dialog keys of a form: the keyboard interface's stages before a key
 // reaches the focused control.  Each returns true when it took the message.
 
-#include "platform/Message.h"
+#include "platform/FormMessage.h"
 
 namespace platform {
 
@@ -12,10 +12,10 @@ class Form;
 // arrows through the focus order, tab stop or not (not with Alt); Enter
 // clicks the focused button (no modifier); Escape clicks the Cancel button
 // (no modifier).
-bool ProcessDialogKey(Form& form, const Message& m);
+bool ProcessDialogKey(Form& form, const KeyMessage& key);
 
 // Characters, with or without Alt (Alt+Space excepted): a visible, enabled
 // button whose accelerator letter matches, without case, is clicked.
-bool ProcessDialogChar(Form& form, const Message& m);
+bool ProcessDialogChar(Form& form, const CharMessage& ch);
 
 }  // namespace platform

@@ -1,12 +1,21 @@
 #include "platform/Form.h"
 
 #include <cassert>
+#include <new>
 
 #include "platform/Application.h"
+#include "platform/FormBuilder.h"
+#include "platform/FormScrolling.h"
+#include "platform/Host.h"
+#include "platform/layout/FormLayout.h"
+#include "platform/layout/ReadError.h"
 
 namespace platform {
 
-Form::Form(Component& owner) : Component(&owner) { assert(owner.App() && "a form belongs to an application"); }
+Form::Form(Component& owner)
+    : Component(&owner), role_(WindowRole::Owned), scrolling_(std::make_unique<FormScrolling>()) {
+    assert(owner.App() && "a form belongs to an application");
+}
 
 Form::~Form() {
     // Only a form that never finished building gets here without being
@@ -26,6 +35,40 @@ void Form::PrepareDestroy() {
     Retire();
 }
 
+// --- building -------------------------------------------------------------------
+
+void Form::RegisterHandler(const std::string& name, NotifyEvent handler) { handlers_[name] = std::move(handler); }
+
+void Form::RegisterHandler(const std::string& name, KeyPressEvent handler) { handlers_[name] = std::move(handler); }
+
+void Form::LoadFromResource(std::string_view resourceName) { Load(LoadFormLayout(resourceName)); }
+
+void Form::Load(const FormLayout& layout) {
+    NotifyEvent onCreate;
+    try {
+        onCreate = FormBuilder(*this).Build(layout);
+    } catch (const std::bad_alloc&) {
+        ThrowReadError(source_, 0, "not enough memory to build the window");
+    }
+    if (onCreate) App()->Guarded([&] { onCreate(this); });
+}
+
+// Dialog boxes take no part in the naming.
+void Form::Enrol(std::string_view name) {
+    Application& app = *App();
+    if (role_ != WindowRole::Dialog) SetName(app.UniqueFormName({}, name));
+    handle_ = app.RegisterForm({}, *this);
+    if (role_ != WindowRole::Dialog && app.MainForm() == this) role_ = WindowRole::Main;
+}
+
+void Form::OpenHostWindow(const HostWindowOptions& options) {
+    Application& app = *App();
+    app.GetHost().CreateWindow(handle_, options);
+    hostWindow_ = true;
+    if (!app.Icon().Empty()) app.GetHost().SetIcon(handle_, app.Icon());
+    app.FormWindowCreated({}, *this);
+}
+
 // Takes the form out of the application: hidden, its handle dead, its name free.
 void Form::Retire() {
     if (retired_) return;
@@ -33,6 +76,7 @@ void Form::Retire() {
     Application* app = App();
     if (visible_) Hide();
     if (handle_ != kNoWindow) {
+        app->Notify(FormEvent{FormEvent::Kind::Destroyed, *this});
         if (hostWindow_) app->GetHost().DestroyWindow(handle_);
         app->UnregisterForm({}, *this);
     }
@@ -60,6 +104,7 @@ void Form::Show() {
         visible_ = true;
         app.GetHost().Show(handle_);
         Invalidate();
+        app.Notify(FormEvent{FormEvent::Kind::Shown, *this});
     }
     app.ActivateForm({}, *this);
 }
@@ -71,6 +116,7 @@ void Form::Hide() {
     CancelCapture();
     app.GetHost().Hide(handle_);
     app.FormHidden({}, *this);
+    app.Notify(FormEvent{FormEvent::Kind::Hidden, *this});
 }
 
 void Form::Close() {
@@ -90,6 +136,7 @@ void Form::SetEnabled(bool enabled) {
     if (enabled == enabled_) return;
     enabled_ = enabled;
     if (!enabled_) CancelCapture();
+    App()->Notify(FormEvent{FormEvent::Kind::EnabledChanged, *this});
 }
 
 }  // namespace platform

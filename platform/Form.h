@@ -17,25 +17,34 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
 #include <vector>
 
+#include "platform/Badge.h"
 #include "platform/Component.h"
 #include "platform/Control.h"
-#include "platform/Host.h"
+#include "platform/EditCommands.h"
+#include "platform/FormMessage.h"
 #include "platform/Message.h"
 #include "platform/ModalResult.h"
-#include "platform/ScrollBars.h"
 #include "platform/gfx/Font.h"
 #include "platform/gfx/PixelBuffer.h"
-#include "platform/layout/FormLayout.h"
 
 namespace platform {
 
+class Application;
 class Button;
+class FormBuilder;
+class FormScrolling;
+class MessageLoop;
+struct FormLayout;
+struct FrameExtents;
+struct HostWindowOptions;
+enum class WindowRole;  // Main, Owned or Dialog (platform/Host.h)
 
 class Form : public Component {
 public:
@@ -65,9 +74,10 @@ public:
                            }});
     }
 
-    // Builds the form, hidden: name and title, properties, controls, handlers,
-    // the density scaling, the host window; then the creation handler runs,
-    // inside a guard of its own (an error is reported and creation goes on).
+    // Builds the form, hidden (see FormBuilder): name and title, properties,
+    // controls, handlers, the density scaling, the host window; then the
+    // creation handler runs, inside a guard of its own (an error is reported
+    // and creation goes on).
     void Load(const FormLayout& layout);
     void LoadFromResource(std::string_view resourceName);
 
@@ -139,6 +149,9 @@ public:
 
     // The form's own key-press handler; sees characters first when KeyPreview is on.
     KeyPressEvent OnKeyPress;
+    // Copy and paste by the desktop's keys and middle button (EditCommands.h),
+    // whichever control has the focus; unset, those keys are ordinary keys.
+    std::function<void(EditCommand)> OnEditCommand;
     // Runs when the form is destroyed, after the forms it owns are gone.
     NotifyEvent OnDestroy;
 
@@ -154,8 +167,19 @@ public:
     void PaintPending();
     const PixelBuffer& Pixels() const { return pixels_; }
 
-    // Dispatches one message the application delivers here: one switch for all of them.
-    virtual void Dispatch(const Message& m);
+    // Dispatches one message the loop delivers here, by its type.
+    virtual void Dispatch(const FormMessage& m);
+
+    // --- the platform's own calls, each for the one class that makes them ---
+    // The application's side of activation.
+    void Activated(Badge<Application>);
+    void Deactivated(Badge<Application>);
+    // The loop's side of a modal loop.
+    void ModalBegin(Badge<MessageLoop>) {
+        modal_ = true;
+        modalResult_ = platform::ModalResult::None;
+    }
+    void ModalEnd(Badge<MessageLoop>) { modal_ = false; }
 
 protected:
     // Drawn over the background, behind the controls.
@@ -167,20 +191,13 @@ protected:
 
 private:
     friend class Control;
-    // The application's side of activation and of the modal loop.
-    friend class Application;
-    void Activated();
-    void Deactivated();
-    void ModalBegin() {
-        modal_ = true;
-        modalResult_ = platform::ModalResult::None;
-    }
-    void ModalEnd() { modal_ = false; }
+    friend class FormBuilder;
     void ControlRetired(Control& c);
     void ControlLostAbility(Control& c);
     // A rectangle in the controls' coordinates, which scrolling shifts.
     void InvalidateControlArea(Rect r);
-    void UpdateScrolling() const;
+    // Lays the scroll bars out for the controls and the client; true when the view moved.
+    bool UpdateScrolling() const;
 
     using Handler = std::variant<NotifyEvent, KeyPressEvent>;
     struct FieldBinding {
@@ -188,38 +205,37 @@ private:
         std::function<bool(Control*)> assign;
     };
 
-    // Everything Load does up to the creation handler, which it returns.
-    NotifyEvent Build(const FormLayout& layout);
-    void BuildControl(const ControlLayout& l);
-    template <class Event>
-    Event FindHandler(const std::string& name, const ControlLayout* where) const;
-    [[noreturn]] void ReadError(int line, const std::string& what) const;
-    void ApplyDensityScaling(const FormLayout& l);
-    void CheckScaledWithinLimits(int m, int d) const;
-    void CheckFontHeight(int height, const std::string& whose) const;
+    // For the builder: the name (unique among the forms), the handle and the
+    // role of the form; a new control, made last; the host window.
+    void Enrol(std::string_view name);
+    template <class T>
+    T& AddControl() {
+        T& c = CreateFor<T>(*this);
+        controls_.push_back(&c);
+        return c;
+    }
+    void OpenHostWindow(const HostWindowOptions& options);
     void ScaleControlsAndClient(int m, int d);
     void ResizeClient(Size client, bool tellHost);
     void RealignLabels();
-    void MouseMessage(const Message& m);
+    void Receive(const KeyMessage& m);
+    void Receive(const CharMessage& m);
+    void Receive(const MouseMessage& m);
+    void Receive(const WindowMessage& m);
+    void Receive(const PaintMessage& m);
     // Ends the mouse capture when one of this form's controls holds it.
     void CancelCapture();
     Control* ControlAt(Point p) const;
     void Retire();
 
     WindowHandle handle_ = kNoWindow;
-    WindowRole role_ = WindowRole::Owned;
+    WindowRole role_;
     std::optional<WindowHandle> transientFor_;
     std::string source_;
     std::string title_;
     Point position_;
     Size client_;
-    BorderStyle border_ = BorderStyle::Single;
-    bool systemMenu_ = true;
-    bool minimizeBox_ = true;
-    bool maximizeBox_ = true;
-    bool horzScrollBar_ = true;
-    bool autoScroll_ = true;
-    mutable ScrollBars scroll_;
+    std::unique_ptr<FormScrolling> scrolling_;
     Color color_ = SystemColors::kBtnFace;
     Font font_;
     bool keyPreview_ = false;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/CaseBlind.h"
 #include "platform/Application.h"
 #include "platform/Button.h"
 
@@ -12,7 +13,7 @@ namespace platform {
 
 // The first activation focuses the first tab stop; later ones find the
 // control that had the focus last still holding it.
-void Form::Activated() {
+void Form::Activated(Badge<Application>) {
     active_ = true;
     if (!activeControl_ || !activeControl_->CanFocus()) {
         if (Control* first = NextInFocusOrder(nullptr, true, true)) FocusControl(first);
@@ -20,7 +21,7 @@ void Form::Activated() {
     if (activeControl_) activeControl_->Invalidate();
 }
 
-void Form::Deactivated() {
+void Form::Deactivated(Badge<Application>) {
     active_ = false;
     if (activeControl_) activeControl_->Invalidate();
 }
@@ -29,7 +30,7 @@ void Form::Deactivated() {
 
 Control* Form::FindControl(std::string_view name) const {
     for (Control* c : controls_)
-        if (SameNameNoCase(c->Name(), name)) return c;
+        if (base::SameNameNoCase(c->Name(), name)) return c;
     return nullptr;
 }
 
@@ -43,6 +44,9 @@ bool Form::FocusControl(Control* c) {
     if (c) c->FocusChanged(true);
     if (emphasisBefore) emphasisBefore->Invalidate();
     if (Button* now = EmphasisButton()) now->Invalidate();
+    Application* app = App();
+    if (old) app->Notify(ControlEvent{ControlEvent::Kind::FocusLost, *old});
+    if (c) app->Notify(ControlEvent{ControlEvent::Kind::FocusGained, *c});
     return true;
 }
 
@@ -86,7 +90,7 @@ Button* Form::CancelButton() const {
 void Form::ControlRetired(Control& c) {
     if (activeControl_ == &c) activeControl_ = nullptr;
     Application* app = App();
-    if (app && app->Capture() == &c) app->ReleaseCapture({});
+    if (app) app->ControlRetired({}, c);
     // Controls go newest first, so the search starts from the end.
     const auto it = std::find(controls_.rbegin(), controls_.rend(), &c);
     if (it != controls_.rend()) controls_.erase(std::next(it).base());
@@ -103,6 +107,7 @@ void Form::ControlLostAbility(Control& c) {
     if (activeControl_ == &c) {
         activeControl_ = nullptr;
         c.FocusChanged(false);
+        if (app) app->Notify(ControlEvent{ControlEvent::Kind::FocusLost, c});
     }
 }
 

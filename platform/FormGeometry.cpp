@@ -1,20 +1,26 @@
 #include "platform/Form.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/Application.h"
+#include "platform/FormScrolling.h"
+#include "platform/Host.h"
 #include "platform/Label.h"
+#include "platform/gfx/Scaling.h"
 
-// A form's size and position, its frame, and the scrolling of a sizeable
-// form whose controls do not fit.
+// A form's size and position, its frame, its scaling, and the scrolling of a
+// sizeable form whose controls do not fit (see FormScrolling).
 
 namespace platform {
 
 // --- identity and geometry ---------------------------------------------------
 
 void Form::SetTitle(std::string title) {
-    title_ = std::move(title);
+    if (title == title_) return;
+    const std::string previous = std::exchange(title_, std::move(title));
     if (hostWindow_) App()->GetHost().SetTitle(handle_, title_);
+    App()->Notify(FormEvent{FormEvent::Kind::TitleChanged, *this});
 }
 
 void Form::SetPosition(Point outerTopLeft) {
@@ -72,24 +78,42 @@ Size Form::ContentExtent() const {
     return s;
 }
 
-void Form::UpdateScrolling() const {
-    const bool scrolls = border_ == BorderStyle::Sizeable && autoScroll_;
-    scroll_.Layout(ContentExtent(), client_, scrolls && horzScrollBar_, scrolls);
-}
+bool Form::UpdateScrolling() const { return scrolling_->Update(ContentExtent(), client_); }
 
 bool Form::HorzScrollBarShown() const {
     UpdateScrolling();
-    return scroll_.Horizontal();
+    return scrolling_->Horizontal();
 }
 
 bool Form::VertScrollBarShown() const {
     UpdateScrolling();
-    return scroll_.Vertical();
+    return scrolling_->Vertical();
 }
 
 Point Form::ScrollPosition() const {
     UpdateScrolling();
-    return scroll_.Position();
+    return scrolling_->Position();
+}
+
+// --- scaling ---------------------------------------------------------------------
+
+void Form::ScaleControlsAndClient(int m, int d) {
+    for (Control* c : controls_) {
+        c->SetBounds(ScaleRect(c->Bounds(), m, d));
+        if (c->HasOwnFont()) {
+            Font f = c->EffectiveFont();
+            f.ScalePoints(m, d);
+            c->SetFont(f);
+        }
+    }
+    ResizeClient({MulDiv(client_.width, m, d), MulDiv(client_.height, m, d)}, true);
+}
+
+void Form::ScaleBy(int m, int d) {
+    ScaleControlsAndClient(m, d);
+    Font f = font_;
+    f.ScalePoints(m, d);
+    SetFont(f);
 }
 
 void Form::RealignLabels() {

@@ -4,7 +4,8 @@
 
 #include "platform/Application.h"
 #include "platform/Button.h"
-#include "platform/MessageText.h"
+#include "platform/FormScrolling.h"
+#include "platform/Host.h"
 
 // Painting what changed, and the dispatch of the messages the application
 // delivers to a form.
@@ -20,24 +21,18 @@ void Form::InvalidateRect(Rect r) {
 
 void Form::Invalidate() { InvalidateRect(pixels_.Bounds()); }
 
-void Form::InvalidateControlArea(Rect r) {
-    const Point at = scroll_.Position();
-    InvalidateRect({r.left - at.x, r.top - at.y, r.width, r.height});
-}
+void Form::InvalidateControlArea(Rect r) { InvalidateRect(scrolling_->ToClient(r)); }
 
 void Form::PaintPending() {
     if (!visible_ || Destroying()) return;
-    const Point before = scroll_.Position();
-    UpdateScrolling();
-    if (scroll_.Position() != before) Invalidate();
+    if (UpdateScrolling()) Invalidate();
     const Rect area = Intersect(dirty_, pixels_.Bounds());
     dirty_ = {};
     if (area.Empty()) return;
     Painter p(pixels_, area);
     p.FillRect(pixels_.Bounds(), color_);
     PaintClient(p);
-    const Point at = scroll_.Position();
-    const Painter view = p.Sub({0, 0, scroll_.View().width, scroll_.View().height});
+    const Painter view = p.Sub(scrolling_->View());
     // Every button asks which one carries the emphasis, and nothing changes
     // it while painting: it is found once, not once per button.
     paintEmphasis_ = EmphasisButton();
@@ -45,13 +40,12 @@ void Form::PaintPending() {
     for (bool graphic : {true, false}) {
         for (Control* c : controls_) {
             if (!c->Visible() || c->IsGraphic() != graphic) continue;
-            const Rect r = c->Bounds();
-            Painter sub = view.Sub({r.left - at.x, r.top - at.y, r.width, r.height});
+            Painter sub = view.Sub(scrolling_->ToClient(c->Bounds()));
             if (!sub.Clip().Empty()) c->Paint(sub);
         }
     }
     paintEmphasis_.reset();
-    scroll_.Paint(p);
+    scrolling_->Paint(p);
     App()->GetHost().Present(handle_, pixels_);
 }
 
@@ -71,72 +65,72 @@ Control* Form::ControlAt(Point p) const {
     return nullptr;
 }
 
-void Form::MouseMessage(const Message& m) {
-    const Point client = MouseParamsOf(m).client;
+void Form::Receive(const MouseMessage& m) {
+    if (m.button == MouseButton::Middle) {
+        // Not while the left button holds the mouse, and it moves no focus.
+        if (m.action == MouseAction::Press && OnEditCommand && !App()->Capture()) {
+            const std::function<void(EditCommand)> handler = OnEditCommand;
+            handler(EditCommand::PasteSelection);
+        }
+        return;
+    }
     UpdateScrolling();
-    const Point at = scroll_.Position();
-    const Point p{client.x + at.x, client.y + at.y};  // in the controls' coordinates
+    const Point at = scrolling_->Position();
+    const Point p = scrolling_->ToControls(m.client);
     Application& app = *App();
     if (Control* captured = app.Capture()) {
         if (&captured->ParentForm() != this) return;
-        if (m.code == WM_MOUSEMOVE)
+        if (m.action == MouseAction::Move)
             captured->MouseMove(p);
-        else if (m.code == WM_LBUTTONUP)
+        else if (m.action == MouseAction::Release)
             captured->MouseUp(p);
         return;
     }
-    if (m.code != WM_LBUTTONDOWN) return;
+    if (m.action != MouseAction::Press) return;
     // A press in an inactive window activates it first, as a window manager does.
     if (!active_) app.ActivateForm({}, *this);
-    if (scroll_.Press(client)) {
-        if (scroll_.Position() != at) Invalidate();
+    if (scrolling_->Press(m.client)) {
+        if (scrolling_->Position() != at) Invalidate();
         return;
     }
     Control* hit = ControlAt(p);
     if (hit && hit->Enabled()) hit->MouseDown(p);
 }
 
-void Form::Dispatch(const Message& m) {
-    switch (m.code) {
-        case WM_ACTIVATE:
-            if (m.wParam != 0)
-                App()->FormActivated({}, *this);
-            else
-                App()->FormDeactivated({}, *this);
-            break;
-        case WM_CLOSE: Close(); break;
-        case WM_PAINT: Invalidate(); break;
-        case WM_SIZE: {
-            const Point s = PointFromParam(m.lParam);
-            ResizeClient({s.x, s.y}, false);
-            break;
-        }
-        case WM_CANCELMODE: CancelCapture(); break;
-        case WM_KEYDOWN:
-        case WM_SYSKEYDOWN:
-            if (activeControl_) {
-                const KeyParams key = KeyParamsOf(m);
-                activeControl_->KeyDown(key.virtualKey, key.modifiers, key.repeat);
-            }
-            break;
-        case WM_KEYUP:
-        case WM_SYSKEYUP:
-            if (activeControl_) activeControl_->KeyUp(KeyParamsOf(m).virtualKey, KeyParamsOf(m).modifiers);
-            break;
-        case WM_CHAR: {
-            char key = CharOf(m);
-            if ((keyPreview_ || !activeControl_) && OnKeyPress) {
-                KeyPressEvent preview = OnKeyPress;
-                preview(this, key);
-            }
-            if (key != 0 && activeControl_) activeControl_->KeyPress(key);
-            break;
-        }
-        case WM_MOUSEMOVE:
-        case WM_LBUTTONDOWN:
-        case WM_LBUTTONUP: MouseMessage(m); break;
-        default: break;
+void Form::Receive(const KeyMessage& m) {
+    if (!activeControl_) return;
+    if (m.down)
+        activeControl_->KeyDown(m.virtualKey, m.modifiers, m.repeat);
+    else
+        activeControl_->KeyUp(m.virtualKey, m.modifiers);
+}
+
+// The form's own handler sees the character first when it previews the
+// keys or no control has the focus; it may change or consume it.
+void Form::Receive(const CharMessage& m) {
+    if (m.system) return;
+    char key = m.character;
+    if ((keyPreview_ || !activeControl_) && OnKeyPress) {
+        KeyPressEvent preview = OnKeyPress;
+        preview(this, key);
     }
+    if (key != 0 && activeControl_) activeControl_->KeyPress(key);
+}
+
+void Form::Receive(const WindowMessage& m) {
+    switch (m.event) {
+        case WindowEvent::Activated: App()->FormActivated({}, *this); break;
+        case WindowEvent::Deactivated: App()->FormDeactivated({}, *this); break;
+        case WindowEvent::CloseRequested: Close(); break;
+        case WindowEvent::Resized: ResizeClient(m.client, false); break;
+        case WindowEvent::CancelMode: CancelCapture(); break;
+    }
+}
+
+void Form::Receive(const PaintMessage&) { Invalidate(); }
+
+void Form::Dispatch(const FormMessage& m) {
+    std::visit([this](const auto& typed) { Receive(typed); }, m);
 }
 
 }  // namespace platform

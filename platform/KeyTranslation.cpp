@@ -1,13 +1,12 @@
 #include "platform/KeyTranslation.h"
 
-#include "platform/MessageText.h"
+#include "platform/FormMessage.h"
 
 namespace platform {
 
 namespace {
 
-std::uint8_t ControlCharacter(const Message& m) {
-    const KeyParams key = KeyParamsOf(m);
+std::uint8_t ControlCharacter(const KeyMessage& key) {
     switch (key.virtualKey) {
         case VK_BACK: return 8;
         case VK_TAB: return 9;
@@ -23,11 +22,15 @@ std::uint8_t ControlCharacter(const Message& m) {
 }  // namespace
 
 std::optional<Message> TranslateKey(const Message& keyDown) {
-    if (keyDown.code != WM_KEYDOWN && keyDown.code != WM_SYSKEYDOWN) return std::nullopt;
-    const std::uint8_t ch = keyDown.character != 0 ? keyDown.character : ControlCharacter(keyDown);
+    const std::optional<KeyMessage> key = KeyMessageOf(keyDown);
+    if (!key || !key->down) return std::nullopt;
+    std::uint8_t ch = key->character != 0 ? key->character : ControlCharacter(*key);
+    // The number pad's point, whatever the layout prints on it (many print
+    // the locale's comma): the key the decimal symbol is typed with.
+    if (key->virtualKey == VK_DECIMAL || key->virtualKey == VK_SEPARATOR) ch = '.';
     if (ch == 0) return std::nullopt;
     Message m = keyDown;
-    const bool alt = keyDown.code == WM_SYSKEYDOWN || (keyDown.modifiers & kModAlt) != 0;
+    const bool alt = key->system || (key->modifiers & kModAlt) != 0;
     m.code = alt ? WM_SYSCHAR : WM_CHAR;
     m.wParam = ch;
     m.character = ch;

@@ -4,6 +4,7 @@
 
 #include "platform/Application.h"
 #include "platform/gfx/Scaling.h"
+#include "platform/layout/FormLayout.h"
 
 namespace platform {
 

@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 
+#include "base/EchoedText.h"
+#include "base/TrimBlanks.h"
 #include "numbers/DecimalMark.h"
 #include "platform/layout/BoundedFile.h"
 
@@ -19,21 +21,6 @@ std::string Environment(const char* name) {
 }
 
 bool IsAsciiAlnum(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'); }
-
-std::string_view Trim(std::string_view s) {
-    const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r'; };
-    while (!s.empty() && blank(s.front())) s.remove_prefix(1);
-    while (!s.empty() && blank(s.back())) s.remove_suffix(1);
-    return s;
-}
-
-// A refused value is shown in the message, but only its printable part.
-std::string Printable(std::string_view s) {
-    std::string out;
-    for (char c : s.substr(0, 40)) out += (c >= ' ' && c <= '~') ? c : '?';
-    if (s.size() > 40) out += "...";
-    return out;
-}
 
 }  // namespace
 
@@ -62,20 +49,20 @@ std::optional<LocaleConf> ParseLocaleConf(std::string_view text, std::string& pr
     std::size_t lineNumber = 0;
     while (!text.empty()) {
         const std::size_t end = text.find('\n');
-        const std::string_view line = Trim(text.substr(0, end));
+        const std::string_view line = base::TrimBlanks(text.substr(0, end));
         text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
         ++lineNumber;
         if (line.empty() || line.front() == '#' || line.front() == ';') continue;
         const std::size_t eq = line.find('=');
         if (eq == std::string_view::npos) continue;
-        const std::string_view key = Trim(line.substr(0, eq));
-        std::string_view value = Trim(line.substr(eq + 1));
+        const std::string_view key = base::TrimBlanks(line.substr(0, eq));
+        std::string_view value = base::TrimBlanks(line.substr(eq + 1));
         std::string* target = key == "LC_NUMERIC" ? &conf.lcNumeric : key == "LANG" ? &conf.lang : nullptr;
         if (!target) continue;
         if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front())
             value = value.substr(1, value.size() - 2);
         if (!value.empty() && !IsLocaleName(value)) {
-            problem = "line " + std::to_string(lineNumber) + ": " + std::string(key) + " '" + Printable(value) +
+            problem = "line " + std::to_string(lineNumber) + ": " + std::string(key) + " '" + base::Echoed(value) +
                       "' is not a locale name";
             return std::nullopt;
         }

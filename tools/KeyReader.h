@@ -9,6 +9,8 @@
 #include <ostream>
 #include <string>
 
+#include "base/EchoedText.h"
+
 namespace tools {
 
 struct KeyToken {
@@ -18,7 +20,7 @@ struct KeyToken {
 
 class KeyReader {
 public:
-    static constexpr std::size_t kKeptBytes = 64;
+    static constexpr std::size_t kKeptBytes = base::kEchoedBytes;
 
     // `flushBeforeWaiting` (if any) is flushed whenever reading on would
     // have to wait for more input, so that a reader at the other end of a

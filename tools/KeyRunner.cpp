@@ -1,32 +1,22 @@
 #include "tools/KeyRunner.h"
 
-#include <cstdio>
 #include <optional>
 #include <ostream>
 #include <string>
 
+#include "base/Hex.h"
 #include "calc/CalculatorState.h"
 
 namespace tools {
 
 namespace {
 
-std::string Hex(const numbers::Real6& r) {
-    std::string text;
-    for (const std::uint8_t byte : r.bytes) {
-        char digits[3];
-        std::snprintf(digits, sizeof digits, "%02X", static_cast<unsigned>(byte));
-        text += digits;
-    }
-    return text;
-}
-
 void PrintLine(const KeyTarget& target, const RunOptions& options, std::ostream& out) {
     out << target.ShownText();
     if (options.trace) {
         const calc::CalculatorState& s = calc::State;
         out << '\t' << s.Display.View() << '\t' << s.PendingOperator << '\t' << s.PointEntered << '\t'
-            << Hex(s.Accumulator);
+            << base::Hex(s.Accumulator.bytes);
         if (options.showWindowState) out << '\t' << (target.Shown() ? "shown" : "hidden");
     }
     out << '\n';

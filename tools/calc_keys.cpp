@@ -8,11 +8,11 @@
 #include <string_view>
 #include <vector>
 
+#include "base/EchoedText.h"
 #include "calc/Keys.h"
 #include "calcwindow/CalculatorStartUp.h"
 #include "tools/KeyReader.h"
 #include "tools/KeyRunner.h"
-#include "tools/PrintableText.h"
 #include "tools/WindowCalculator.h"
 
 namespace {
@@ -62,7 +62,7 @@ CommandLine ParseCommandLine(int argc, char** argv) {
 }
 
 void ReportUnknownKey(std::string_view name, bool cut = false) {
-    std::cerr << "calc-keys: unknown key " << tools::QuotedPrintable(name, cut) << '\n';
+    std::cerr << "calc-keys: unknown key '" << base::Echoed(name, cut) << "'\n";
 }
 
 // Every argument is checked before any key runs, so a typo runs nothing.

@@ -34,6 +34,8 @@
 //   align          = "top"          docked to the top edge ("none": not docked)
 //   border         = "sunken"       "sunken" or "none"
 //   picture        = "x.bmp"        resource name of a bitmap
+//   accessible_name = "ON / OFF"    what a screen reader calls the control where
+//                                   its caption or picture does not say it in words
 //
 // A font table takes family and height (pixels, both required), bold and color.
 // System colour names: btnface, btnhighlight, btnshadow, 3ddkshadow, 3dlight,
@@ -65,7 +67,6 @@
 #define TOML_ASSERT(expr) static_assert(true)
 #include <toml++/toml.h>
 
-#include <cctype>
 #include <cstdint>
 #include <initializer_list>
 #include <map>
@@ -75,8 +76,9 @@
 #include <unordered_map>
 #include <utility>
 
+#include "base/CaseBlind.h"
+#include "base/EchoedText.h"
 #include "platform/gfx/PlatformErrors.h"
-#include "platform/layout/EchoedText.h"
 #include "platform/layout/LayoutPrecheck.h"
 #include "platform/layout/ReadError.h"
 #include "platform/layout/Resources.h"
@@ -140,7 +142,7 @@ public:
         platform::Fail(source_, LineOf(node), what);
     }
 
-    std::string Prop(std::string_view key) const { return "property '" + Echoed(key) + "' of " + owner_; }
+    std::string Prop(std::string_view key) const { return "property '" + base::Echoed(key) + "' of " + owner_; }
 
     [[noreturn]] void WrongType(std::string_view key, const toml::node& node, const char* wanted) const {
         Fail(node, Prop(key) + " must be " + wanted + ", not " + TypeName(node));
@@ -175,7 +177,8 @@ public:
 
     std::string Handler(std::string_view key, const toml::node& node) const {
         std::string name = String(key, node);
-        if (!IsIdentifier(name)) Fail(node, Prop(key) + " is '" + Echoed(name) + "', which is not a handler name");
+        if (!IsIdentifier(name))
+            Fail(node, Prop(key) + " is '" + base::Echoed(name) + "', which is not a handler name");
         return name;
     }
 
@@ -188,13 +191,13 @@ public:
             if (!expected.empty()) expected += ", ";
             expected += "\"" + std::string(name) + "\"";
         }
-        Fail(node, Prop(key) + " has the unknown value '" + Echoed(text) + "' (expected " + expected + ")");
+        Fail(node, Prop(key) + " has the unknown value '" + base::Echoed(text) + "' (expected " + expected + ")");
     }
 
     Color ColorValue(std::string_view key, const toml::node& node) const {
         const std::string text = String(key, node);
         if (auto c = ParseColor(text)) return *c;
-        Fail(node, Prop(key) + " is '" + Echoed(text) + "', neither \"#RRGGBB\" nor a system colour name");
+        Fail(node, Prop(key) + " is '" + base::Echoed(text) + "', neither \"#RRGGBB\" nor a system colour name");
     }
 
     FontLayout Font(std::string_view key, const toml::node& node) const;
@@ -282,7 +285,7 @@ void ReadTable(const ValueReader& reader, const toml::table& table, std::span<co
         const Property<Target>* match = nullptr;
         for (const auto& p : properties)
             if (p.key == key.str()) match = &p;
-        if (!match) reader.Fail(node, "unknown property '" + Echoed(key.str()) + "' in " + reader.Owner());
+        if (!match) reader.Fail(node, "unknown property '" + base::Echoed(key.str()) + "' in " + reader.Owner());
         if (kind && (match->kinds & (1u << static_cast<int>(*kind))) == 0)
             reader.Fail(node, "property '" + std::string(match->key) + "' does not apply to " + KindName(*kind) + " (" +
                                   reader.Owner() + ")");
@@ -314,7 +317,7 @@ constexpr Property<FormLayout> kFormProperties[] = {
     {"name",
      [](const ValueReader& r, Key k, const Node& n, FormLayout& f) {
          f.name = r.String(k, n);
-         if (!IsIdentifier(f.name)) r.Fail(n, "the form's name '" + Echoed(f.name) + "' is not an identifier");
+         if (!IsIdentifier(f.name)) r.Fail(n, "the form's name '" + base::Echoed(f.name) + "' is not an identifier");
      }},
     {"caption", [](const ValueReader& r, Key k, const Node& n, FormLayout& f) { f.caption = r.String(k, n); }},
     {"left", [](const ValueReader& r, Key k, const Node& n, FormLayout& f) { f.position.x = r.Coordinate(k, n); }},
@@ -372,6 +375,8 @@ constexpr Property<ControlLayout> kControlProperties[] = {
     {"tab_stop", [](const ValueReader& r, Key k, const Node& n, ControlLayout& c) { c.tabStop = r.Bool(k, n); },
      kButton | kDisplay},
     {"visible", [](const ValueReader& r, Key k, const Node& n, ControlLayout& c) { c.visible = r.Bool(k, n); }},
+    {"accessible_name",
+     [](const ValueReader& r, Key k, const Node& n, ControlLayout& c) { c.accessibleName = r.String(k, n); }},
     {"enabled", [](const ValueReader& r, Key k, const Node& n, ControlLayout& c) { c.enabled = r.Bool(k, n); }},
     {"cancel", [](const ValueReader& r, Key k, const Node& n, ControlLayout& c) { c.cancel = r.Bool(k, n); }, kButton},
     {"default", [](const ValueReader& r, Key k, const Node& n, ControlLayout& c) { c.isDefault = r.Bool(k, n); },
@@ -426,8 +431,9 @@ ControlLayout ReadControl(std::string_view source, const toml::table& table) {
     if (const Node* name = table.get("name")) {
         const ValueReader named(source, owner);
         c.name = named.String("name", *name);
-        if (!IsIdentifier(c.name)) named.Fail(*name, "the control name '" + Echoed(c.name) + "' is not an identifier");
-        owner = "control " + Echoed(c.name);
+        if (!IsIdentifier(c.name))
+            named.Fail(*name, "the control name '" + base::Echoed(c.name) + "' is not an identifier");
+        owner = "control " + base::Echoed(c.name);
     }
     const ValueReader r(source, owner);
     // The kind next, so that each property can be checked against it.
@@ -440,13 +446,6 @@ ControlLayout ReadControl(std::string_view source, const toml::table& table) {
     return c;
 }
 
-// Component names compare without case; this is the key they compare by.
-std::string CaseBlind(std::string_view name) {
-    std::string key(name);
-    for (char& c : key) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return key;
-}
-
 void ReadControls(std::string_view source, const toml::node& node, FormLayout& form) {
     const auto* array = node.as_array();
     if (!array || !array->is_array_of_tables())
@@ -456,10 +455,10 @@ void ReadControls(std::string_view source, const toml::node& node, FormLayout& f
         if (form.controls.size() == static_cast<std::size_t>(kMaxControls))
             Fail(source, LineOf(element), "more than " + std::to_string(kMaxControls) + " controls");
         ControlLayout c = ReadControl(source, *element.as_table());
-        const auto [first, isNew] = firstLines.try_emplace(CaseBlind(c.name), c.line);
+        const auto [first, isNew] = firstLines.try_emplace(base::CaseBlindKey(c.name), c.line);
         if (!isNew)
             Fail(source, c.line,
-                 "duplicate control name '" + Echoed(c.name) + "' (first used at line " +
+                 "duplicate control name '" + base::Echoed(c.name) + "' (first used at line " +
                      std::to_string(first->second) + ")");
         form.controls.push_back(std::move(c));
     }
@@ -490,7 +489,7 @@ FormLayout ParseChecked(std::string_view tomlText, std::string_view sourceName) 
             ReadControls(sourceName, node, form);
         } else {
             Fail(sourceName, LineOf(node),
-                 "unknown table or key '" + Echoed(key.str()) + "' (expected [form] and [[control]])");
+                 "unknown table or key '" + base::Echoed(key.str()) + "' (expected [form] and [[control]])");
         }
     }
     if (!document.contains("form")) Fail(sourceName, 1, "no [form] table");

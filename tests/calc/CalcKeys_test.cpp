@@ -144,8 +144,8 @@ TEST(CalcKeys, UnknownKeyIsQuotedPrintablyAndCut) {
          "calc-keys: unknown key 'a\\x01\\x00\\xFFb'\n"},
         {"quote and backslash", "", "\"it's\\\\\"", "calc-keys: unknown key 'it\\'s\\\\'\n"},
         {"ten megabytes on standard input", "head -c 10000000 /dev/zero | tr '\\0' z | ", "",
-         "calc-keys: unknown key '" + longName + "'...\n"},
-        {"a long argument", "", std::string(100000, 'z'), "calc-keys: unknown key '" + longName + "'...\n"},
+         "calc-keys: unknown key '" + longName + "...'\n"},
+        {"a long argument", "", std::string(100000, 'z'), "calc-keys: unknown key '" + longName + "...'\n"},
     };
     for (const Case& c : cases) {
         const ProgramRun run = RunCalcKeys(c.args, c.input, errFile);
@@ -227,7 +227,7 @@ TEST(CalcKeys, MemoryStaysFlatWhateverTheInput) {
     EXPECT_EQ(ReadFile(errFile), "");
     const ProgramRun one = RunCalcKeys("", "ulimit -v 65536; head -c 100000000 /dev/zero | tr '\\0' 5 | ", errFile);
     EXPECT_EQ(one.exitCode, 2);
-    EXPECT_EQ(ReadFile(errFile), "calc-keys: unknown key '" + std::string(64, '5') + "'...\n");
+    EXPECT_EQ(ReadFile(errFile), "calc-keys: unknown key '" + std::string(64, '5') + "...'\n");
 #endif
 }
 

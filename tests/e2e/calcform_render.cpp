@@ -24,6 +24,7 @@
 #include <string>
 #include <string_view>
 
+#include "app/Program.h"
 #include "calcwindow/CalculatorStartUp.h"
 #include "calcwindow/TCalculator.h"
 #include "main/TForm1.h"
@@ -36,7 +37,6 @@ using namespace platform;
 
 namespace {
 
-constexpr const char* kTitle = "Calculator form by QAV Software";
 constexpr int kExitFailure = 1;
 constexpr int kExitUsage = 2;
 
@@ -54,7 +54,7 @@ public:
         calcwindow::StartUpCalculator();
         host_.SetScreen(gSession.screen);
         host_.SetFrame(gSession.frame);
-        app_.SetTitle(kTitle);
+        app_.SetTitle(app::kTitle);
         main_ = &app_.CreateForm<mainwindow::TForm1>();
         main_->Show();
         app_.ProcessMessages();

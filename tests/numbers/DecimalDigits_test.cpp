@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 #include <mpfr.h>
 
-#include "numbers/DecimalDigits.h"
-#include "numbers/ExtendedBits.h"
+#include "numbers/detail/DecimalDigits.h"
+#include "numbers/detail/ExtendedBits.h"
 
 namespace {
 
@@ -28,7 +28,7 @@ TEST(DecimalDigits, ExponentEstimateIsExactOrOneOffInTheStatedDirection) {
     int lowSeen = 0;
     for (int biased = 1; biased <= kLastFinite; ++biased) {
         const long p = biased - numbers::ExtendedFormat::kExponentBias;
-        const int estimate = numbers::EstimateDecimalExponent(biased);
+        const int estimate = numbers::detail::EstimateDecimalExponent(biased);
         const int atLeast = PlacesBeforeThePoint(p);  // at 2^p
         // Just below 2^(p+1); below 1 (p = -1) there are no places before the point.
         const int atMost = p + 1 == 0 ? 0 : PlacesBeforeThePoint(p + 1);

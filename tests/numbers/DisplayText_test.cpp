@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "numbers/Conversions.h"
-
 namespace numbers {
 namespace {
 
@@ -24,25 +22,6 @@ TEST(DisplayText, ComparesTheWholeText) {
     EXPECT_FALSE(DisplayText("0.") == "0");
     EXPECT_FALSE(DisplayText("") == "0");
     EXPECT_FALSE(DisplayText("00") == "0");
-}
-
-TEST(TrimBlanks, DropsCodesUpToSpaceAtBothEnds) {
-    const struct {
-        std::string text;
-        std::string trimmed;
-    } cases[] = {
-        {"  12 ", "12"},
-        {"   ", ""},
-        {"", ""},
-        {"\t\r\n12\x01", "12"},
-        {"1 2", "1 2"},  // inner blanks stay
-        {std::string("\0x\0", 3), "x"},
-        {"\xA0"
-         "5\xA0",
-         "\xA0"
-         "5\xA0"},  // bytes above 127 are characters, not blanks
-    };
-    for (const auto& c : cases) EXPECT_EQ(TrimBlanks(c.text), c.trimmed) << '"' << c.text << '"';
 }
 
 }  // namespace

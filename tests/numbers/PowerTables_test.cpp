@@ -1,11 +1,11 @@
-#include "numbers/PowerTables.h"
+#include "numbers/detail/PowerTables.h"
 
 #include <gtest/gtest.h>
 
 #include "MpfrExtended.h"
-#include "numbers/Conversions.h"
+#include "numbers/detail/ScaleByPowerOfTen.h"
 
-namespace numbers {
+namespace numbers::detail {
 namespace {
 
 using testing::Mpfr64;
@@ -54,4 +54,4 @@ TEST(PowerTables, ScaleTakesTheTablesInOrder) {
 }
 
 }  // namespace
-}  // namespace numbers
+}  // namespace numbers::detail

@@ -6,6 +6,7 @@
 #include <random>
 #include <string>
 
+#include "base/Hex.h"
 #include "numbers/Conversions.h"
 #include "numbers/Exception.h"
 
@@ -16,15 +17,7 @@ Real6 Bytes(std::uint8_t b0, std::uint8_t b1, std::uint8_t b2, std::uint8_t b3, 
     return Real6{{b0, b1, b2, b3, b4, b5}};
 }
 
-std::string Hex(const Real6& r) {
-    std::string s;
-    char buf[4];
-    for (auto b : r.bytes) {
-        std::snprintf(buf, sizeof buf, "%02X ", b);
-        s += buf;
-    }
-    return s;
-}
+std::string Hex(const Real6& r) { return base::Hex(r.bytes); }
 
 // Extended values just around a binary power, by their fields.
 Extended JustBelowPower(int power, std::uint64_t significand) {

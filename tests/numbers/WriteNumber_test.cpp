@@ -13,6 +13,7 @@
 #include "numbers/DecimalMark.h"
 #include "numbers/DisplayText.h"
 #include "numbers/Real6.h"
+#include "numbers/detail/DecimalDigits.h"
 
 namespace numbers {
 namespace {
@@ -20,6 +21,17 @@ namespace {
 using testing::Calculate;
 using testing::ChangeSign;
 using testing::RandomReal6;
+
+// The digits WriteNumber lays out: value 0.d1d2...dk * 10^exponent.
+struct DecimalForm {
+    std::int16_t exponent = 0;
+    bool negative = false;
+    std::string digits;  // at most 18, first not '0'; empty for zero
+};
+DecimalForm ToDecimalForm(Extended x) {
+    const detail::DecimalDigits d = detail::GenerateDigits(x);
+    return DecimalForm{d.exponent, d.negative, std::string(d.digits, static_cast<std::size_t>(d.count))};
+}
 
 struct CalculationCase {
     const char* left;

@@ -5,12 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <span>
+#include <type_traits>
 
 #include "support/AppFixture.h"
 
 #include "platform/DisplayControl.h"
 #include "platform/Label.h"
 #include "platform/Picture.h"
+#include "platform/ScrollBars.h"
 #include "platform/gfx/PlatformErrors.h"
 #include "platform/host/fonts/TtfFontEngine.h"
 #include "platform/layout/Resources.h"
@@ -21,6 +23,11 @@ using testsupport::AppRig;
 using testsupport::LoggingForm;
 
 namespace {
+
+// The platform's own calls take a pass key that only the class it names can
+// make; a window class, derived from Form, cannot make Form's.
+static_assert(!std::is_default_constructible_v<Badge<Form>>);
+static_assert(!std::is_default_constructible_v<Badge<Button>>);
 
 // The calculator's layout, cut down to the controls its worked example names.
 FormLayout KeypadLayout() {

@@ -7,6 +7,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -333,6 +334,54 @@ TEST_F(Loop, PaintingIsMergedAndPresentedOncePerIdleTurn) {
     EXPECT_EQ(*host.Window(form->Handle())->presented, form->Pixels());
 }
 
+// A form whose painting runs `paint` first.
+class PaintingForm : public LoggingForm {
+public:
+    PaintingForm(Component& owner, std::vector<std::string>& log, std::function<void()> paint)
+        : LoggingForm(owner, testsupport::FourButtonLayout("Painting"), log), paint_(std::move(paint)) {}
+
+protected:
+    void PaintClient(Painter&) override {
+        if (paint_) paint_();
+    }
+
+private:
+    std::function<void()> paint_;
+};
+
+// Painting runs in the loop's idle turn, inside the guard like every handler:
+// an error there is reported, and the forms after it still paint.
+TEST_F(Loop, ErrorInPaintingIsReportedAndTheOtherFormsStillPaint) {
+    bool fail = true;
+    auto& failing = app.CreateForm<PaintingForm>(log, [&] {
+        if (std::exchange(fail, false)) throw numbers::EOverflow();
+    });
+    auto& after = MakeForm(testsupport::FourButtonLayout("After"));
+    failing.Show();
+    after.Show();
+    ASSERT_TRUE(AppRig::Run());
+    ASSERT_EQ(host.MessageBoxes().size(), 1u);
+    EXPECT_EQ(host.MessageBoxes()[0].text, "Floating point overflow.");
+    ASSERT_NE(host.Window(after.Handle())->presented, std::nullopt);
+    EXPECT_EQ(*host.Window(after.Handle())->presented, after.Pixels());
+}
+
+// The idle walk over the forms holds handles: a form that an earlier form's
+// painting destroys is skipped, not touched (AddressSanitizer sees a touch).
+TEST_F(Loop, FormDestroyedByAnEarlierFormsPaintingIsSkipped) {
+    LoggingForm* victim = nullptr;
+    auto& painting = app.CreateForm<PaintingForm>(log, [&] {
+        if (victim) std::exchange(victim, nullptr)->Destroy();
+    });
+    victim = &MakeForm(testsupport::FourButtonLayout("Victim"));
+    const WindowHandle gone = victim->Handle();
+    painting.Show();
+    victim->Show();
+    Run();
+    EXPECT_EQ(app.FindForm(gone), nullptr);
+    EXPECT_TRUE(host.MessageBoxes().empty());
+}
+
 TEST(KeyTranslation, KeyDownsGiveTheirCharacters) {
     struct Case {
         std::uint32_t code, vk;
@@ -348,12 +397,22 @@ TEST(KeyTranslation, KeyDownsGiveTheirCharacters) {
         {WM_KEYDOWN, VK_ESCAPE, 0, kModShift, WM_CHAR, 27},
         {WM_KEYDOWN, VK_A + 7, 0, kModCtrl, WM_CHAR, 8},  // Ctrl+H is Backspace
         {WM_KEYDOWN, VK_A + 2, 0, kModCtrl | kModShift, WM_CHAR, 3},
+        // The Ctrl+letter range, both ends and just past them.
+        {WM_KEYDOWN, VK_A, 0, kModCtrl, WM_CHAR, 1},
+        {WM_KEYDOWN, VK_A + 25, 0, kModCtrl, WM_CHAR, 26},  // Ctrl+Z
+        {WM_KEYDOWN, VK_A - 1, 0, kModCtrl, WM_NULL, 0},
+        {WM_KEYDOWN, VK_A + 26, 0, kModCtrl, WM_NULL, 0},
         {WM_SYSKEYDOWN, VK_A + 2, 'c', kModAlt, WM_SYSCHAR, 'c'},
         {WM_SYSKEYDOWN, VK_RETURN, 0, kModAlt, WM_SYSCHAR, 13},
         {WM_KEYDOWN, VK_F1, 0, 0, WM_NULL, 0},
         {WM_KEYDOWN, VK_LEFT, 0, 0, WM_NULL, 0},
         {WM_KEYDOWN, VK_SHIFT, 0, kModShift, WM_NULL, 0},
         {WM_KEYUP, VK_A, 'a', 0, WM_NULL, 0},
+        // The number pad's point keys are the point, also where the layout gives a comma.
+        {WM_KEYDOWN, VK_DECIMAL, '.', 0, WM_CHAR, '.'},
+        {WM_KEYDOWN, VK_DECIMAL, ',', 0, WM_CHAR, '.'},
+        {WM_KEYDOWN, VK_SEPARATOR, ',', 0, WM_CHAR, '.'},
+        {WM_KEYDOWN, VK_SEPARATOR, 0, 0, WM_CHAR, '.'},
     };
     for (const Case& c : cases) {
         Message m;

@@ -121,7 +121,7 @@ TEST(CalculatorScaling, EveryWindowIsWhollyInTheWorkAreaOfEveryScreen) {
         } else {
             EXPECT_EQ(calc.Position().y + calc.OuterHeight(), area.Bottom()) << "no smaller than the room asks";
         }
-        auto& box = rig.app.Create<platform::MessageBoxForm>(kTitle, "'ERROR' is not a valid floating point value.",
+        auto& box = rig.app.Create<platform::MessageBoxForm>(app::kTitle, "'ERROR' is not a valid floating point value.",
                                                              rig.main->Handle());
         wholly(box, "the error box");
     }
@@ -196,7 +196,7 @@ TEST_F(ProgramTest, UnreadableResultIsReportedAndTheClosingWindowStaysOpen) {
     EXPECT_EQ(demo.ResultText, "");
     ASSERT_EQ(host->MessageBoxes().size(), 1u);
     EXPECT_EQ(BoxText(0), "'ERROR' is not a valid floating point value.");
-    EXPECT_EQ(host->MessageBoxes()[0].caption, kTitle);
+    EXPECT_EQ(host->MessageBoxes()[0].caption, app.Title());
     EXPECT_EQ(calc::State.Display, "ERROR");
     EXPECT_EQ(calc::State.PendingOperator, "");
     Type("c");

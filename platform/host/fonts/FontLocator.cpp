@@ -3,7 +3,7 @@
 #include <array>
 #include <memory>
 
-#include "platform/gfx/SameName.h"
+#include "base/CaseBlind.h"
 
 namespace platform {
 
@@ -53,7 +53,7 @@ bool HasFamily(FcPattern* p, std::string_view family) {
     for (int n = 0;; ++n) {
         const char* name = StringOf(p, FC_FAMILY, n);
         if (!name) return false;
-        if (SameNameNoCase(name, family)) return true;
+        if (base::SameNameNoCase(name, family)) return true;
     }
 }
 
@@ -61,7 +61,7 @@ bool HasFamily(FcPattern* p, std::string_view family) {
 
 FontSubstitute SubstituteFor(const FontRequest& request) {
     for (const TableEntry& entry : kTable) {
-        if (!SameNameNoCase(entry.layoutFamily, request.family)) continue;
+        if (!base::SameNameNoCase(entry.layoutFamily, request.family)) continue;
         const int weight = request.bold ? entry.boldWeight : entry.regularWeight;
         return {std::string(entry.family), weight, std::string(entry.family) + WeightName(weight), entry.widthPercent};
     }

@@ -20,6 +20,7 @@
 #include "platform/host/sdl/DesktopScreen.h"
 #include "platform/host/sdl/FileChangeWatcher.h"
 #include "platform/host/sdl/SdlKeyMap.h"
+#include "platform/host/sdl/SdlSelections.h"
 #include "platform/host/sdl/SessionSignals.h"
 #include "platform/host/sdl/WaylandSurfaces.h"
 #include "platform/host/sdl/X11WindowHints.h"
@@ -131,8 +132,11 @@ struct SdlHost::State {
     // event, which wakes the loop; the flags become messages on this thread.
     Uint32 wakeEvent = 0;
     std::atomic<bool> settingsChanged{false};
+    // WakeFromAnyThread: the waiting PumpEvents returns even with no message.
+    std::atomic<bool> wakeRequested{false};
     std::unique_ptr<SessionSignals> signals;
     std::unique_ptr<FileChangeWatcher> settingsWatch;
+    std::unique_ptr<SdlSelections> selections;
     // The screen's size, density and work area, read between messages.
     std::unique_ptr<DesktopScreen> screen;
     // On Wayland: the windows' pixels, which SDL has no surface for.
@@ -154,6 +158,7 @@ struct SdlHost::State {
 
     ~State() {
         // The threads push SDL events: they end before SDL does.
+        selections.reset();
         settingsWatch.reset();
         signals.reset();
         for (auto& [handle, w] : windows) SDL_DestroyWindow(w.sdl);
@@ -193,6 +198,7 @@ struct SdlHost::State {
         SDL_PushEvent(&e);
     }
     int TakeAnnouncements(MessageQueue& queue);
+    int PostSelectionAnswers(MessageQueue& queue);
     // Wayland: the compositor's units against the program's pixels.
     double PixelsPerUnit(const HostWindow& w) const;
     Size ToUnits(Size pixels) const;
@@ -229,6 +235,19 @@ int SdlHost::State::TakeAnnouncements(MessageQueue& queue) {
         cannotDrawPosted = true;
         ++posted;
     }
+    return posted + PostSelectionAnswers(queue);
+}
+
+// Each answer to the form that asked.
+int SdlHost::State::PostSelectionAnswers(MessageQueue& queue) {
+    if (!selections) return 0;
+    int posted = 0;
+    for (const SdlSelections::Ready& r : selections->TakeReady()) {
+        Message m = MakeMessage(r.requester, WM_SELECTIONTEXT, SDL_GetTicks());
+        m.wParam = r.request;
+        queue.Post(m);
+        ++posted;
+    }
     return posted;
 }
 
@@ -256,10 +275,14 @@ int SdlHost::State::TranslateEvent(const SDL_Event& e, MessageQueue& queue) {
                                   (e.motion.state & SDL_BUTTON_LMASK) != 0, e.motion.timestamp, queue);
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP: {
-            // Only the left button means anything to the program.
-            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) return 0;
+            // The left button, and the middle one that pastes the primary selection.
+            const bool left = e.button.button == SDL_BUTTON_LEFT;
+            if (e.button.which == SDL_TOUCH_MOUSEID || (!left && e.button.button != SDL_BUTTON_MIDDLE)) return 0;
             const bool down = e.type == SDL_MOUSEBUTTONDOWN;
-            return TranslateMouse(e.button.windowID, down ? WM_LBUTTONDOWN : WM_LBUTTONUP, e.button.x, e.button.y, down,
+            const std::uint32_t code =
+                left ? (down ? WM_LBUTTONDOWN : WM_LBUTTONUP) : (down ? WM_MBUTTONDOWN : WM_MBUTTONUP);
+            const bool leftHeld = (SDL_GetMouseState(nullptr, nullptr) & SDL_BUTTON_LMASK) != 0;
+            return TranslateMouse(e.button.windowID, code, e.button.x, e.button.y, left ? down : leftHeld,
                                   e.button.timestamp, queue);
         }
         case SDL_WINDOWEVENT: return TranslateWindowEvent(e.window, queue);
@@ -455,6 +478,7 @@ std::unique_ptr<SdlHost> SdlHost::Create(std::string_view appName, std::string& 
     state->appName = name;
     state->screen = std::make_unique<DesktopScreen>();
     SDL_StartTextInput();
+    state->selections = std::make_unique<SdlSelections>([raw] { raw->Wake(); });
     int x = 0;
     int y = 0;
     SDL_GetGlobalMouseState(&x, &y);
@@ -658,6 +682,11 @@ void SdlHost::Present(WindowHandle w, const PixelBuffer& pixels) {
     }
 }
 
+void SdlHost::WakeFromAnyThread() {
+    state_->wakeRequested = true;
+    state_->Wake();
+}
+
 void SdlHost::PumpEvents(MessageQueue& queue, bool wait) {
     State& s = *state_;
     SDL_Event e;
@@ -665,7 +694,7 @@ void SdlHost::PumpEvents(MessageQueue& queue, bool wait) {
     int posted = s.TakeAnnouncements(queue);
     // SDL_WaitEvent sleeps in the display connection; events that make no
     // message (a window moved) just send it back to sleep.
-    while (wait && posted == 0) {
+    while (wait && posted == 0 && !s.wakeRequested.exchange(false)) {
         if (!SDL_WaitEvent(&e)) return;
         posted += s.TranslateEvent(e, queue);
     }
@@ -759,5 +788,19 @@ void SdlHost::State::CannotDraw(WindowHandle handle, const std::string& why) {
     std::fprintf(stderr, "%s: cannot draw the window \"%s\": %s\n", appName.c_str(), title, cannotDraw.c_str());
     Wake();
 }
+
+// --- selections --------------------------------------------------------------------
+
+bool SdlHost::HasSelection(Selection selection) const { return state_->selections->Has(selection); }
+
+bool SdlHost::OfferText(Selection selection, std::string_view utf8) {
+    return state_->selections->Offer(selection, utf8);
+}
+
+bool SdlHost::RequestText(Selection selection, WindowHandle requester, std::uint32_t request, std::size_t maxBytes) {
+    return state_->selections->Request(selection, requester, request, maxBytes);
+}
+
+SelectionText SdlHost::TakeSelectionText(std::uint32_t request) { return state_->selections->Take(request); }
 
 }  // namespace platform

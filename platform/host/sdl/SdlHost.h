@@ -14,7 +14,10 @@
 //  - keys through the key map (tests/platform/host/sdl_keymap_test.cpp), the
 //    character a key gives from SDL's text input (one byte: Latin-1), Alt
 //    keys as system keys
-//  - the left mouse button and motion, with the pointer captured while held
+//  - the left mouse button and motion, with the pointer captured while held;
+//    the middle button
+//  - the clipboard and, on X11 and Wayland, the primary selection
+//    (SdlSelections.h: SDL's own, but X11 is read on a thread of its own)
 //  - presents of only the changed rectangle of a window
 //  - close requests, the end of the session (SIGTERM, SIGHUP, SIGINT), changes of the
 //    regional settings (SDL's locale event and the per-user locale.conf)
@@ -37,7 +40,7 @@
 //  - more than one display
 //  - input methods beyond SDL's committed text: no composition window, and
 //    characters outside Latin-1 are dropped
-//  - the middle and right mouse buttons, the wheel, touch; the clipboard
+//  - the right mouse button, the wheel, touch
 //  - hardware-accelerated rendering (the surfaces are software on purpose)
 
 #include <memory>
@@ -77,7 +80,12 @@ public:
     void Activate(WindowHandle w) override;
     FrameExtents Frame(WindowHandle w) const override;
     void Present(WindowHandle w, const PixelBuffer& pixels) override;
+    void WakeFromAnyThread() override;
     void PumpEvents(MessageQueue& queue, bool wait) override;
+    bool HasSelection(Selection selection) const override;
+    bool OfferText(Selection selection, std::string_view utf8) override;
+    bool RequestText(Selection selection, WindowHandle requester, std::uint32_t request, std::size_t maxBytes) override;
+    SelectionText TakeSelectionText(std::uint32_t request) override;
 
     struct State;  // everything the host holds, in SdlHost.cpp
 

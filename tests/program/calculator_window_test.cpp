@@ -121,8 +121,8 @@ TEST(CalculatorScaling, EveryWindowIsWhollyInTheWorkAreaOfEveryScreen) {
         } else {
             EXPECT_EQ(calc.Position().y + calc.OuterHeight(), area.Bottom()) << "no smaller than the room asks";
         }
-        auto& box = rig.app.Create<platform::MessageBoxForm>(app::kTitle, "'ERROR' is not a valid floating point value.",
-                                                             rig.main->Handle());
+        auto& box = rig.app.Create<platform::MessageBoxForm>(
+            app::kTitle, "'ERROR' is not a valid floating point value.", rig.main->Handle());
         wholly(box, "the error box");
     }
 }

@@ -26,7 +26,8 @@ dbus at-spi2-core python3-pyatspi python3-gi gir1.2-atspi-2.0 libdbus-1-3"
 fi
 # The Debian package and its checks (scripts/package.sh; the install tests).
 if [ "${1:-}" = "--test" ] || [ "${1:-}" = "--package" ]; then
-  PACKAGES="$PACKAGES dpkg-dev file fakeroot lintian desktop-file-utils appstream man-db groff-base python3"
+  PACKAGES="$PACKAGES dpkg-dev file fakeroot lintian desktop-file-utils appstream man-db groff-base python3
+librsvg2-bin"
 fi
 # bench/compare.sh: the peer it measures against, and the outside watcher's
 # libraries, on top of the virtual X session the end-to-end tests use.

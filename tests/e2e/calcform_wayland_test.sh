@@ -5,7 +5,8 @@
 # alone.  Each window shows, pixel for pixel, what the headless host paints;
 # the main window, D, 1 2 + 3 Enter, S showing 15; the error box, its caption
 # and its place as the main window's child; C after it showing 0.  The app
-# id is the desktop entry's name.  A window that cannot be drawn ends the
+# id is the desktop entry's name.  At an output scale of 2 the windows have
+# their pixels at 192 pixels per inch.  A window that cannot be drawn ends the
 # program with a message and exit code 1.
 #
 # weston 10 offers no xdg-activation: a window that hides leaves the keyboard
@@ -128,4 +129,20 @@ ends_within 50 "$CALC_PID"
 grep -q '^exit code 1$' "$XS_DIR/nodraw.log" || fail "not exit code 1 with windows that cannot be drawn: $(cat "$XS_DIR/nodraw.log")"
 grep -q '^calcform: cannot draw the window "Form1": no shared memory' "$XS_DIR/nodraw.log" ||
     fail "no message about the window that cannot be drawn: $(cat "$XS_DIR/nodraw.log")"
+# At an output scale of 2 the windows are drawn at the full density, as the
+# headless host paints them at 192 pixels per inch, rather than at 96 and
+# enlarged by the compositor.
+(
+    set -- "$CALCFORM" "$CALCFORM_RENDER"
+    . "$(dirname "$0")/calcform.sh"
+    XS_SCREEN=2100x1600x24
+    start_x_session --no-wm
+    start_weston 1024 768 2
+    "$CALCFORM_RENDER" --screen 2048x1536 --ppi 192 --title-bar 19,200 --windows "$XS_DIR" ||
+        fail "the headless rendering at 192 failed"
+    launch "$XS_DIR/calcform.log" env -u DISPLAY XDG_RUNTIME_DIR="$WAYLAND_RUNTIME" WAYLAND_DISPLAY="$WAYLAND_SOCKET" \
+        "$CALCFORM"
+    located "$XS_DIR/main.ppm" "main window at the scale of 2"
+    kill -TERM "$XS_PID"
+)
 echo "calcform on Wayland: all checks passed"

@@ -88,8 +88,9 @@ start_window_manager() {
         fail "$XS_WM did not start: $(cat "$XS_DIR/wm.log")"
 }
 
-# start_weston WIDTH HEIGHT: a Wayland compositor (weston) nested in the
-# running X server, its output a window there at the top left, keys and the
+# start_weston WIDTH HEIGHT [SCALE]: a Wayland compositor (weston) nested in
+# the running X server, its output a window there at the top left (WIDTH x
+# HEIGHT of its units, SCALE pixels a unit, 1 unless given), keys and the
 # mouse on the X server reaching its windows.  Its socket in WAYLAND_SOCKET,
 # its runtime folder (mode 0700, as a session's is) in WAYLAND_RUNTIME: a
 # client needs both, and nothing of the X server.  No panel, no screen lock.
@@ -100,15 +101,16 @@ start_window_manager() {
 start_weston() {
     WAYLAND_RUNTIME="$XS_DIR/wayland-runtime"
     WAYLAND_SOCKET=calcform-test
-    WAYLAND_CORNER="$(($1 - 1)) $(($2 - 1))"
+    set -- "$1" "$2" "${3:-1}"
+    WAYLAND_CORNER="$(($1 * $3 - 1)) $(($2 * $3 - 1))"
     mkdir -m 0700 "$WAYLAND_RUNTIME"
     printf '[core]\nidle-time=0\n[shell]\npanel-position=none\nlocking=false\n' >"$XS_DIR/weston.ini"
     XDG_RUNTIME_DIR="$WAYLAND_RUNTIME" weston --backend=x11-backend.so --use-pixman --socket="$WAYLAND_SOCKET" \
-        --width="$1" --height="$2" --config="$XS_DIR/weston.ini" >"$XS_DIR/weston.log" 2>&1 &
+        --width="$1" --height="$2" --scale="$3" --config="$XS_DIR/weston.ini" >"$XS_DIR/weston.log" 2>&1 &
     track_pid $!
     wait_until 100 '[ -S "$WAYLAND_RUNTIME/$WAYLAND_SOCKET" ] && xdotool search --onlyvisible --class weston >/dev/null 2>&1' ||
         fail "weston did not start: $(cat "$XS_DIR/weston.log")"
-    xdotool mousemove $(($1 + 8)) $(($2 + 8)) sleep 0.1 mousemove $WAYLAND_CORNER
+    xdotool mousemove $(($1 * $3 + 8)) $(($2 * $3 + 8)) sleep 0.1 mousemove $WAYLAND_CORNER
 }
 
 # launch LOG PROGRAM [ARG...]: starts the program in the background with its

@@ -6,7 +6,7 @@
 # client about 699 x 230 at 144 and 932 x 306 at 192), and shows, pixel for
 # pixel, what the headless host paints at that density: the main window, a
 # new calculator (fitted to the screen with the frame it has), and the error
-# box, its text whole.  A change of the setting while the program runs
+# box, its text whole.  A change of either setting while the program runs
 # applies to the windows opened after it.
 # Usage: calcform_density_test.sh <calcform> <e2e-calcform-render>
 set -eu
@@ -34,15 +34,20 @@ scaled_session() (
         echo "Xft.dpi: 96" | xrdb -merge
         echo "Xft/DPI $((ppi * 1024))" >"$XS_DIR/xsettingsd.conf"
         xsettingsd -c "$XS_DIR/xsettingsd.conf" >"$XS_DIR/xsettingsd.log" 2>&1 &
-        track_pid $!
+        settings_pid=$!
+        track_pid $settings_pid
         wait_until 50 'grep -q "Took ownership of selection _XSETTINGS_S0" "$XS_DIR/xsettingsd.log"' ||
             fail "xsettingsd did not start: $(cat "$XS_DIR/xsettingsd.log")" ;;
     esac
     start_calcform
     check_windows "$ppi" "$4"
-    if [ "$4" = resources ] && [ "$ppi" = 144 ]; then
+    if [ "$ppi" = 144 ]; then
         # Changed while it runs: a calculator opened afterwards takes 192.
-        echo "Xft.dpi: 192" | xrdb -merge
+        case $4 in
+        resources) echo "Xft.dpi: 192" | xrdb -merge ;;
+        settings) echo "Xft/DPI $((192 * 1024))" >"$XS_DIR/xsettingsd.conf"
+            kill -HUP "$settings_pid" ;;
+        esac
         activate "$MAIN"
         xdotool key --clearmodifiers u
         calculator Calculator_1

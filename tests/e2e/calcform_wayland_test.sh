@@ -81,6 +81,9 @@ located "$XS_DIR/main.ppm" "main window"
 main_at=$XS_AT
 grep -q 'set_app_id("io.github.calcform.calcform")' "$XS_DIR/calcform.log" ||
     fail "the app id is not the desktop entry's name: $(grep -m1 set_app_id "$XS_DIR/calcform.log")"
+# Title bars: libdecor found its plugin, which draws them on surfaces of their own.
+grep -q "No plugins found" "$XS_DIR/calcform.log" && fail "libdecor has no plugin: no title bars"
+grep -q 'get_subsurface(' "$XS_DIR/calcform.log" || fail "no title bar was drawn (libdecor made no surface)"
 
 # A new window has the keyboard, so D reaches the main window and Enter the
 # calculator it opens.

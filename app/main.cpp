@@ -15,6 +15,9 @@ namespace {
 
 // The windows' class name, which the desktop entry's StartupWMClass matches.
 constexpr std::string_view kWindowClass = "calcform";
+// The desktop entry's name (packaging's CALCFORM_APP_ID), the app id by which
+// a Wayland shell finds the program's name and icon.
+constexpr std::string_view kDesktopEntry = "io.github.calcform.calcform";
 // The user's pick of a windowing host: x11 or sdl (unset: by the desktop).
 constexpr const char* kHostVariable = "CALCFORM_HOST";
 
@@ -29,7 +32,8 @@ int main(int argc, char** argv) {
     if (app::EndsBeforeAnyWindow(arguments)) return 0;
 
     std::string error;
-    std::unique_ptr<platform::Host> host = platform::CreateDesktopHost(kWindowClass, kHostVariable, error);
+    std::unique_ptr<platform::Host> host =
+        platform::CreateDesktopHost(kWindowClass, kDesktopEntry, kHostVariable, error);
     if (!host) {
         std::fprintf(stderr, "calcform: %s\n", error.c_str());
         return app::kExitStartUpError;

@@ -19,11 +19,18 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # fonts to; without them the windows fall back to faces their text does not fit.
 # SDL is loaded when the program runs on it (Wayland, or CALCFORM_HOST=sdl),
 # not linked, so dpkg-shlibdeps cannot see it: named here, at the version
-# the program was built with.
+# the program was built with.  libdecor's plugin draws the title bars on
+# Wayland (SDL loads libdecor, which loads the plugin, at run time: no
+# library dependency finds it).
 pkg_check_modules(PACKAGE_SDL2 REQUIRED sdl2)
 string(REGEX MATCH "^[0-9]+\\.[0-9]+" CALCFORM_SDL2_SERIES "${PACKAGE_SDL2_VERSION}")
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
-    "libsdl2-2.0-0 (>= ${CALCFORM_SDL2_SERIES}), fonts-dseg, fonts-open-sans, fonts-dejavu-core, fonts-dejavu-extra")
+    "libsdl2-2.0-0 (>= ${CALCFORM_SDL2_SERIES}), fonts-dseg, fonts-open-sans, fonts-dejavu-core, fonts-dejavu-extra, libdecor-0-plugin-1-cairo")
+# The D-Bus library the accessibility bridge opens only when a screen reader
+# runs (atspi/DBusLibrary.cpp): the program works without it, so it is no
+# dependency, but a screen reader's user needs it, and apt installs what is
+# recommended unless told not to.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libdbus-1-3")
 # CPack puts the summary first and indents these lines; an empty line becomes
 # the " ." that separates paragraphs.
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "Calcform is a classic four-function pocket calculator for the desktop. Its

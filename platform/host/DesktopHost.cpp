@@ -16,23 +16,24 @@ bool Named(const char* variable) {
 
 }  // namespace
 
-std::unique_ptr<Host> CreateDesktopHost(std::string_view appName, const char* hostVariable, std::string& error) {
+std::unique_ptr<Host> CreateDesktopHost(std::string_view appName, std::string_view desktopEntry,
+                                        const char* hostVariable, std::string& error) {
     const char* picked = hostVariable ? std::getenv(hostVariable) : nullptr;
     const std::string choice = picked ? picked : "";
-    if (choice == "sdl") return SdlHost::Create(appName, error);
+    if (choice == "sdl") return SdlHost::Create(appName, error, desktopEntry);
     bool anotherHostMay = false;
     if (choice == "x11") return X11Host::Create(appName, error, anotherHostMay);
     if (!choice.empty()) {
         error = std::string(hostVariable) + "=" + choice + " names no host: set it to x11 or sdl, or leave it unset";
         return nullptr;
     }
-    if (!Named("DISPLAY")) return SdlHost::Create(appName, error);
+    if (!Named("DISPLAY")) return SdlHost::Create(appName, error, desktopEntry);
     if (auto host = X11Host::Create(appName, error, anotherHostMay)) return host;
     // The X server answered but cannot be drawn on this way, or a Wayland
     // compositor may still be there.
     if (!anotherHostMay && !Named("WAYLAND_DISPLAY")) return nullptr;
     std::string sdlError;
-    if (auto host = SdlHost::Create(appName, sdlError)) return host;
+    if (auto host = SdlHost::Create(appName, sdlError, desktopEntry)) return host;
     if (anotherHostMay) error = sdlError;
     return nullptr;
 }

@@ -14,8 +14,11 @@ namespace platform {
 
 // `hostVariable` names the variable whose value picks the host ("x11" or
 // "sdl"; unset or empty: the desktop decides).  `appName` is the windows'
-// class name.  Null with `error` set to what went wrong and what to do about
-// it when no host opens, or when the variable names no host.
-std::unique_ptr<Host> CreateDesktopHost(std::string_view appName, const char* hostVariable, std::string& error);
+// class name, `desktopEntry` the desktop entry's name, which a Wayland shell
+// knows the program by (empty: `appName`).  Null with `error` set to what
+// went wrong and what to do about it when no host opens, or when the
+// variable names no host.
+std::unique_ptr<Host> CreateDesktopHost(std::string_view appName, std::string_view desktopEntry,
+                                        const char* hostVariable, std::string& error);
 
 }  // namespace platform

@@ -102,7 +102,7 @@ bool Handle(Host& host, const Message& m, bool& ownedShown, const PixelBuffer& f
 
 int main() {
     std::string error;
-    auto host = CreateDesktopHost("host-probe", "CALCFORM_HOST", error);
+    auto host = CreateDesktopHost("host-probe", "", "CALCFORM_HOST", error);
     if (!host) {
         std::fprintf(stderr, "host_probe: %s\n", error.c_str());
         return 1;

@@ -31,7 +31,7 @@ mkdir -p "$XDG_CONFIG_HOME"
 launch "$log" "$probe"
 probe_pid=$XS_PID
 main=$(window_of probe-main) || fail "the main window never appeared"
-expect_line "$log" "^screen 1024 768 96$" "screen size, and a failed density reading counted as 96:"
+expect_line "$log" "^screen 1024 768 96$" "screen size, and the server's density:"
 expect_line "$log" "^activate 1 1$" "the main window activated:"
 # The task list shows the application's name, the title bar the window's own.
 xprop -id "$main" WM_NAME | grep -q '= "probe-main"$' || fail "WM_NAME: $(xprop -id "$main" WM_NAME)"
@@ -95,21 +95,6 @@ KP_1|^keydown vk=0x61 char=49
 KP_1|^keyup vk=0x61 
 KP_Add|^keydown vk=0x6b char=43
 KP_Multiply|^keydown vk=0x6a char=42
-EOF
-
-# A dead key and a compose sequence type the character they compose, as the
-# character of the last key's key-down or as a character on its own (what an
-# input method commits).  xdotool lends a spare key the symbols the layout
-# lacks.
-while IFS='|' read -r keys code; do
-    mark_log "$log"
-    xdotool key --clearmodifiers $keys
-    expect_line "$log" "^(char $code|keydown vk=0x[0-9a-f]+ char=$code )" "$keys:"
-done <<'EOF'
-dead_acute e|233
-dead_diaeresis u|252
-Multi_key apostrophe a|225
-Multi_key o slash|248
 EOF
 
 # Holding a key: repeated key-downs, each with its character, then one key-up.
@@ -196,7 +181,7 @@ wait "$probe_pid" || status=$?
 # at once: a key is named after the letter it types (AZERTY's Q sits where
 # QWERTY has A), a key without a letter after its place, and the character
 # comes as Latin-1.
-setxkbmap fr || fail "cannot switch to the French layout"
+setxkbmap -layout fr -option compose:ralt || fail "cannot switch to the French layout"
 launch "$log" "$probe"
 probe_pid=$XS_PID
 window_of probe-main >/dev/null || fail "the main window never appeared the second time"
@@ -209,7 +194,20 @@ done <<'EOF'
 q|^keydown vk=0x51 char=113 mods=0
 eacute|^keydown vk=0x32 char=233 mods=0
 EOF
-setxkbmap us
+# The layout's dead keys and the compose key (right Alt here) type the
+# character they compose, as the character of the last key's key-down or as
+# a character on its own (what an input method commits).
+while IFS='|' read -r keys code; do
+    mark_log "$log"
+    xdotool key --clearmodifiers $keys
+    expect_line "$log" "^(char $code|keydown vk=0x[0-9a-f]+ char=$code )" "$keys on the French layout:"
+done <<'EOF'
+dead_circumflex e|234
+dead_diaeresis u|252
+Multi_key apostrophe a|225
+Multi_key o slash|248
+EOF
+setxkbmap -layout us -option ''
 
 # The end of the session: SDL's quit event arrives as WM_ENDSESSION.
 kill -TERM "$probe_pid"

@@ -134,7 +134,7 @@ int main(int argc, char** argv) {
     }
 
     std::string error;
-    auto sdl = CreateDesktopHost("e2e-smoke-form", "CALCFORM_HOST", error);
+    auto sdl = CreateDesktopHost("e2e-smoke-form", "", "CALCFORM_HOST", error);
     if (!sdl) {
         std::fprintf(stderr, "smoke_form: %s\n", error.c_str());
         return 1;

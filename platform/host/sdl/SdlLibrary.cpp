@@ -32,6 +32,14 @@ constexpr const char* kLibrary = "libSDL2-2.0.so.0";
     X(const char*, SDL_GetCurrentVideoDriver, (void), ())                                                            \
     X(int, SDL_GetDisplayBounds, (int display, SDL_Rect* rect), (display, rect))                                     \
     X(int, SDL_GetDisplayDPI, (int display, float* ddpi, float* hdpi, float* vdpi), (display, ddpi, hdpi, vdpi))     \
+    X(int, SDL_GetDesktopDisplayMode, (int display, SDL_DisplayMode* mode), (display, mode))                         \
+    X(int, SDL_GetDisplayMode, (int display, int index, SDL_DisplayMode* mode), (display, index, mode))              \
+    X(int, SDL_GetDisplayUsableBounds, (int display, SDL_Rect* rect), (display, rect))                               \
+    X(int, SDL_GetNumDisplayModes, (int display), (display))                                                         \
+    X(Uint32, SDL_GetWindowFlags, (SDL_Window * window), (window))                                                   \
+    X(void, SDL_GetWindowSize, (SDL_Window * window, int* w, int* h), (window, w, h))                                \
+    X(void, SDL_GetWindowSizeInPixels, (SDL_Window * window, int* w, int* h), (window, w, h))                        \
+    X(const char*, SDL_GetWindowTitle, (SDL_Window * window), (window))                                              \
     X(const char*, SDL_GetError, (void), ())                                                                         \
     X(Uint32, SDL_GetGlobalMouseState, (int* x, int* y), (x, y))                                                     \
     X(SDL_Keymod, SDL_GetModState, (void), ())                                                                       \

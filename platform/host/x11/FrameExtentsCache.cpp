@@ -27,11 +27,21 @@ std::optional<FrameExtents> FrameExtentsCache::Of(WindowHandle w) const {
     const auto it = windows_.find(w);
     if (it == windows_.end()) return std::nullopt;
     if (it->second.frame) return it->second.frame;
-    for (auto a = byKind_.rbegin(); a != byKind_.rend(); ++a) {
-        if (a->kind == it->second.kind) return a->frame;
+    for (const Announced& a : byKind_) {
+        if (a.kind == it->second.kind) return a.frame;
     }
-    if (!byKind_.empty()) return byKind_.back().frame;
     return std::nullopt;
+}
+
+std::optional<FrameKind> FrameExtentsCache::KindOf(WindowHandle w) const {
+    const auto it = windows_.find(w);
+    if (it == windows_.end()) return std::nullopt;
+    return it->second.kind;
+}
+
+std::optional<FrameExtents> FrameExtentsCache::Latest() const {
+    if (byKind_.empty()) return std::nullopt;
+    return byKind_.back().frame;
 }
 
 }  // namespace platform::x11

@@ -4,8 +4,9 @@
 // for an estimate, changed when the decoration changes).  A form asks for its
 // frame right after its window is made, before any answer can have come:
 // until a window's own frame is known it gets the one last announced for a
-// window decorated alike, else for any window.  Nothing here waits or asks:
-// the hosts feed it from the events they read anyway.
+// window decorated alike (FrameProbe.h has the window manager's estimate for
+// the others).  Nothing here waits or asks: the hosts feed it from the
+// events they read anyway.
 
 #include <cstdint>
 #include <optional>
@@ -36,9 +37,13 @@ public:
     void Learn(WindowHandle w, const FrameExtents& frame);
     // Whether the window's own frame has been announced.
     bool Known(WindowHandle w) const;
-    // The window's frame, else the estimate described above; none when
-    // nothing has been announced for any window, or w was never added.
+    // The window's frame, else the one last announced for a window of its
+    // kind; none when neither is known, or w was never added.
     std::optional<FrameExtents> Of(WindowHandle w) const;
+    // The kind a window was added with.
+    std::optional<FrameKind> KindOf(WindowHandle w) const;
+    // The frame announced last, for any window.
+    std::optional<FrameExtents> Latest() const;
 
 private:
     struct Entry {

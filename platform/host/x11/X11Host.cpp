@@ -26,7 +26,11 @@
 #include "platform/host/sdl/FileChangeWatcher.h"
 #include "platform/host/sdl/SessionSignals.h"
 #include "platform/host/x11/ComposeCache.h"
+#include "platform/host/x11/DesktopDensity.h"
 #include "platform/host/x11/FrameExtentsCache.h"
+#include "platform/host/x11/FrameProbe.h"
+#include "platform/host/x11/ScreenMetrics.h"
+#include "platform/host/x11/SettingsWatch.h"
 #include "platform/host/x11/X11Image.h"
 #include "platform/host/x11/X11InputMethod.h"
 #include "platform/host/x11/X11KeyMap.h"
@@ -162,6 +166,11 @@ struct X11Host::State {
     WindowHandle mainWindow = kNoWindow;
     WindowHandle active = kNoWindow;
     x11::FrameExtentsCache frames;
+    std::unique_ptr<x11::FrameProbe> frameProbe;
+    // The density and the work area as the desktop publishes them, read
+    // again when it announces a change.
+    std::unique_ptr<x11::SettingsWatch> desktop;
+    ScreenInfo screenInfo;
     std::unique_ptr<x11::X11InputMethod> input;
     // Keys and pointer.
     bool inputStarted = false;
@@ -189,6 +198,8 @@ struct X11Host::State {
         settingsWatch.reset();
         signals.reset();
         input.reset();
+        desktop.reset();
+        frameProbe.reset();
         if (display) {
             for (auto& [handle, w] : windows) {
                 if (w.image) w.image->Detach();
@@ -228,6 +239,7 @@ struct X11Host::State {
         if (wakeWrite >= 0 && write(wakeWrite, &byte, 1) < 0) {}
     }
 
+    void ReadScreen();
     void StartInput();
     void SetSizeHints(const HostWindow& w) const;
     void GiveFocus(HostWindow& w);
@@ -242,15 +254,26 @@ struct X11Host::State {
     std::uint32_t PositionKey(unsigned int keycode);
 };
 
+void X11Host::State::ReadScreen() {
+    const x11::DensityReading density = x11::ReadDesktopDensity(display, screen);
+    screenInfo.pixelsPerInch = density.pixelsPerInch;
+    screenInfo.densitySource = density.source;
+    screenInfo.workArea = x11::WorkArea(display, screen).value_or(Rect{});
+}
+
 // Keys are needed only once a window shows, and opening the input method
 // parses the Compose table when libX11 has no cache of it: done after the
-// first frame, or at the first key if that comes sooner.
+// first frame, or at the first key if that comes sooner; so are the
+// window manager's estimates of the frames, which only forms opened later
+// need.
 void X11Host::State::StartInput() {
     if (inputStarted) return;
     inputStarted = true;
     Bool supported = False;
     repeatDetected = XkbSetDetectableAutoRepeat(display, True, &supported) && supported;
     input->Open();
+    // The window manager's estimate of each kind's frame, for forms opened later.
+    if (!frameProbe) frameProbe = std::make_unique<x11::FrameProbe>(display);
     Window rootBack = 0;
     Window child = 0;
     int x = 0;
@@ -329,6 +352,11 @@ int X11Host::State::TakeAnnouncements(MessageQueue& queue) {
 
 // Every event becomes at most a couple of messages; returns how many.
 int X11Host::State::Translate(XEvent& e, MessageQueue& queue) {
+    // The desktop's own news comes first (a property of the root window, the
+    // settings manager's coming and going): the next window made sees it.
+    if ((e.type == PropertyNotify || e.type == ClientMessage || e.type == DestroyNotify) && desktop &&
+        desktop->Affects(e))
+        ReadScreen();
     switch (e.type) {
         case SelectionRequest:
         case SelectionClear:
@@ -638,6 +666,9 @@ std::unique_ptr<X11Host> X11Host::Create(std::string_view appName, std::string& 
         return nullptr;
     }
     state->gc = XCreateGC(display, state->root, 0, nullptr);
+    // Watched before the first reading, so that a change meanwhile is not lost.
+    state->desktop = std::make_unique<x11::SettingsWatch>(display, state->screen);
+    state->ReadScreen();
     state->windowManager = x11::WindowManagerRunning(display);
     state->input = std::make_unique<x11::X11InputMethod>(display, appName);
     state->selections = std::make_unique<x11::X11Selections>(display, [raw] { raw->Wake(); });
@@ -651,7 +682,7 @@ X11Host::~X11Host() = default;
 
 ScreenInfo X11Host::Screen() const {
     const State& s = *state_;
-    ScreenInfo info;
+    ScreenInfo info = s.screenInfo;
     info.width = DisplayWidth(s.display, s.screen);
     info.height = DisplayHeight(s.display, s.screen);
     return info;
@@ -817,9 +848,10 @@ void X11Host::Activate(WindowHandle w) {
 }
 
 FrameExtents X11Host::Frame(WindowHandle w) const {
-    const State& s = *state_;
+    State& s = *state_;
     if (!s.windowManager) return {};
-    return s.frames.Of(w).value_or(FrameExtents{});
+    if (!s.frameProbe) s.frameProbe = std::make_unique<x11::FrameProbe>(s.display);
+    return s.frameProbe->FrameOf(s.frames, w);
 }
 
 std::unique_ptr<PixelMemory> X11Host::WindowMemory(WindowHandle w, Size size) {

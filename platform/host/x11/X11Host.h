@@ -26,7 +26,9 @@
 //    their own, within kSelectionAnswerLimit
 //  - close requests, the end of the session (SIGTERM, SIGHUP, SIGINT),
 //    changes of the regional settings (the per-user locale.conf)
-//  - the screen's size (of the default screen)
+//  - the screen's size (of the default screen), the density and the work
+//    area as the desktop publishes them (DesktopDensity.h, ScreenMetrics.h),
+//    read again when it announces a change
 // Not implemented:
 //  - a 16-bit or otherwise unusual default visual (Create fails and says
 //    so; the SDL host draws there)

@@ -156,6 +156,33 @@ void SetAllowedActions(XWindow x, bool resizable, bool systemMenu, bool minimize
     XFlush(x.display);
 }
 
+bool PlaceUnmapped(XWindow x, Point outerTopLeft) {
+    if (!x) return false;
+    XMoveWindow(x.display, x.window, outerTopLeft.x, outerTopLeft.y);
+    XFlush(x.display);
+    return true;
+}
+
+unsigned long UserTime(XWindow x) {
+    long time = 0;
+    if (!x || !ReadLongs(x.display, x.window, Intern(x.display, "_NET_WM_USER_TIME"), XA_CARDINAL, &time, 1)) return 0;
+    return static_cast<unsigned long>(time) & 0xffffffffUL;
+}
+
+void RequestActivation(XWindow x, unsigned long userTime) {
+    if (!x) return;
+    XEvent request{};
+    request.xclient.type = ClientMessage;
+    request.xclient.window = x.window;
+    request.xclient.message_type = Intern(x.display, "_NET_ACTIVE_WINDOW");
+    request.xclient.format = 32;
+    request.xclient.data.l[0] = 1;  // from an application
+    request.xclient.data.l[1] = long(userTime);
+    XSendEvent(x.display, DefaultRootWindow(x.display), False, SubstructureRedirectMask | SubstructureNotifyMask,
+               &request);
+    XFlush(x.display);
+}
+
 void RequestFrameExtents(XWindow x) {
     if (!x) return;
     XEvent request{};

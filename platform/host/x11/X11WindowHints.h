@@ -60,6 +60,23 @@ void MarkDialog(XWindow w);
 // the decorations say, and go by the functions only.
 void SetAllowedActions(XWindow w, bool resizable, bool systemMenu, bool minimize, bool maximize);
 
+// Puts an unmapped window where its frame is to go: the window manager takes
+// the window's own position as its frame's.  (SDL, once it knows the frame,
+// moves the window by it, as if the position were the client area's, also
+// when it only resizes a fixed-size window.)  False without a window.
+bool PlaceUnmapped(XWindow w, Point outerTopLeft);
+
+// The X server time of the user's last key press or click in the window
+// (_NET_WM_USER_TIME, which SDL keeps); 0 when unknown.
+unsigned long UserTime(XWindow w);
+
+// Asks the window manager to activate the window, as the application's
+// request made at the server time `userTime` (_NET_ACTIVE_WINDOW).  A window
+// manager that prevents focus stealing refuses a request older than the
+// user's last input, so the time is that of the user's last input anywhere
+// in the program, which may be a window since hidden (an error box's OK).
+void RequestActivation(XWindow w, unsigned long userTime);
+
 // Asks the window manager for the frame it will put around a window that is
 // not mapped yet.  It answers by setting _NET_FRAME_EXTENTS, which arrives
 // as a property event; nothing here waits for it.

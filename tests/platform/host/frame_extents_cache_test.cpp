@@ -28,7 +28,7 @@ TEST(FrameExtentsCache, NothingIsKnownBeforeTheWindowManagerAnnouncesAFrame) {
     EXPECT_EQ(cache.Of(1), std::nullopt) << "an announcement for an unknown window teaches nothing";
 }
 
-TEST(FrameExtentsCache, AWindowsOwnFrameElseOneOfItsKindElseTheLatestOfAny) {
+TEST(FrameExtentsCache, AWindowsOwnFrameElseOneOfItsKind) {
     FrameExtentsCache cache;
     cache.Add(1, kFixed);
     cache.Add(2, kSizeable);
@@ -38,7 +38,9 @@ TEST(FrameExtentsCache, AWindowsOwnFrameElseOneOfItsKindElseTheLatestOfAny) {
     cache.Add(4, kDialog);
     EXPECT_EQ(cache.Of(3), kTitled) << "a fixed-size window is framed as the other fixed-size one";
     EXPECT_FALSE(cache.Known(3));
-    EXPECT_EQ(cache.Of(4), kThick) << "no dialog announced yet: the latest frame of any window";
+    EXPECT_EQ(cache.Of(4), std::nullopt) << "no dialog announced yet";
+    EXPECT_EQ(cache.Latest(), kThick) << "the frame announced last, for any window";
+    EXPECT_EQ(cache.KindOf(4), kDialog);
     cache.Learn(4, kBox);
     EXPECT_EQ(cache.Of(4), kBox);
     EXPECT_TRUE(cache.Known(4));

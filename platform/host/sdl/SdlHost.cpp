@@ -660,12 +660,11 @@ bool SdlHost::State::LearnFrame(WindowHandle w, const HostWindow& hw) {
     return true;
 }
 
-// After each pump, what SDL learnt of the frames: a window made next gets
-// the frame of one decorated alike before it is ever shown.
+// After each pump, what SDL learnt of the frames (which change with the
+// density under some window managers): a window made next gets the frame of
+// one decorated alike before it is ever shown.
 void SdlHost::State::LearnFrames() {
-    for (const auto& [handle, w] : windows) {
-        if (!frames.Known(handle)) LearnFrame(handle, w);
-    }
+    for (const auto& [handle, w] : windows) LearnFrame(handle, w);
 }
 
 FrameExtents SdlHost::Frame(WindowHandle w) const {

@@ -10,7 +10,7 @@ void FrameExtentsCache::Forget(WindowHandle w) { windows_.erase(w); }
 
 void FrameExtentsCache::Learn(WindowHandle w, const FrameExtents& frame) {
     const auto it = windows_.find(w);
-    if (it == windows_.end()) return;
+    if (it == windows_.end() || it->second.frame == frame) return;
     it->second.frame = frame;
     const FrameKind kind = it->second.kind;
     byKind_.erase(std::remove_if(byKind_.begin(), byKind_.end(), [&](const Announced& a) { return a.kind == kind; }),

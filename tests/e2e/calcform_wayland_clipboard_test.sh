@@ -37,15 +37,7 @@ offer() {
 }
 
 render --windows "$XS_DIR" || fail "the headless rendering failed"
-XS_SCREEN=1056x800x24
-start_x_session --no-wm
-start_weston 1024 768
-
-launch "$XS_DIR/calcform.log" env -u DISPLAY XDG_RUNTIME_DIR="$WAYLAND_RUNTIME" WAYLAND_DISPLAY="$WAYLAND_SOCKET" \
-    WAYLAND_DEBUG=client --default-signal=INT,TERM,HUP "$CALCFORM"
-CALC_PID=$XS_PID
-located "$XS_DIR/main.ppm" "main window"
-main_at=$XS_AT
+start_on_weston
 xdotool key --clearmodifiers u
 located "$XS_DIR/calculator.ppm" "Use calculator"
 calc_at=$XS_AT

@@ -24,15 +24,7 @@ main_display=$(render --display main 15 "$XS_DIR/main-15.ppm")
 calc_display3=$(render --display calculator 3 "$XS_DIR/calc-3.ppm")
 calc_display0=$(render --display calculator 0 "$XS_DIR/calc-0.ppm")
 
-XS_SCREEN=1056x800x24
-start_x_session --no-wm
-start_weston 1024 768
-
-launch "$XS_DIR/calcform.log" env -u DISPLAY XDG_RUNTIME_DIR="$WAYLAND_RUNTIME" WAYLAND_DISPLAY="$WAYLAND_SOCKET" \
-    WAYLAND_DEBUG=client --default-signal=INT,TERM,HUP "$CALCFORM"
-CALC_PID=$XS_PID
-located "$XS_DIR/main.ppm" "main window"
-main_at=$XS_AT
+start_on_weston
 grep -q 'set_app_id("io.github.calcform.calcform")' "$XS_DIR/calcform.log" ||
     fail "the app id is not the desktop entry's name: $(grep -m1 set_app_id "$XS_DIR/calcform.log")"
 # Title bars: libdecor found its plugin, which draws them on surfaces of their own.

@@ -14,6 +14,22 @@ render() { "$CALCFORM_RENDER" --screen 1024x768 --title-bar 19,200 "$@"; }
 # on_wayland PROGRAM [ARG...]: a client of the compositor, with nothing of the X server.
 on_wayland() { env -u DISPLAY XDG_RUNTIME_DIR="$WAYLAND_RUNTIME" WAYLAND_DISPLAY="$WAYLAND_SOCKET" "$@"; }
 
+# start_on_weston: the virtual X server, weston nested in it, and the program
+# on weston with nothing of the X server, its Wayland requests and events in
+# its log; waits for the main window (the headless rendering of the windows
+# must be in XS_DIR).  The program's pid in CALC_PID, the main window's
+# client area at main_at.
+start_on_weston() {
+    XS_SCREEN=1056x800x24
+    start_x_session --no-wm
+    start_weston 1024 768
+    launch "$XS_DIR/calcform.log" env -u DISPLAY XDG_RUNTIME_DIR="$WAYLAND_RUNTIME" WAYLAND_DISPLAY="$WAYLAND_SOCKET" \
+        WAYLAND_DEBUG=client --default-signal=INT,TERM,HUP "$CALCFORM"
+    CALC_PID=$XS_PID
+    located "$XS_DIR/main.ppm" "main window"
+    main_at=$XS_AT
+}
+
 # grab: the screen, with the pointer, which weston draws into its output,
 # out of the way in the output's bottom-right corner.
 grab() {

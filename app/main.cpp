@@ -9,6 +9,7 @@
 #include "app/AutomationSwitches.h"
 #include "app/Program.h"
 #include "calcwindow/CalculatorStartUp.h"
+#include "platform/host/posix/SessionSignals.h"
 #include "platform/host/sdl/SdlHost.h"
 
 namespace {
@@ -19,6 +20,10 @@ constexpr std::string_view kWindowClass = "calcform";
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Before anything can be written or take long: a message to a closed
+    // standard error fails instead of ending the program, and the session's
+    // signals wait for the host to take them.
+    platform::SessionSignals::HoldUntilInstalled();
     if (const std::string problem = calcwindow::StartUpCalculator(); !problem.empty())
         std::fprintf(stderr, "calcform: regional settings not read, the decimal symbol is \".\": %s\n",
                      problem.c_str());

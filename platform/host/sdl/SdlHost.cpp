@@ -9,15 +9,14 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
-#include <future>
 #include <unordered_map>
 
 #include "numbers/Exception.h"
 #include "platform/RegionalSettings.h"
-#include "platform/host/fonts/TtfFontEngine.h"
-#include "platform/host/sdl/FileChangeWatcher.h"
+#include "platform/host/fonts/FontEngineLoader.h"
+#include "platform/host/posix/FileChangeWatcher.h"
+#include "platform/host/posix/SessionSignals.h"
 #include "platform/host/sdl/SdlKeyMap.h"
-#include "platform/host/sdl/SessionSignals.h"
 #include "platform/host/sdl/X11WindowHints.h"
 
 namespace platform {
@@ -393,7 +392,7 @@ std::unique_ptr<SdlHost> SdlHost::Create(std::string_view appName, std::string& 
     // slow steps of start-up, and both mostly wait (on files, on the server).
     // They share nothing, so the fonts load beside SDL_Init; the engine is
     // used only on this thread once it is handed over below.
-    std::future<std::unique_ptr<FontEngine>> fonts = std::async(std::launch::async, CreateTtfFontEngine);
+    FontEngineLoader fonts;
     x11::SurviveVanishedWindows();
     if (SDL_Init(SDL_INIT_VIDEO) != 0) return noDisplay(SDL_GetError());
     state->sdlStarted = true;
@@ -403,7 +402,8 @@ std::unique_ptr<SdlHost> SdlHost::Create(std::string_view appName, std::string& 
     int y = 0;
     SDL_GetGlobalMouseState(&x, &y);
     state->cursor = {x, y};
-    state->fonts = fonts.get();
+    // In bounded time: a program asked to end meanwhile stops waiting at once.
+    state->fonts = fonts.Take(FontEngineLoader::kDefaultLimit, [raw] { return raw->signals && raw->signals->Requested(); });
     return std::unique_ptr<SdlHost>(new SdlHost(std::move(state)));
 }
 

@@ -1,5 +1,6 @@
 // The settings file's watcher: one call for each way a user or an editor
-// changes the file, none for the folder's other files.
+// changes the file, none for the folder's other files, and a watch that
+// follows its folder.
 
 #include <chrono>
 #include <condition_variable>
@@ -13,7 +14,7 @@
 
 #include <unistd.h>
 
-#include "platform/host/sdl/FileChangeWatcher.h"
+#include "platform/host/posix/FileChangeWatcher.h"
 
 using namespace platform;
 namespace fs = std::filesystem;
@@ -74,12 +75,49 @@ TEST_F(Watch, OneCallPerChangeOfTheFileAndNoneForItsNeighbours) {
     }
 }
 
-TEST_F(Watch, TheFolderGoingIsAChangeAndAMissingFolderIsNotWatched) {
+// The folder deleted (rm -rf), made again, renamed away and back: the watch
+// follows it all the way, and each step that can change the file is a call.
+TEST_F(Watch, TheWatchFollowsItsFolderGoingAndComingBack) {
     auto watcher = FileChangeWatcher::Start(file, [this] { counter.Call(); });
     ASSERT_NE(watcher, nullptr);
+    const fs::path moved = folder.string() + ".moved";
+    const struct {
+        const char* what;
+        std::function<void()> change;
+    } steps[] = {
+        {"the folder removed with the file", [&] {
+             Write(file, "LANG=C\n");
+             counter.Take(2000ms);
+             fs::remove_all(folder);
+         }},
+        {"the folder made again with the file", [&] {
+             fs::create_directories(folder);
+             Write(file, "LC_NUMERIC=de_DE.UTF-8\n");
+         }},
+        {"the file written in the new folder", [&] { Write(file, "LANG=C\n"); }},
+        {"the folder renamed away", [&] { fs::rename(folder, moved); }},
+        {"the folder renamed back", [&] { fs::rename(moved, folder); }},
+        {"the file written after all that", [&] { Write(file, "LC_NUMERIC=C\n"); }},
+    };
+    for (const auto& step : steps) {
+        step.change();
+        EXPECT_GE(counter.Take(2000ms), 1) << step.what;
+    }
+    // Nothing but the file's own changes once the folder is back.
+    Write(folder / "other.conf", "x\n");
+    EXPECT_EQ(counter.Take(300ms), 0);
+    fs::remove_all(moved);
+}
+
+TEST_F(Watch, AFolderMissingAtTheStartIsWatchedFromAbove) {
     fs::remove_all(folder);
+    auto watcher = FileChangeWatcher::Start(folder / "config" / "locale.conf", [this] { counter.Call(); });
+    ASSERT_NE(watcher, nullptr);
+    fs::create_directories(folder / "config");
+    Write(folder / "config" / "locale.conf", "LANG=C\n");
+    EXPECT_GE(counter.Take(2000ms), 1);
+    Write(folder / "config" / "locale.conf", "LC_NUMERIC=C\n");
     EXPECT_EQ(counter.Take(2000ms), 1);
-    EXPECT_EQ(FileChangeWatcher::Start(file, [] {}), nullptr);
 }
 
 }  // namespace

@@ -29,7 +29,7 @@ set(allowed_calcwindow calc numbers platform platform/layout platform/gfx)
 set(allowed_main calcwindow calc numbers platform platform/layout platform/gfx)
 set(allowed_app main calcwindow calc numbers platform platform/layout platform/gfx platform/host platform/host/posix
     platform/host/sdl)
-set(allowed_tools calcwindow calc numbers platform platform/layout platform/gfx platform/host)
+set(allowed_tools calcwindow calc numbers platform platform/layout platform/gfx platform/host platform/host/posix)
 set(layers base numbers numbers/detail calc platform/gfx platform/layout platform platform/debug platform/host/fonts
     platform/host/posix platform/host/sdl platform/host calcwindow main app tools)
 foreach(layer ${layers})

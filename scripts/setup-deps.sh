@@ -6,7 +6,7 @@ set -eu
 # The build configures the tests and the benchmarks too, so their libraries
 # are needed to build at all.
 PACKAGES="cmake g++ pkg-config make
-libsdl2-dev libfreetype-dev libfontconfig-dev libtomlplusplus-dev libpng-dev libx11-dev
+libsdl2-dev libfreetype-dev libfontconfig-dev libtomlplusplus-dev libpng-dev libx11-dev libxtst-dev
 libgtest-dev googletest libbenchmark-dev libmpfr-dev
 fonts-dseg fonts-open-sans fonts-dejavu-core fonts-dejavu-extra"
 

@@ -531,8 +531,12 @@ void SdlHost::Activate(WindowHandle w) {
     // An unmapped window can take no focus (X answers with an error).
     if (!hw || !hw->shown) return;
     SDL_RaiseWindow(hw->sdl);
-    // Raising asks the window manager; without one only this moves the keyboard.
-    SDL_SetWindowInputFocus(hw->sdl);
+    // Raising asks the window manager, which decides with the time of the
+    // user's last input whether the window may take the keyboard.  Taking
+    // it ourselves too (with no time at all, as SDL does) would take it even
+    // from a window the user activated since: the next key typed there went
+    // to this one.  Without a window manager only this moves the keyboard.
+    if (!state_->windowManager.value_or(false)) SDL_SetWindowInputFocus(hw->sdl);
 }
 
 FrameExtents SdlHost::Frame(WindowHandle w) const {

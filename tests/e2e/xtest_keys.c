@@ -9,8 +9,9 @@
  *   xtest-keys open-windows WINDOW KEY COUNT [GAP_MS]
  *       COUNT times: makes WINDOW the active window, presses and releases
  *       KEY (GAP_MS apart, 0 by default: back to back), and waits up to
- *       three seconds for one more window in the window manager's list;
- *       prints "opened N of COUNT".
+ *       three seconds for one more window in the window manager's list,
+ *       and for it to become the active one; prints "opened N of COUNT".
+ * Each ends with 0 only when every key had its effect.
  */
 #include <stdio.h>
 #include <stdlib.h>

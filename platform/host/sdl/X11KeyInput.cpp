@@ -7,6 +7,7 @@
 #ifdef CALC_HAVE_X11
 #include <SDL_syswm.h>
 #include <X11/XKBlib.h>
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/keysym.h>
@@ -249,6 +250,7 @@ bool KeyInput::Next(KeyEvent& key) {
         key.virtualKey = VirtualKeyOfX(unshifted, looked, key.character != 0, k.keycode);
         key.modifiers = ModifiersOf(k.state, key.virtualKey, true);
         key.repeat = held != heldAs_.end();
+        NoteUserTime(k.window, k.time);
         if (key.virtualKey != 0) heldAs_[k.keycode] = key.virtualKey;
         return true;
     }
@@ -263,6 +265,24 @@ int KeyInput::Descriptor() const { return ConnectionNumber(own_); }
 int KeyInput::SdlDescriptor() const { return ConnectionNumber(sdl_); }
 
 bool KeyInput::SdlHasQueued() const { return XEventsQueued(sdl_, QueuedAlready) > 0; }
+
+// The time of the user's last input to the window, which window managers
+// weigh against a window that asks for the keyboard; SDL sets it for the
+// input it sees, and the keys no longer pass through SDL.  Once in a while
+// is enough for that, and more often would keep the window manager busy
+// with the property under a burst of keys (and slow to answer the close
+// box).
+void KeyInput::NoteUserTime(unsigned long window, unsigned long time) {
+    constexpr unsigned long kUserTimeStepMs = 200;
+    unsigned long& noted = userTime_[window];
+    if (time == 0 || (noted != 0 && static_cast<long>(time - noted) < long(kUserTimeStepMs))) return;
+    noted = time;
+    userTime_[window] = time;
+    if (userTimeAtom_ == 0) userTimeAtom_ = XInternAtom(own_, "_NET_WM_USER_TIME", False);
+    const long value = long(time);
+    XChangeProperty(own_, window, userTimeAtom_, XA_CARDINAL, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(&value), 1);
+}
 
 void KeyInput::FlushRequests() const {
     XFlush(sdl_);
@@ -290,7 +310,26 @@ void KeyInput::ForgetHeldKeys() {}
 int KeyInput::Descriptor() const { return -1; }
 int KeyInput::SdlDescriptor() const { return -1; }
 bool KeyInput::SdlHasQueued() const { return false; }
+// The time of the user's last input to the window, which window managers
+// weigh against a window that asks for the keyboard; SDL sets it for the
+// input it sees, and the keys no longer pass through SDL.  Once in a while
+// is enough for that, and more often would keep the window manager busy
+// with the property under a burst of keys (and slow to answer the close
+// box).
+void KeyInput::NoteUserTime(unsigned long window, unsigned long time) {
+    constexpr unsigned long kUserTimeStepMs = 200;
+    unsigned long& noted = userTime_[window];
+    if (time == 0 || (noted != 0 && static_cast<long>(time - noted) < long(kUserTimeStepMs))) return;
+    noted = time;
+    userTime_[window] = time;
+    if (userTimeAtom_ == 0) userTimeAtom_ = XInternAtom(own_, "_NET_WM_USER_TIME", False);
+    const long value = long(time);
+    XChangeProperty(own_, window, userTimeAtom_, XA_CARDINAL, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(&value), 1);
+}
+
 void KeyInput::FlushRequests() const {}
+void KeyInput::NoteUserTime(unsigned long, unsigned long) {}
 std::optional<unsigned long> KeyInput::ClickTimeOf(const SDL_Event&) { return std::nullopt; }
 
 #endif

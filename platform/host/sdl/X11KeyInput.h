@@ -77,10 +77,14 @@ public:
 
 private:
     KeyInput(_XDisplay* own, _XDisplay* sdl);
+    void NoteUserTime(unsigned long window, unsigned long time);
     _XDisplay* own_;
     _XDisplay* sdl_;
     // The virtual key each held key went down as, by X key number.
     std::unordered_map<unsigned, std::uint32_t> heldAs_;
+    // The last user time given to each window (_NET_WM_USER_TIME).
+    std::unordered_map<unsigned long, unsigned long> userTime_;
+    unsigned long userTimeAtom_ = 0;
 };
 
 }  // namespace platform::x11

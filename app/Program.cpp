@@ -2,10 +2,12 @@
 
 #include <cstdlib>
 #include <exception>
+#include <memory>
 #include <string>
 #include <string_view>
 
 #include "app/StartUpError.h"
+#include "atspi/Bridge.h"
 #include "main/TForm1.h"
 #include "numbers/Exception.h"
 #include "platform/Application.h"
@@ -31,6 +33,8 @@ platform::Bitmap ProgramIcon() {
     }
 }
 
+}  // namespace
+
 void CreateWindows(platform::Application& app) {
     // For trying a layout or a picture without rebuilding: its files replace
     // the embedded ones of the same name.
@@ -41,16 +45,31 @@ void CreateWindows(platform::Application& app) {
     app.CreateForm<mainwindow::TForm1>();
 }
 
+namespace {
+
 int ReportStartUpError(platform::Application& app, const numbers::Exception& e, std::string_view programFile) {
     app.ShowApplicationError(e, programFile, ModuleOffset(e.RaiseAddress()));
     app.Shutdown();
     return kExitStartUpError;
 }
 
+// Costs a sleeping thread until a screen reader is found; NO_AT_BRIDGE=1
+// keeps even that away.
+std::unique_ptr<atspi::Bridge> AccessibilityBridge(platform::Application& app, platform::Host& host) {
+    if (atspi::Bridge::TurnedOffByEnvironment()) return nullptr;
+    return std::make_unique<atspi::Bridge>(
+        app, std::string(kProgramName), atspi::ToolkitInfo{std::string(kProgramName), CALCFORM_VERSION},
+        atspi::BusLocations::FromEnvironment(), [&host] { host.WakeFromAnyThread(); });
+}
+
 }  // namespace
 
-int RunProgram(platform::Host& host, std::string_view programFile) {
+int RunProgram(platform::Host& host, std::string_view programFile, Accessibility accessibility) {
     platform::Application application(host);
+    // Before the windows, so that a start-up error box is read out too; it
+    // goes before the application does.
+    std::unique_ptr<atspi::Bridge> bridge;
+    if (accessibility == Accessibility::OnTheBus) bridge = AccessibilityBridge(application, host);
     try {
         CreateWindows(application);
     } catch (const numbers::Exception& e) {

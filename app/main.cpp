@@ -40,5 +40,5 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "calcform: %s\n", error.c_str());
         return app::kExitStartUpError;
     }
-    return app::RunProgram(*host, argc > 0 ? argv[0] : "calcform");
+    return app::RunProgram(*host, argc > 0 ? argv[0] : "calcform", app::Accessibility::OnTheBus);
 }

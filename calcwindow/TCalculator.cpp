@@ -8,7 +8,9 @@
 #include "base/TrimBlanks.h"
 #include "calc/CalculatorState.h"
 #include "calc/KeyOperations.h"
+#include "calc/PastedNumber.h"
 #include "numbers/Conversions.h"
+#include "numbers/DecimalMark.h"
 #include "platform/Application.h"
 #include "platform/FormMessage.h"
 
@@ -55,6 +57,8 @@ TCalculator::TCalculator(platform::Component& owner) : Form(owner) {
     BindField("Enter", Enter);
     BindField("Button19", Button19);
     LoadFromResource("calculator.toml");
+    OnKeyPress = [this](platform::Component* sender, char& key) { FormPreviewKeyPress(sender, key); };
+    OnEditCommand = [this](platform::EditCommand command) { FormEditCommand(command); };
 }
 
 platform::Button& TCalculator::ButtonFor(calc::Key key) const {
@@ -102,6 +106,35 @@ void TCalculator::FormKeyPress(platform::Component*, char& key) {
         KeyClick(*k);
     }
     key = 0;
+}
+
+void TCalculator::FormPreviewKeyPress(platform::Component*, char& key) {
+    if (key != '=') return;
+    Enter->Click();
+    key = 0;
+}
+
+void TCalculator::FormEditCommand(platform::EditCommand command) {
+    if (command == platform::EditCommand::Copy) {
+        App()->Clipboard().Copy(RichEdit1->Text());
+        return;
+    }
+    const platform::Selection from =
+        command == platform::EditCommand::Paste ? platform::Selection::Clipboard : platform::Selection::Primary;
+    App()->Clipboard().Paste(*this, from, calc::kMaxPastedBytes, [this](const platform::SelectionText& answer) {
+        if (answer.outcome == platform::SelectionText::Outcome::Text) PasteNumber(answer.text);
+    });
+}
+
+// From a cleared entry (CE), so that a number pasted after a result or an
+// error replaces it rather than being appended to it.  A window closed
+// while the text was on its way takes nothing.
+void TCalculator::PasteNumber(std::string_view text) {
+    const std::optional<std::vector<calc::Key>> keys =
+        calc::KeysOfPastedNumber(text, {numbers::DecimalMark, numbers::DigitGroupSeparator});
+    if (!keys || !Visible()) return;
+    KeyClick(calc::Key::ClearEntry);
+    for (const calc::Key key : *keys) KeyClick(key);
 }
 
 // The Enter key, wherever it is typed, runs this window's Enter; a key-down

@@ -12,6 +12,7 @@
 #include "calc/Keys.h"
 #include "platform/Button.h"
 #include "platform/DisplayControl.h"
+#include "platform/EditCommands.h"
 #include "platform/Form.h"
 #include "platform/Message.h"
 
@@ -41,6 +42,15 @@ public:
     void EnterClick(platform::Component* sender);
     void Button19Click(platform::Component* sender);
     void FormKeyPress(platform::Component* sender, char& key);
+    // The window's preview of every typed character: "=" clicks Enter,
+    // whatever button has the focus; every other character passes unchanged.
+    void FormPreviewKeyPress(platform::Component* sender, char& key);
+    // Copy puts the shown text on the clipboard; paste (the clipboard, or
+    // the primary selection by the middle button) types a pasted number.
+    void FormEditCommand(platform::EditCommand command);
+    // Types the keys of a pasted number (UTF-8) into a cleared entry, as if
+    // typed; text that is no such number changes nothing.
+    void PasteNumber(std::string_view text);
     // The application's message hook, once this window has installed itself.
     void HandleAppMessage(const platform::Message& m, bool& handled);
 

@@ -1,5 +1,7 @@
 #include "main/TForm1.h"
 
+#include "platform/Application.h"
+
 namespace mainwindow {
 
 using calcwindow::TCalculator;
@@ -18,6 +20,7 @@ TForm1::TForm1(platform::Component& owner) : Form(owner) {
     BindField("Button3", Button3);
     BindField("Button4", Button4);
     LoadFromResource("main.toml");
+    OnEditCommand = [this](platform::EditCommand command) { FormEditCommand(command); };
 }
 
 void TForm1::FormCreate(platform::Component*) {
@@ -52,6 +55,11 @@ void TForm1::Button4Click(platform::Component*) {
     UserCalculator = calculator;
     calculator.Show();
     calculator.CloseOnEnter = 0;
+}
+
+// Nothing here takes a paste.
+void TForm1::FormEditCommand(platform::EditCommand command) {
+    if (command == platform::EditCommand::Copy && RichEdit1->Visible()) App()->Clipboard().Copy(RichEdit1->Text());
 }
 
 }  // namespace mainwindow

@@ -35,6 +35,8 @@ public:
     void Button2Click(platform::Component* sender);
     void Button3Click(platform::Component* sender);
     void Button4Click(platform::Component* sender);
+    // Copy puts the display's text on the clipboard while the display is shown.
+    void FormEditCommand(platform::EditCommand command);
 };
 
 }  // namespace mainwindow

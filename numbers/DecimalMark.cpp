@@ -9,6 +9,7 @@
 namespace numbers {
 
 char DecimalMark = '.';
+std::string DigitGroupSeparator;
 
 char DecimalMarkFromSymbol(std::string_view decimalPoint) {
     if (decimalPoint.size() != 1) return '.';
@@ -30,14 +31,18 @@ void ReadDecimalMarkOfLocale(const char* localeName) {
     locale_t settings = newlocale(LC_NUMERIC_MASK, localeName, static_cast<locale_t>(0));
     if (settings == static_cast<locale_t>(0)) {
         DecimalMark = '.';
+        DigitGroupSeparator.clear();
         return;
     }
     const char* symbol = nl_langinfo_l(RADIXCHAR, settings);
     DecimalMark = DecimalMarkFromSymbol(symbol != nullptr ? std::string_view(symbol) : std::string_view());
+    const char* separator = nl_langinfo_l(THOUSEP, settings);
+    DigitGroupSeparator = separator != nullptr ? separator : "";
     freelocale(settings);
 #else
     (void)localeName;
     DecimalMark = '.';
+    DigitGroupSeparator.clear();
 #endif
 }
 

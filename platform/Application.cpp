@@ -20,8 +20,9 @@ Application::Application(Host& host)
       screen_(host),
       handle_(kApplicationWindow),
       forms_(kApplicationWindow + 1),
+      clipboard_(host),
       errors_(*this, forms_, loop_),
-      loop_(host, forms_, errors_, handle_) {}
+      loop_(host, forms_, errors_, clipboard_, handle_) {}
 
 Application::~Application() { Shutdown(); }
 
@@ -87,15 +88,20 @@ void Application::Activate(Form& f) {
 void Application::Activated(Form& f) {
     if (!f.Visible() || !f.Enabled()) return;
     if (forms_.Active() == f.Handle() && f.Active()) return;
-    if (Form* old = ActiveForm(); old && old != &f) old->Deactivated({});
+    if (Form* old = ActiveForm(); old && old != &f) {
+        old->Deactivated({});
+        Notify(FormEvent{FormEvent::Kind::Deactivated, *old});
+    }
     forms_.SetActive(f.Handle());
     f.Activated({});
+    Notify(FormEvent{FormEvent::Kind::Activated, f});
 }
 
 void Application::Deactivated(Form& f) {
     if (forms_.Active() != f.Handle()) return;
     forms_.ClearActive();
     f.Deactivated({});
+    Notify(FormEvent{FormEvent::Kind::Deactivated, f});
 }
 
 // Hiding the active window hands the activation to the one active before it,

@@ -13,8 +13,10 @@
 
 #include "numbers/Exception.h"
 #include "platform/Badge.h"
+#include "platform/Clipboard.h"
 #include "platform/Component.h"
 #include "platform/ErrorReporter.h"
+#include "platform/FormObserver.h"
 #include "platform/FormRegistry.h"
 #include "platform/Message.h"
 #include "platform/MessageLoop.h"
@@ -39,6 +41,8 @@ public:
     Host& GetHost() { return *host_; }
     FontEngine& Fonts();
     const platform::Screen& Screen() const { return screen_; }
+    // Copy and paste between programs.
+    platform::Clipboard& Clipboard() { return clipboard_; }
 
     // --- the hidden application window ------------------------------------
     WindowHandle Handle() const { return handle_; }
@@ -84,6 +88,27 @@ public:
 
     // --- error reports (see ErrorReporter) --------------------------------
     bool Guarded(const std::function<void()>& fn) { return errors_.Guarded(fn); }
+    // Runs fn as the loop runs a message's handler: inside the guard, with
+    // the destruction of components deferred until it is done.  For work
+    // that arrives from outside the message queue.
+    bool Perform(const std::function<void()>& fn) { return loop_.Perform(fn); }
+
+    // --- the observer -----------------------------------------------------
+    // One observer (or none), told of the forms' changes and called on every
+    // idle turn; it must outlive its setting or be cleared.
+    void SetObserver(FormObserver* observer) {
+        observer_ = observer;
+        loop_.SetIdleWork([this] {
+            if (observer_) observer_->OnIdle();
+        });
+    }
+    FormObserver* Observer() const { return observer_; }
+    void Notify(const FormEvent& e) {
+        if (observer_) observer_->OnFormEvent(e);
+    }
+    void Notify(const ControlEvent& e) {
+        if (observer_) observer_->OnControlEvent(e);
+    }
     void ShowException(const numbers::Exception& e) { errors_.ShowException(e); }
     void ShowApplicationError(const numbers::Exception& e, std::string_view modulePath, std::uintptr_t address) {
         errors_.ShowApplicationError(e, modulePath, address);
@@ -133,9 +158,11 @@ private:
     std::string title_;
     Bitmap icon_;
     FormRegistry forms_;
+    platform::Clipboard clipboard_;
     ErrorReporter errors_;
     MessageLoop loop_;
     bool shutDown_ = false;
+    FormObserver* observer_ = nullptr;
 };
 
 }  // namespace platform

@@ -1,5 +1,7 @@
 #include "platform/Button.h"
 
+#include <utility>
+
 #include "platform/Application.h"
 #include "platform/Form.h"
 #include "platform/Message.h"
@@ -9,8 +11,9 @@ namespace platform {
 Button::Button(Form& form) : Control(form) { SetTabStop(true); }
 
 void Button::SetCaption(std::string caption) {
-    caption_ = std::move(caption);
+    const std::string previous = std::exchange(caption_, std::move(caption));
     Invalidate();
+    if (caption_ != previous) Changed(ControlEvent::Kind::TextChanged, previous);
 }
 
 char Button::Accelerator() const { return AcceleratorOf(caption_); }

@@ -12,6 +12,7 @@ Control::~Control() { Control::PrepareDestroy(); }
 void Control::PrepareDestroy() {
     if (Destroying()) return;
     Component::PrepareDestroy();
+    if (Application* app = form_->App()) app->Notify(ControlEvent{ControlEvent::Kind::Destroyed, *this});
     form_->ControlRetired(*this);
 }
 
@@ -27,6 +28,7 @@ void Control::SetVisible(bool visible) {
     visible_ = visible;
     form_->InvalidateControlArea(bounds_);
     if (!visible_) form_->ControlLostAbility(*this);
+    Changed(ControlEvent::Kind::VisibleChanged);
 }
 
 void Control::SetEnabled(bool enabled) {
@@ -34,6 +36,7 @@ void Control::SetEnabled(bool enabled) {
     enabled_ = enabled;
     Invalidate();
     if (!enabled_) form_->ControlLostAbility(*this);
+    Changed(ControlEvent::Kind::EnabledChanged);
 }
 
 const Font& Control::EffectiveFont() const { return font_ ? *font_ : form_->GetFont(); }
@@ -48,6 +51,10 @@ void Control::SetFont(const Font& font) {
 }
 
 bool Control::CanFocus() const { return false; }
+
+void Control::Changed(ControlEvent::Kind kind, std::string_view previous) {
+    if (Application* app = form_->App()) app->Notify(ControlEvent{kind, *this, previous});
+}
 
 bool Control::Focused() const { return form_->ActiveControl() == this; }
 

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "platform/Component.h"
+#include "platform/FormObserver.h"
 #include "platform/gfx/Font.h"
 #include "platform/gfx/Geometry.h"
 #include "platform/gfx/Painter.h"
@@ -50,6 +51,11 @@ public:
     bool HasOwnFont() const { return font_.has_value(); }
     void SetFont(const Font& font);
 
+    // What assistive technology calls the control where its caption or
+    // picture does not say it in words; empty: the caption.
+    const std::string& AccessibleName() const { return accessibleName_; }
+    void SetAccessibleName(std::string name) { accessibleName_ = std::move(name); }
+
     // Whether the keyboard focus can rest on it now.
     virtual bool CanFocus() const;
     bool Focused() const;
@@ -71,6 +77,8 @@ public:
 
 protected:
     void PrepareDestroy() override;
+    // Tells the application's observer.
+    void Changed(ControlEvent::Kind kind, std::string_view previous = {});
     // The face of EffectiveFont(), from the application's font engine.
     std::shared_ptr<const FontFace> OpenFace() const;
 
@@ -82,6 +90,7 @@ private:
     int tabOrder_ = -1;
     bool tabStop_ = false;
     std::optional<Font> font_;
+    std::string accessibleName_;
 };
 
 }  // namespace platform

@@ -1,5 +1,7 @@
 #include "platform/DisplayControl.h"
 
+#include <utility>
+
 #include "platform/Form.h"
 
 namespace platform {
@@ -8,8 +10,9 @@ DisplayControl::DisplayControl(Form& form) : Control(form) {}
 
 void DisplayControl::SetText(std::string text) {
     if (text == text_) return;
-    text_ = std::move(text);
+    const std::string previous = std::exchange(text_, std::move(text));
     Invalidate();
+    if (text_ != previous) Changed(ControlEvent::Kind::TextChanged, previous);
 }
 
 void DisplayControl::SetAlignment(TextAlign a) {

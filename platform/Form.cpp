@@ -76,6 +76,7 @@ void Form::Retire() {
     Application* app = App();
     if (visible_) Hide();
     if (handle_ != kNoWindow) {
+        app->Notify(FormEvent{FormEvent::Kind::Destroyed, *this});
         if (hostWindow_) app->GetHost().DestroyWindow(handle_);
         app->UnregisterForm({}, *this);
     }
@@ -103,6 +104,7 @@ void Form::Show() {
         visible_ = true;
         app.GetHost().Show(handle_);
         Invalidate();
+        app.Notify(FormEvent{FormEvent::Kind::Shown, *this});
     }
     app.ActivateForm({}, *this);
 }
@@ -114,6 +116,7 @@ void Form::Hide() {
     CancelCapture();
     app.GetHost().Hide(handle_);
     app.FormHidden({}, *this);
+    app.Notify(FormEvent{FormEvent::Kind::Hidden, *this});
 }
 
 void Form::Close() {
@@ -133,6 +136,7 @@ void Form::SetEnabled(bool enabled) {
     if (enabled == enabled_) return;
     enabled_ = enabled;
     if (!enabled_) CancelCapture();
+    App()->Notify(FormEvent{FormEvent::Kind::EnabledChanged, *this});
 }
 
 }  // namespace platform

@@ -27,6 +27,7 @@
 #include "platform/Badge.h"
 #include "platform/Component.h"
 #include "platform/Control.h"
+#include "platform/EditCommands.h"
 #include "platform/FormMessage.h"
 #include "platform/Message.h"
 #include "platform/ModalResult.h"
@@ -148,6 +149,9 @@ public:
 
     // The form's own key-press handler; sees characters first when KeyPreview is on.
     KeyPressEvent OnKeyPress;
+    // Copy and paste by the desktop's keys and middle button (EditCommands.h),
+    // whichever control has the focus; unset, those keys are ordinary keys.
+    std::function<void(EditCommand)> OnEditCommand;
     // Runs when the form is destroyed, after the forms it owns are gone.
     NotifyEvent OnDestroy;
 

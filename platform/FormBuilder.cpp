@@ -153,6 +153,7 @@ void FormBuilder::BuildControl(const ControlLayout& l) {
     if (!kind.takesHandlers && !l.onClick.empty()) ReadError(l.line, "'" + l.name + "' takes no click handler");
     if (!kind.takesHandlers && !l.onKeyPress.empty()) ReadError(l.line, "'" + l.name + "' takes no key-press handler");
     control.SetName(l.name);
+    control.SetAccessibleName(l.accessibleName);
     control.SetBounds(l.bounds);
     control.SetTabOrder(l.tabOrder);
     control.SetTabStop(l.tabStop);

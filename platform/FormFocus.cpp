@@ -44,6 +44,9 @@ bool Form::FocusControl(Control* c) {
     if (c) c->FocusChanged(true);
     if (emphasisBefore) emphasisBefore->Invalidate();
     if (Button* now = EmphasisButton()) now->Invalidate();
+    Application* app = App();
+    if (old) app->Notify(ControlEvent{ControlEvent::Kind::FocusLost, *old});
+    if (c) app->Notify(ControlEvent{ControlEvent::Kind::FocusGained, *c});
     return true;
 }
 
@@ -104,6 +107,7 @@ void Form::ControlLostAbility(Control& c) {
     if (activeControl_ == &c) {
         activeControl_ = nullptr;
         c.FocusChanged(false);
+        if (app) app->Notify(ControlEvent{ControlEvent::Kind::FocusLost, c});
     }
 }
 

@@ -1,6 +1,7 @@
 #include "platform/Form.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/Application.h"
 #include "platform/FormScrolling.h"
@@ -16,8 +17,10 @@ namespace platform {
 // --- identity and geometry ---------------------------------------------------
 
 void Form::SetTitle(std::string title) {
-    title_ = std::move(title);
+    if (title == title_) return;
+    const std::string previous = std::exchange(title_, std::move(title));
     if (hostWindow_) App()->GetHost().SetTitle(handle_, title_);
+    App()->Notify(FormEvent{FormEvent::Kind::TitleChanged, *this});
 }
 
 void Form::SetPosition(Point outerTopLeft) {

@@ -16,14 +16,21 @@ std::optional<CharMessage> CharMessageOf(const Message& m) {
 
 std::optional<MouseMessage> MouseMessageOf(const Message& m) {
     MouseAction action;
+    MouseButton button = MouseButton::Left;
     switch (m.code) {
         case WM_MOUSEMOVE: action = MouseAction::Move; break;
         case WM_LBUTTONDOWN: action = MouseAction::Press; break;
         case WM_LBUTTONUP: action = MouseAction::Release; break;
+        case WM_MBUTTONDOWN: action = MouseAction::Press, button = MouseButton::Middle; break;
+        case WM_MBUTTONUP: action = MouseAction::Release, button = MouseButton::Middle; break;
         default: return std::nullopt;
     }
-    return MouseMessage{action, PointFromParam(m.lParam), (m.wParam & MK_LBUTTON) != 0, (m.wParam & MK_SHIFT) != 0,
-                        (m.wParam & MK_CONTROL) != 0};
+    return MouseMessage{action,
+                        PointFromParam(m.lParam),
+                        (m.wParam & MK_LBUTTON) != 0,
+                        (m.wParam & MK_SHIFT) != 0,
+                        (m.wParam & MK_CONTROL) != 0,
+                        button};
 }
 
 std::optional<FormMessage> FormMessageOf(const Message& m) {

@@ -32,14 +32,17 @@ struct CharMessage {
 };
 
 enum class MouseAction { Move, Press, Release };
+enum class MouseButton { Left, Middle };
 
-// WM_MOUSEMOVE, WM_LBUTTONDOWN and WM_LBUTTONUP (the left button).
+// WM_MOUSEMOVE, WM_LBUTTONDOWN and WM_LBUTTONUP (the left button), and
+// WM_MBUTTONDOWN and WM_MBUTTONUP (the middle one).
 struct MouseMessage {
     MouseAction action = MouseAction::Move;
     Point client;  // in the window's client area
     bool leftHeld = false;
     bool shift = false;
     bool control = false;
+    MouseButton button = MouseButton::Left;  // the one pressed or released
     friend bool operator==(const MouseMessage&, const MouseMessage&) = default;
 };
 

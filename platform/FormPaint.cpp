@@ -66,6 +66,14 @@ Control* Form::ControlAt(Point p) const {
 }
 
 void Form::Receive(const MouseMessage& m) {
+    if (m.button == MouseButton::Middle) {
+        // Not while the left button holds the mouse, and it moves no focus.
+        if (m.action == MouseAction::Press && OnEditCommand && !App()->Capture()) {
+            const std::function<void(EditCommand)> handler = OnEditCommand;
+            handler(EditCommand::PasteSelection);
+        }
+        return;
+    }
     UpdateScrolling();
     const Point at = scrolling_->Position();
     const Point p = scrolling_->ToControls(m.client);

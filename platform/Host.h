@@ -3,6 +3,9 @@
 // platform/host/: SdlHost (real windows) and HeadlessHost (tests and tools).
 // Hosts never call into the application: they only post messages.
 
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -58,6 +61,28 @@ struct MessageBoxRequest {
     std::string text;
 };
 
+// The places where programs exchange text: the clipboard (copy and paste)
+// and, where the system has one, the primary selection (X11's, and some
+// Wayland compositors'), which the middle mouse button pastes.
+enum class Selection : std::uint8_t { Clipboard, Primary };
+
+// What a request for a selection's text brought.
+struct SelectionText {
+    // Not "Status" or "None": Xlib defines both as macros.
+    enum class Outcome : std::uint8_t {
+        Text,      // `text` is what the owner gave, UTF-8 as it came (it may be empty or malformed)
+        TooLong,   // the owner's text is longer than the request allowed; `text` is empty
+        NoText,    // nobody offers text there
+        TimedOut,  // the owner did not answer within kSelectionAnswerLimit
+    };
+    Outcome outcome = Outcome::NoText;
+    std::string text;
+};
+
+// The longest a request waits for the selection's owner, another program
+// that may be busy or hung.
+inline constexpr std::chrono::milliseconds kSelectionAnswerLimit{1000};
+
 class Host {
 public:
     virtual ~Host() = default;
@@ -88,9 +113,44 @@ public:
     // Turns pending input into messages.  With `wait`, blocks until at least
     // one message has been posted (a headless host returns at once).
     virtual void PumpEvents(MessageQueue& queue, bool wait) = 0;
+    // Safe from any thread: a PumpEvents that waits returns soon, even with
+    // nothing posted, so that the loop runs its idle work (for work handed
+    // over by another thread).  A host that never waits has nothing to do.
+    virtual void WakeFromAnyThread() {}
     // False for a host whose input is all posted in advance (headless): a
     // loop that finds nothing to do there has nothing more to wait for.
     virtual bool CanWait() const { return true; }
+
+    // --- selections ------------------------------------------------------
+    // The contract every host keeps (the application relies on it: it holds
+    // input back while an answer is awaited, so that keys typed after a
+    // paste act after it):
+    //  - OfferText puts UTF-8 text on the selection in place of whatever any
+    //    program offered there, until something else is offered.  The offer
+    //    belongs to the host, not to a window: it stays while every window is
+    //    hidden or destroyed, as long as the host lives (and after, where the
+    //    desktop keeps clipboards).  False: no such selection here, or the
+    //    system refused.
+    //  - RequestText returns at once.  False: no such selection here, and no
+    //    answer comes.  True: exactly one WM_SELECTIONTEXT is posted for it,
+    //    addressed to `requester`, wParam `request`, no later than
+    //    kSelectionAnswerLimit after the call (a silent owner is given up:
+    //    TimedOut); TakeSelectionText(request) then gives the answer, once.
+    //    A text longer than maxBytes comes back TooLong: the host need not
+    //    fetch more than maxBytes + 1 bytes of it.
+    //  - The GUI thread never waits for another program longer than that
+    //    program takes to answer, and never past the limit: a host reads on
+    //    a thread or connection of its own, or, where the system leaves no
+    //    other way, waits only while the owner answers.
+    //  - The owner may be this very program: its own offer must be answered
+    //    while the application waits for the message.
+    virtual bool HasSelection(Selection) const { return false; }
+    virtual bool OfferText(Selection, std::string_view /*utf8*/) { return false; }
+    virtual bool RequestText(Selection, WindowHandle /*requester*/, std::uint32_t /*request*/,
+                             std::size_t /*maxBytes*/) {
+        return false;
+    }
+    virtual SelectionText TakeSelectionText(std::uint32_t /*request*/) { return {}; }
 
     // A headless host answers message boxes by the rule its test sets
     // (returns true: the box was answered and must not run).  SdlHost: false.

@@ -24,7 +24,10 @@ std::uint8_t ControlCharacter(const KeyMessage& key) {
 std::optional<Message> TranslateKey(const Message& keyDown) {
     const std::optional<KeyMessage> key = KeyMessageOf(keyDown);
     if (!key || !key->down) return std::nullopt;
-    const std::uint8_t ch = key->character != 0 ? key->character : ControlCharacter(*key);
+    std::uint8_t ch = key->character != 0 ? key->character : ControlCharacter(*key);
+    // The number pad's point, whatever the layout prints on it (many print
+    // the locale's comma): the key the decimal symbol is typed with.
+    if (key->virtualKey == VK_DECIMAL || key->virtualKey == VK_SEPARATOR) ch = '.';
     if (ch == 0) return std::nullopt;
     Message m = keyDown;
     const bool alt = key->system || (key->modifiers & kModAlt) != 0;

@@ -1,5 +1,7 @@
 #include "platform/Label.h"
 
+#include <utility>
+
 #include "platform/Form.h"
 
 namespace platform {
@@ -7,8 +9,9 @@ namespace platform {
 Label::Label(Form& form) : Control(form) {}
 
 void Label::SetCaption(std::string caption) {
-    caption_ = std::move(caption);
+    const std::string previous = std::exchange(caption_, std::move(caption));
     Invalidate();
+    if (caption_ != previous) Changed(ControlEvent::Kind::TextChanged, previous);
 }
 
 void Label::SetAlignment(TextAlign a) {

@@ -31,9 +31,17 @@ enum MessageCode : std::uint32_t {
     WM_MOUSEMOVE = 0x0200,  // lParam: client x | y << 16; wParam: MK_* flags
     WM_LBUTTONDOWN = 0x0201,
     WM_LBUTTONUP = 0x0202,
+    WM_MBUTTONDOWN = 0x0207,  // the middle button; parameters as the left one's
+    WM_MBUTTONUP = 0x0208,
+    // The platform's own, beyond the classic codes: a selection's text that
+    // was asked for is ready (wParam: the request; Host::TakeSelectionText).
+    WM_SELECTIONTEXT = 0x0401,
 };
 
-enum MouseKeyFlag : std::uint32_t { MK_LBUTTON = 0x0001, MK_SHIFT = 0x0004, MK_CONTROL = 0x0008 };
+inline constexpr bool IsKeyboardMessage(std::uint32_t code) { return code >= WM_KEYDOWN && code <= WM_SYSCHAR; }
+inline constexpr bool IsMouseMessage(std::uint32_t code) { return code >= WM_MOUSEMOVE && code <= WM_MBUTTONUP; }
+
+enum MouseKeyFlag : std::uint32_t { MK_LBUTTON = 0x0001, MK_SHIFT = 0x0004, MK_CONTROL = 0x0008, MK_MBUTTON = 0x0010 };
 
 enum VirtualKey : std::uint32_t {
     VK_BACK = 0x08,
@@ -59,6 +67,7 @@ enum VirtualKey : std::uint32_t {
     VK_NUMPAD0 = 0x60,  // ..VK_NUMPAD9 = 0x69
     VK_MULTIPLY = 0x6A,
     VK_ADD = 0x6B,
+    VK_SEPARATOR = 0x6C,  // the number pad's separator key (a second decimal key on some keyboards)
     VK_SUBTRACT = 0x6D,
     VK_DECIMAL = 0x6E,
     VK_DIVIDE = 0x6F,

@@ -5,8 +5,10 @@
 #include <optional>
 
 #include "numbers/DecimalMark.h"
+#include "platform/Clipboard.h"
 #include "platform/Control.h"
 #include "platform/DialogKeys.h"
+#include "platform/EditCommands.h"
 #include "platform/ErrorReporter.h"
 #include "platform/Form.h"
 #include "platform/FormMessage.h"
@@ -19,13 +21,14 @@ namespace platform {
 
 namespace {
 
-bool IsKeyboard(std::uint32_t code) { return code >= WM_KEYDOWN && code <= WM_SYSCHAR; }
-bool IsMouse(std::uint32_t code) { return code >= WM_MOUSEMOVE && code <= WM_LBUTTONUP; }
+bool IsKeyboard(std::uint32_t code) { return IsKeyboardMessage(code); }
+bool IsMouse(std::uint32_t code) { return IsMouseMessage(code); }
 
 }  // namespace
 
-MessageLoop::MessageLoop(Host& host, FormRegistry& forms, ErrorReporter& errors, WindowHandle applicationWindow)
-    : host_(&host), forms_(&forms), errors_(&errors), applicationWindow_(applicationWindow) {}
+MessageLoop::MessageLoop(Host& host, FormRegistry& forms, ErrorReporter& errors, Clipboard& clipboard,
+                         WindowHandle applicationWindow)
+    : host_(&host), forms_(&forms), errors_(&errors), clipboard_(&clipboard), applicationWindow_(applicationWindow) {}
 
 MessageLoop::~MessageLoop() = default;
 
@@ -49,6 +52,8 @@ void MessageLoop::TurnWhile(const std::function<bool()>& running) {
     while (running()) {
         if (RunOneTurn()) continue;
         if (!running()) break;
+        // The idle turn's work may have posted messages.
+        if (!queue_.Empty()) continue;
         host_->PumpEvents(queue_, true);
         // Nothing will ever answer on a host whose input is all posted already.
         if (queue_.Empty() && !host_->CanWait()) break;
@@ -92,6 +97,8 @@ void MessageLoop::ProcessMessage(const Message& m) {
         exitCode_ = int(m.wParam);
         return;
     }
+    // Keys and clicks that come after a paste wait for the pasted text.
+    if (clipboard_->HoldBack({}, m)) return;
     ++messageDepth_;
     const std::optional<FormMessage> typed = FormMessageOf(m);
     bool handled = false;
@@ -119,7 +126,7 @@ bool MessageLoop::TakeDialogKey(Form& target, const FormMessage& m) {
     bool taken = false;
     const bool ok = errors_->Guarded([&] {
         if (const auto* key = std::get_if<KeyMessage>(&m))
-            taken = ProcessDialogKey(target, *key);
+            taken = ProcessEditCommand(target, *key) || ProcessDialogKey(target, *key);
         else if (const auto* ch = std::get_if<CharMessage>(&m))
             taken = ProcessDialogChar(target, *ch);
     });
@@ -148,6 +155,7 @@ void MessageLoop::Deliver(const Message& m, const std::optional<FormMessage>& ty
                 std::fprintf(stderr, "regional settings not read: %s; the decimal symbol stays '%c'\n", problem.c_str(),
                              numbers::DecimalMark);
             return;
+        case WM_SELECTIONTEXT: DeliverSelectionText(m); return;
         case WM_ENDSESSION:
             terminated_ = true;
             exitCode_ = 0;
@@ -165,10 +173,29 @@ void MessageLoop::Deliver(const Message& m, const std::optional<FormMessage>& ty
     if (Form* target = RouteTarget(m)) errors_->Guarded([&] { target->Dispatch(*typed); });
 }
 
+// The form that asked gets the text first (unless it is gone); then the
+// input kept back meanwhile goes next, in its order, ahead of anything that
+// came since.
+void MessageLoop::DeliverSelectionText(const Message& m) {
+    std::optional<Clipboard::Answer> answer = clipboard_->TakeAnswer({}, m);
+    if (!answer) return;
+    if (forms_->Find(answer->requester) && answer->onText) errors_->Guarded([&] { answer->onText(answer->text); });
+    for (auto it = answer->held.rbegin(); it != answer->held.rend(); ++it) queue_.PostNext(*it);
+}
+
 // Each form paints inside a guard of its own: an error in one form's
 // painting is reported, and the others still paint.
 void MessageLoop::Idle() {
     forms_->ForEach([this](Form& f) { errors_->Guarded([&] { f.PaintPending(); }); });
+    if (idleWork_) idleWork_();
+}
+
+bool MessageLoop::Perform(const std::function<void()>& fn) {
+    ++messageDepth_;
+    const bool ok = errors_->Guarded(fn);
+    --messageDepth_;
+    if (messageDepth_ == 0) FlushDeferred();
+    return ok;
 }
 
 // --- the hook -------------------------------------------------------------------

@@ -22,6 +22,7 @@
 
 namespace platform {
 
+class Clipboard;
 class Component;
 class Control;
 class ErrorReporter;
@@ -32,7 +33,9 @@ class Host;
 class MessageLoop {
 public:
     // `applicationWindow`: the hidden window, whose close request closes the main form.
-    MessageLoop(Host& host, FormRegistry& forms, ErrorReporter& errors, WindowHandle applicationWindow);
+    // While `clipboard` awaits a pasted text, input waits with it.
+    MessageLoop(Host& host, FormRegistry& forms, ErrorReporter& errors, Clipboard& clipboard,
+                WindowHandle applicationWindow);
     ~MessageLoop();
 
     // --- turning -------------------------------------------------------------
@@ -69,6 +72,10 @@ public:
     // --- destruction ---------------------------------------------------------
     // Whether a message is being handled (destruction is deferred until it is done).
     bool InMessage() const { return messageDepth_ > 0; }
+    // Runs fn as a message's handler runs: guarded, destruction deferred until it is done.
+    bool Perform(const std::function<void()>& fn);
+    // Runs at the end of every idle turn, after the painting.
+    void SetIdleWork(std::function<void()> work) { idleWork_ = std::move(work); }
     void DeferDelete(std::unique_ptr<Component> c);
     void FlushDeferred();
     // The form leaves the application: the hook slot and the capture it holds go with it.
@@ -79,6 +86,7 @@ private:
     bool CallHook(const Message& m);
     bool TakeDialogKey(Form& target, const FormMessage& m);
     void Deliver(const Message& m, const std::optional<FormMessage>& typed);
+    void DeliverSelectionText(const Message& m);
     // Turns, waiting for the host when nothing is queued, while running() holds.
     void TurnWhile(const std::function<bool()>& running);
     Form* RouteTarget(const Message& m) const;
@@ -87,12 +95,14 @@ private:
     Host* host_;
     FormRegistry* forms_;
     ErrorReporter* errors_;
+    Clipboard* clipboard_;
     WindowHandle applicationWindow_;
     MessageQueue queue_;
     WindowHandle hookWindow_ = kNoWindow;
     MessageHook hook_;
     Control* capture_ = nullptr;
     int messageDepth_ = 0;
+    std::function<void()> idleWork_;
     std::vector<WindowHandle> modalForms_;  // innermost last
     bool terminated_ = false;
     int exitCode_ = 0;

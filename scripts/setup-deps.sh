@@ -4,16 +4,21 @@
 set -eu
 
 # The build configures the tests and the benchmarks too, so their libraries
-# are needed to build at all.
+# are needed to build at all.  libdbus-1-dev: the accessibility bridge's
+# headers only; the library itself is loaded at run time when a screen reader
+# is found.
 PACKAGES="cmake g++ pkg-config make
 libsdl2-dev libfreetype-dev libfontconfig-dev libtomlplusplus-dev libpng-dev libx11-dev libxtst-dev
-libgtest-dev googletest libbenchmark-dev libmpfr-dev
+libgtest-dev googletest libbenchmark-dev libmpfr-dev libdbus-1-dev
 fonts-dseg fonts-open-sans fonts-dejavu-core fonts-dejavu-extra"
 
+# The end-to-end tests: a virtual X server and a window manager; the session
+# bus, the accessibility bus and the client library a screen reader reads with.
 if [ "${1:-}" = "--test" ]; then
   PACKAGES="$PACKAGES clang libclang-rt-14-dev
-xvfb xdotool openbox x11-utils x11-xkb-utils imagemagick
-locales"
+xvfb xdotool openbox x11-utils x11-xkb-utils imagemagick xclip
+locales
+dbus at-spi2-core python3-pyatspi python3-gi gir1.2-atspi-2.0 libdbus-1-3"
 fi
 # The Debian package and its checks (scripts/package.sh; the install tests).
 if [ "${1:-}" = "--test" ] || [ "${1:-}" = "--package" ]; then

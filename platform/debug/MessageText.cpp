@@ -31,6 +31,9 @@ constexpr std::pair<std::uint32_t, std::string_view> kCodes[] = {
     {WM_MOUSEMOVE, "WM_MOUSEMOVE"},
     {WM_LBUTTONDOWN, "WM_LBUTTONDOWN"},
     {WM_LBUTTONUP, "WM_LBUTTONUP"},
+    {WM_MBUTTONDOWN, "WM_MBUTTONDOWN"},
+    {WM_MBUTTONUP, "WM_MBUTTONUP"},
+    {WM_SELECTIONTEXT, "WM_SELECTIONTEXT"},
 };
 
 constexpr std::pair<std::uint32_t, std::string_view> kKeys[] = {
@@ -63,6 +66,7 @@ constexpr std::pair<std::uint32_t, std::string_view> kKeys[] = {
     {VK_ADD, "VK_ADD"},
     {VK_SUBTRACT, "VK_SUBTRACT"},
     {VK_DECIMAL, "VK_DECIMAL"},
+    {VK_SEPARATOR, "VK_SEPARATOR"},
     {VK_DIVIDE, "VK_DIVIDE"},
     {VK_NUMLOCK, "VK_NUMLOCK"},
     {VK_SCROLL, "VK_SCROLL"},

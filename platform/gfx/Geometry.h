@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <limits>
 
 namespace platform {
 
@@ -18,14 +19,22 @@ struct Size {
     friend bool operator==(Size, Size) = default;
 };
 
+// Edges and extents held to the int range: a rectangle at the far edge of
+// the coordinates ends at the last one instead of overflowing.
+constexpr int ClampedInt(std::int64_t v) {
+    return int(std::clamp<std::int64_t>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
+constexpr int EdgeOf(int start, int extent) { return ClampedInt(std::int64_t(start) + extent); }
+constexpr int ExtentOf(int start, int edge) { return ClampedInt(std::int64_t(edge) - start); }
+
 struct Rect {
     int left = 0;
     int top = 0;
     int width = 0;
     int height = 0;
 
-    int Right() const { return left + width; }   // one past the last column
-    int Bottom() const { return top + height; }  // one past the last row
+    int Right() const { return EdgeOf(left, width); }   // one past the last column
+    int Bottom() const { return EdgeOf(top, height); }  // one past the last row
     bool Contains(Point p) const { return p.x >= left && p.x < Right() && p.y >= top && p.y < Bottom(); }
     bool Empty() const { return width <= 0 || height <= 0; }
     friend bool operator==(Rect, Rect) = default;
@@ -47,7 +56,7 @@ inline Rect Union(Rect a, Rect b) {
     if (b.Empty()) return a;
     const int left = std::min(a.left, b.left);
     const int top = std::min(a.top, b.top);
-    return {left, top, std::max(a.Right(), b.Right()) - left, std::max(a.Bottom(), b.Bottom()) - top};
+    return {left, top, ExtentOf(left, std::max(a.Right(), b.Right())), ExtentOf(top, std::max(a.Bottom(), b.Bottom()))};
 }
 
 struct Color {

@@ -101,6 +101,43 @@ bool HeadlessHost::AnswerMessageBox(const MessageBoxRequest& request) {
     return rule_ ? rule_(request) : true;
 }
 
+// --- selections -------------------------------------------------------------------
+
+bool HeadlessHost::OfferText(Selection s, std::string_view utf8) {
+    if (!HasSelection(s)) return false;
+    content_[Index(s)] = std::string(utf8);
+    return true;
+}
+
+// The answer comes with the next pump, as the owner's would after a round trip.
+bool HeadlessHost::RequestText(Selection s, WindowHandle requester, std::uint32_t request, std::size_t maxBytes) {
+    if (!HasSelection(s)) return false;
+    ++requests_;
+    SelectionText answer;
+    const std::optional<std::string>& content = content_[Index(s)];
+    if (hung_[Index(s)]) {
+        answer.outcome = SelectionText::Outcome::TimedOut;
+    } else if (!content) {
+        answer.outcome = SelectionText::Outcome::NoText;
+    } else if (content->size() > maxBytes) {
+        answer.outcome = SelectionText::Outcome::TooLong;
+    } else {
+        answer.outcome = SelectionText::Outcome::Text;
+        answer.text = *content;
+    }
+    answers_[request] = std::move(answer);
+    Post(MessageFor(requester, WM_SELECTIONTEXT, request));
+    return true;
+}
+
+SelectionText HeadlessHost::TakeSelectionText(std::uint32_t request) {
+    auto it = answers_.find(request);
+    if (it == answers_.end()) return {};
+    SelectionText answer = std::move(it->second);
+    answers_.erase(it);
+    return answer;
+}
+
 const HeadlessHost::WindowState* HeadlessHost::Window(WindowHandle w) const {
     auto it = windows_.find(w);
     return it == windows_.end() ? nullptr : &it->second;
@@ -211,6 +248,11 @@ void HeadlessHost::MouseUp(WindowHandle w, Point client) { Post(MouseMessage(w, 
 void HeadlessHost::Click(WindowHandle w, Point client) {
     MouseDown(w, client);
     MouseUp(w, client);
+}
+
+void HeadlessHost::MiddleClick(WindowHandle w, Point client) {
+    Post(MouseMessage(w, WM_MBUTTONDOWN, client, MK_MBUTTON));
+    Post(MouseMessage(w, WM_MBUTTONUP, client, 0));
 }
 
 void HeadlessHost::Close(WindowHandle w) { Post(MessageFor(w, WM_CLOSE)); }

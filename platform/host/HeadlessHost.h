@@ -7,6 +7,7 @@
 // queue at the next PumpEvents.  Message boxes are answered by a rule the
 // test sets; by default each is recorded and answered OK.
 
+#include <atomic>
 #include <deque>
 #include <functional>
 #include <map>
@@ -48,7 +49,14 @@ public:
     void Present(WindowHandle w, const PixelBuffer& pixels) override;
     void PumpEvents(MessageQueue& queue, bool wait) override;
     bool CanWait() const override { return false; }
+    // Counted, so that a test can see another thread's work handed over.
+    void WakeFromAnyThread() override { wakes_.fetch_add(1); }
+    int Wakes() const { return wakes_.load(); }
     bool AnswerMessageBox(const MessageBoxRequest& request) override;
+    bool HasSelection(Selection s) const override { return s == Selection::Clipboard || primarySelection_; }
+    bool OfferText(Selection s, std::string_view utf8) override;
+    bool RequestText(Selection s, WindowHandle requester, std::uint32_t request, std::size_t maxBytes) override;
+    SelectionText TakeSelectionText(std::uint32_t request) override;
 
     // --- what a test looks at ------------------------------------------------
     struct WindowState {
@@ -85,11 +93,25 @@ public:
     void MouseDown(WindowHandle w, Point client);
     void MouseUp(WindowHandle w, Point client);
     void Click(WindowHandle w, Point client);
+    // The middle button pressed and released.
+    void MiddleClick(WindowHandle w, Point client);
     // The close request a window's close box or Alt+F4 sends (the task
     // list's Close, for the hidden application window).
     void Close(WindowHandle w);
     // Anything else (WM_ENDSESSION, WM_SETTINGCHANGE, ...).
     void Post(const Message& m);
+
+    // --- the clipboard and the primary selection, as other programs see them ---
+    // Whether there is a primary selection (X11 has one; off by default).
+    void SetPrimarySelection(bool exists) { primarySelection_ = exists; }
+    // What the selection holds (none: nobody offers text there), whoever put
+    // it there: the program itself, or a test acting as another program.
+    const std::optional<std::string>& SelectionContent(Selection s) const { return content_[Index(s)]; }
+    void SetSelectionContent(Selection s, std::optional<std::string> utf8) { content_[Index(s)] = std::move(utf8); }
+    // An owner that never answers: requests are given up (TimedOut).
+    void SetSelectionOwnerHung(Selection s, bool hung) { hung_[Index(s)] = hung; }
+    // Requests made so far.
+    int SelectionRequests() const { return requests_; }
 
     // --- message boxes ----------------------------------------------------------
     // Returns true when the box counts as answered; false lets the real box run.
@@ -114,6 +136,13 @@ private:
     MessageBoxRule rule_;
     std::vector<MessageBoxRequest> boxes_;
     std::vector<HostWindowOptions> created_;
+    std::atomic<int> wakes_{0};
+    static std::size_t Index(Selection s) { return s == Selection::Clipboard ? 0 : 1; }
+    bool primarySelection_ = false;
+    std::optional<std::string> content_[2];
+    bool hung_[2] = {false, false};
+    int requests_ = 0;
+    std::map<std::uint32_t, SelectionText> answers_;  // posted, not yet taken
 };
 
 }  // namespace platform

@@ -34,6 +34,8 @@
 //   align          = "top"          docked to the top edge ("none": not docked)
 //   border         = "sunken"       "sunken" or "none"
 //   picture        = "x.bmp"        resource name of a bitmap
+//   accessible_name = "ON / OFF"    what a screen reader calls the control where
+//                                   its caption or picture does not say it in words
 //
 // A font table takes family and height (pixels, both required), bold and color.
 // System colour names: btnface, btnhighlight, btnshadow, 3ddkshadow, 3dlight,
@@ -373,6 +375,8 @@ constexpr Property<ControlLayout> kControlProperties[] = {
     {"tab_stop", [](const ValueReader& r, Key k, const Node& n, ControlLayout& c) { c.tabStop = r.Bool(k, n); },
      kButton | kDisplay},
     {"visible", [](const ValueReader& r, Key k, const Node& n, ControlLayout& c) { c.visible = r.Bool(k, n); }},
+    {"accessible_name",
+     [](const ValueReader& r, Key k, const Node& n, ControlLayout& c) { c.accessibleName = r.String(k, n); }},
     {"enabled", [](const ValueReader& r, Key k, const Node& n, ControlLayout& c) { c.enabled = r.Bool(k, n); }},
     {"cancel", [](const ValueReader& r, Key k, const Node& n, ControlLayout& c) { c.cancel = r.Bool(k, n); }, kButton},
     {"default", [](const ValueReader& r, Key k, const Node& n, ControlLayout& c) { c.isDefault = r.Bool(k, n); },

@@ -52,8 +52,9 @@ struct ControlLayout {
     bool alignTop = false;  // label docked to the top edge
     bool transparent = false;
     bool sunkenBorder = false;
-    std::string picture;  // resource name of a bitmap
-    int line = 0;         // source line, for messages
+    std::string picture;         // resource name of a bitmap
+    std::string accessibleName;  // empty: the caption says it
+    int line = 0;                // source line, for messages
 };
 
 struct FormLayout {

@@ -8,6 +8,10 @@ CALCFORM_RENDER="$2"
 . "$(dirname "$0")/xsession.sh"
 
 TITLE="Calculator form by QAV Software"
+# The pictures of the windows as designed (tests/golden, made by the unit
+# test golden_windows_test): a grab is held against them too, not only
+# against what this build paints headless, which would change with it.
+GOLDEN="$(cd "$(dirname "$0")/../golden" && pwd)"
 
 # start_calcform [ARG...]: the program in a running session; its pid in
 # CALC_PID, its main window in MAIN.  A shell starts background commands with

@@ -26,6 +26,7 @@ expect_box() {
     xprop -id "$box" _NET_WM_STATE | grep -q _NET_WM_STATE_SKIP_TASKBAR || fail "the error box is on the task list"
     [ "$(transient_for "$box")" = "$MAIN" ] || fail "the error box is not transient for the main window"
     expect_picture "$XS_DIR/box.ppm" "$box" "" "the error box"
+    expect_picture "$GOLDEN/calcform-error-box.png" "$box" "" "the error box, as designed"
     # While it is up the calculator takes no key: C would show "0".
     xdotool key --clearmodifiers c
     sleep 0.2

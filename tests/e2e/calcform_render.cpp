@@ -19,6 +19,7 @@
 #include <string>
 #include <string_view>
 
+#include "app/Program.h"
 #include "calcwindow/CalculatorStartUp.h"
 #include "calcwindow/TCalculator.h"
 #include "main/TForm1.h"
@@ -31,7 +32,6 @@ using namespace platform;
 
 namespace {
 
-constexpr const char* kTitle = "Calculator form by QAV Software";
 constexpr int kExitFailure = 1;
 constexpr int kExitUsage = 2;
 
@@ -41,7 +41,7 @@ public:
     HeadlessProgram() {
         calcwindow::StartUpCalculator();
         host_.SetScreen({1024, 768, 96});
-        app_.SetTitle(kTitle);
+        app_.SetTitle(app::kTitle);
         main_ = &app_.CreateForm<mainwindow::TForm1>();
         main_->Show();
         app_.ProcessMessages();

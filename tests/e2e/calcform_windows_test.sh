@@ -2,7 +2,7 @@
 # The program's windows under openbox on a 1024 x 768 screen: where they
 # open and how large, which of them the task list shows, and, pixel for
 # pixel, that the main window and a new calculator look as the headless
-# host paints them.
+# host paints them and as they were designed.
 # Usage: calcform_windows_test.sh <calcform> <e2e-calcform-render>
 set -eu
 . "$(dirname "$0")/calcform.sh"
@@ -19,6 +19,7 @@ start_calcform
 xprop -id "$MAIN" _NET_WM_STATE | grep -q SKIP_TASKBAR && fail "the main window is off the task list"
 [ -z "$(transient_for "$MAIN")" ] || fail "the main window is transient for another window"
 expect_picture "$XS_DIR/main.ppm" "$MAIN" "" "the main window at start"
+expect_picture "$GOLDEN/calcform-main.png" "$MAIN" "" "the main window at start, as designed"
 # The class the desktop entry matches, and the program's 32 x 32 icon.
 xprop -id "$MAIN" WM_CLASS | grep -q '= "calcform", "calcform"$' || fail "WM_CLASS: $(xprop -id "$MAIN" WM_CLASS)"
 xprop -id "$MAIN" -notype 32c _NET_WM_ICON | grep -q '= 32, 32, ' || fail "the main window carries no 32 x 32 icon"
@@ -32,6 +33,7 @@ demo=$CALC
 [ "$(outer_at "$demo")" = "288 75" ] || fail "the calculator's frame is at $(outer_at "$demo"), not 288 75"
 [ "$(client_size "$demo")" = "224 462" ] || fail "the calculator's client area is $(client_size "$demo"), not 224 462"
 expect_picture "$XS_DIR/calculator.ppm" "$demo" "" "a new calculator"
+expect_picture "$GOLDEN/calcform-calculator.png" "$demo" "" "a new calculator, as designed"
 xprop -id "$demo" -notype 32c _NET_WM_ICON | grep -q '= 32, 32, ' || fail "the calculator carries no 32 x 32 icon"
 xprop -id "$demo" _NET_WM_STATE | grep -q _NET_WM_STATE_SKIP_TASKBAR ||
     fail "the calculator is on the task list: $(xprop -id "$demo" _NET_WM_STATE)"

@@ -139,7 +139,7 @@ expect_picture() {
     if wait_until 30 'grab_matches "$XS_PICTURE" "$XS_WINDOW" "$XS_AREA"'; then return 0; fi
     keep="${TMPDIR:-/tmp}/e2e-pictures/$(basename "$0" .sh)"
     mkdir -p "$keep"
-    cp "$XS_PICTURE" "$keep/expected.ppm"
+    cp "$XS_PICTURE" "$keep/expected.${XS_PICTURE##*.}"
     cp "$XS_DIR/grab.ppm" "$keep/grab.ppm" 2>/dev/null || true
     cp "$XS_DIR/difference.png" "$keep/difference.png" 2>/dev/null || true
     fail "$4: the window does not show what is expected (pictures in $keep)"

@@ -53,8 +53,10 @@ TEST_F(SettingsEnvironment, UnknownOrCLocaleGivesPoint) {
     for (const char* locale : {"C", "POSIX", "xx_NOWHERE.UTF-8"}) {
         setenv("LC_ALL", locale, 1);
         DecimalMark = '#';
+        DigitGroupSeparator = "#";
         ReadDecimalMarkFromSettings();
         EXPECT_EQ(DecimalMark, '.') << locale;
+        EXPECT_EQ(DigitGroupSeparator, "") << locale;
     }
 }
 
@@ -75,6 +77,8 @@ TEST_F(SettingsEnvironment, CommaLocaleGivesComma) {
     setenv("LC_ALL", found, 1);
     ReadDecimalMarkFromSettings();
     EXPECT_EQ(DecimalMark, ',');
+    // German groups with points, French with a narrow no-break space.
+    EXPECT_EQ(DigitGroupSeparator, std::string_view(found).substr(0, 2) == "de" ? "." : "\u202F");
     EXPECT_STREQ(localeconv()->decimal_point, ".");
 }
 

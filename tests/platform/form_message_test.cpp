@@ -8,22 +8,16 @@
 #include <gtest/gtest.h>
 
 #include "platform/FormMessage.h"
-#include "support/MessagePrinting.h"
+#include "support/TestMessages.h"
 
 namespace {
 
 using namespace platform;
 
-Message Make(std::uint32_t code, std::uint64_t wParam = 0, std::int64_t lParam = 0) {
-    Message m;
-    m.code = code;
-    m.wParam = wParam;
-    m.lParam = lParam;
-    return m;
-}
+using testsupport::MakeMessage;
 
 Message Key(std::uint32_t code, std::uint32_t vk, std::uint8_t character, std::uint8_t modifiers, bool repeat) {
-    Message m = Make(code, vk);
+    Message m = MakeMessage(code, vk);
     m.character = character;
     m.modifiers = modifiers;
     m.repeat = repeat;
@@ -41,27 +35,28 @@ TEST(FormMessage, EachRecordReadsBackAsItsTypedValue) {
         {Key(WM_SYSKEYDOWN, VK_A + 2, 'c', kModAlt, false), KeyMessage{true, VK_A + 2, 'c', kModAlt, false, true}},
         {Key(WM_SYSKEYUP, VK_MENU, 0, 0, false), KeyMessage{false, VK_MENU, 0, 0, false, true}},
         // A character is one byte, whatever else the parameter holds.
-        {Make(WM_CHAR, 0x1E9), CharMessage{char(0xE9), false}},
-        {Make(WM_SYSCHAR, 'x'), CharMessage{'x', true}},
+        {MakeMessage(WM_CHAR, 0x1E9), CharMessage{char(0xE9), false}},
+        {MakeMessage(WM_SYSCHAR, 'x'), CharMessage{'x', true}},
         // Client points are signed 16-bit halves of the second parameter.
-        {Make(WM_MOUSEMOVE, MK_LBUTTON | MK_CONTROL, MakePointParam(-3, 700)),
+        {MakeMessage(WM_MOUSEMOVE, MK_LBUTTON | MK_CONTROL, MakePointParam(-3, 700)),
          MouseMessage{MouseAction::Move, {-3, 700}, true, false, true}},
-        {Make(WM_LBUTTONDOWN, MK_LBUTTON | MK_SHIFT, MakePointParam(12, 34)),
+        {MakeMessage(WM_LBUTTONDOWN, MK_LBUTTON | MK_SHIFT, MakePointParam(12, 34)),
          MouseMessage{MouseAction::Press, {12, 34}, true, true, false}},
-        {Make(WM_LBUTTONUP, 0, MakePointParam(5, 6)), MouseMessage{MouseAction::Release, {5, 6}, false, false, false}},
-        {Make(WM_ACTIVATE, 1), WindowMessage{WindowEvent::Activated, {}}},
-        {Make(WM_ACTIVATE, 0), WindowMessage{WindowEvent::Deactivated, {}}},
-        {Make(WM_CLOSE), WindowMessage{WindowEvent::CloseRequested, {}}},
-        {Make(WM_SIZE, 0, MakePointParam(150, 60)), WindowMessage{WindowEvent::Resized, {150, 60}}},
-        {Make(WM_CANCELMODE), WindowMessage{WindowEvent::CancelMode, {}}},
-        {Make(WM_PAINT), PaintMessage{}},
+        {MakeMessage(WM_LBUTTONUP, 0, MakePointParam(5, 6)),
+         MouseMessage{MouseAction::Release, {5, 6}, false, false, false}},
+        {MakeMessage(WM_ACTIVATE, 1), WindowMessage{WindowEvent::Activated, {}}},
+        {MakeMessage(WM_ACTIVATE, 0), WindowMessage{WindowEvent::Deactivated, {}}},
+        {MakeMessage(WM_CLOSE), WindowMessage{WindowEvent::CloseRequested, {}}},
+        {MakeMessage(WM_SIZE, 0, MakePointParam(150, 60)), WindowMessage{WindowEvent::Resized, {150, 60}}},
+        {MakeMessage(WM_CANCELMODE), WindowMessage{WindowEvent::CancelMode, {}}},
+        {MakeMessage(WM_PAINT), PaintMessage{}},
         // The application's own, and codes nobody handles.
-        {Make(WM_QUIT, 3), std::nullopt},
-        {Make(WM_ENDSESSION), std::nullopt},
-        {Make(WM_SETTINGCHANGE), std::nullopt},
-        {Make(WM_NULL), std::nullopt},
-        {Make(0x0103), std::nullopt},
-        {Make(0x0400), std::nullopt},
+        {MakeMessage(WM_QUIT, 3), std::nullopt},
+        {MakeMessage(WM_ENDSESSION), std::nullopt},
+        {MakeMessage(WM_SETTINGCHANGE), std::nullopt},
+        {MakeMessage(WM_NULL), std::nullopt},
+        {MakeMessage(0x0103), std::nullopt},
+        {MakeMessage(0x0400), std::nullopt},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::PrintToString(c.posted));

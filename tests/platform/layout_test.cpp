@@ -5,6 +5,7 @@
 #include <iterator>
 #include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -444,6 +445,52 @@ TEST(FormLayoutParse, OverDeepOrOverLargeTextIsRefusedBeforeParsing) {
     }
     const std::string nested = std::string(kMinimalForm) + "[form.font]\nfamily = \"X\"\nheight = 9\n";
     EXPECT_EQ(ParseFormLayout(nested, "nested.toml").font.family, "X");
+}
+
+// Geometry is read up to 32767 a coordinate, so that the arithmetic done on
+// it (an edge is left + width, then scaled) stays well inside int; one beyond
+// the limit, either way, is a reading error naming the property and its range.
+TEST(FormLayoutParse, GeometryIsReadUpToItsLimitAndNotOneBeyond) {
+    struct Key {
+        const char* table;  // "form" or "control"
+        const char* name;
+        long long lowest;  // the smallest value read
+        int (*read)(const FormLayout&);
+    };
+    const Key keys[] = {
+        {"form", "left", -32767, [](const FormLayout& f) { return f.position.x; }},
+        {"form", "top", -32767, [](const FormLayout& f) { return f.position.y; }},
+        {"form", "client_width", 0, [](const FormLayout& f) { return f.clientSize.width; }},
+        {"form", "client_height", 0, [](const FormLayout& f) { return f.clientSize.height; }},
+        {"control", "left", -32767, [](const FormLayout& f) { return f.controls.at(0).bounds.left; }},
+        {"control", "top", -32767, [](const FormLayout& f) { return f.controls.at(0).bounds.top; }},
+        {"control", "width", 0, [](const FormLayout& f) { return f.controls.at(0).bounds.width; }},
+        {"control", "height", 0, [](const FormLayout& f) { return f.controls.at(0).bounds.height; }},
+    };
+    // The form and one control, with the one value set.
+    auto layout = [](const Key& k, long long value) {
+        std::string form = "name = \"F\"\nleft = 1\ntop = 2\nclient_width = 30\nclient_height = 40\n";
+        std::string control = "name = \"A\"\nkind = \"label\"\nleft = 0\ntop = 0\nwidth = 10\nheight = 10\n";
+        std::string& table = std::string_view(k.table) == "form" ? form : control;
+        const std::string key = std::string(k.name) + " = ";
+        const std::size_t at = table.find("\n" + key) + 1;
+        table.replace(at, table.find('\n', at) - at, key + std::to_string(value));
+        return "[form]\n" + form + "[[control]]\n" + control;
+    };
+    for (const Key& k : keys) {
+        SCOPED_TRACE(std::string(k.table) + " " + k.name);
+        for (const long long value : {32767LL, k.lowest})
+            EXPECT_EQ(k.read(ParseFormLayout(layout(k, value), "g.toml")), value);
+        for (const long long value : {32768LL, k.lowest - 1}) {
+            try {
+                ParseFormLayout(layout(k, value), "g.toml");
+                ADD_FAILURE() << value << " was read";
+            } catch (const EReadError& e) {
+                const std::string range = ", outside " + std::to_string(k.lowest) + "..32767";
+                EXPECT_NE(e.Message().find("is " + std::to_string(value) + range), std::string::npos) << e.Message();
+            }
+        }
+    }
 }
 
 // Up to the limit on the number of controls, and not one more.  How the time

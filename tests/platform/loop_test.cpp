@@ -397,12 +397,22 @@ TEST(KeyTranslation, KeyDownsGiveTheirCharacters) {
         {WM_KEYDOWN, VK_ESCAPE, 0, kModShift, WM_CHAR, 27},
         {WM_KEYDOWN, VK_A + 7, 0, kModCtrl, WM_CHAR, 8},  // Ctrl+H is Backspace
         {WM_KEYDOWN, VK_A + 2, 0, kModCtrl | kModShift, WM_CHAR, 3},
+        // The Ctrl+letter range, both ends and just past them.
+        {WM_KEYDOWN, VK_A, 0, kModCtrl, WM_CHAR, 1},
+        {WM_KEYDOWN, VK_A + 25, 0, kModCtrl, WM_CHAR, 26},  // Ctrl+Z
+        {WM_KEYDOWN, VK_A - 1, 0, kModCtrl, WM_NULL, 0},
+        {WM_KEYDOWN, VK_A + 26, 0, kModCtrl, WM_NULL, 0},
         {WM_SYSKEYDOWN, VK_A + 2, 'c', kModAlt, WM_SYSCHAR, 'c'},
         {WM_SYSKEYDOWN, VK_RETURN, 0, kModAlt, WM_SYSCHAR, 13},
         {WM_KEYDOWN, VK_F1, 0, 0, WM_NULL, 0},
         {WM_KEYDOWN, VK_LEFT, 0, 0, WM_NULL, 0},
         {WM_KEYDOWN, VK_SHIFT, 0, kModShift, WM_NULL, 0},
         {WM_KEYUP, VK_A, 'a', 0, WM_NULL, 0},
+        // The number pad's point keys are the point, also where the layout gives a comma.
+        {WM_KEYDOWN, VK_DECIMAL, '.', 0, WM_CHAR, '.'},
+        {WM_KEYDOWN, VK_DECIMAL, ',', 0, WM_CHAR, '.'},
+        {WM_KEYDOWN, VK_SEPARATOR, ',', 0, WM_CHAR, '.'},
+        {WM_KEYDOWN, VK_SEPARATOR, 0, 0, WM_CHAR, '.'},
     };
     for (const Case& c : cases) {
         Message m;

@@ -1,7 +1,8 @@
 #pragma once
-// The program's windows on the headless host: the application with its
-// title, the main window, the real layouts and the real fonts, and input
-// posted as a keyboard and mouse would post it.  Each rig starts from the
+// The program's windows on the headless host, made by the program's own
+// start-up steps (its title, its icon, the main window), with the real
+// layouts and the real fonts, and input posted as a keyboard and mouse would
+// post it.  Each rig starts from the
 // calculator's start-up state with "." as the decimal mark.
 
 #include <gtest/gtest.h>
@@ -10,6 +11,7 @@
 #include <string>
 #include <string_view>
 
+#include "app/Program.h"
 #include "calc/CalculatorState.h"
 #include "calcwindow/TCalculator.h"
 #include "main/TForm1.h"
@@ -20,14 +22,12 @@
 
 namespace program_test {
 
-inline constexpr std::string_view kTitle = "Calculator form by QAV Software";
-
 struct ProgramRig {
     explicit ProgramRig(platform::ScreenInfo screen = {640, 480, 96}, platform::FrameExtents frame = {3, 22, 3, 3},
                         std::unique_ptr<platform::FontEngine> fonts = nullptr)
         : host(Prepared(std::move(fonts), screen, frame)), app(*host) {
-        app.SetTitle(kTitle);
-        main = &app.CreateForm<mainwindow::TForm1>();
+        app::CreateWindows(app);
+        main = dynamic_cast<mainwindow::TForm1*>(app.MainForm());
         main->Show();
         Process();
     }

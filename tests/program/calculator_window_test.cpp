@@ -149,7 +149,7 @@ TEST_F(ProgramTest, UnreadableResultIsReportedAndTheClosingWindowStaysOpen) {
     EXPECT_EQ(demo.ResultText, "");
     ASSERT_EQ(host->MessageBoxes().size(), 1u);
     EXPECT_EQ(BoxText(0), "'ERROR' is not a valid floating point value.");
-    EXPECT_EQ(host->MessageBoxes()[0].caption, kTitle);
+    EXPECT_EQ(host->MessageBoxes()[0].caption, app.Title());
     EXPECT_EQ(calc::State.Display, "ERROR");
     EXPECT_EQ(calc::State.PendingOperator, "");
     Type("c");

@@ -73,7 +73,7 @@ const KeyCase kKeyCases[] = {
     {"b and e and s", "1 2", "", "b s", "-1", true, "Enter"},
     {"e clears the entry", "1 2", "", "e", "0", true, "Enter"},
     {"f closes", "", "", "f", "0", false, "Enter"},
-    {"other keys do nothing", "5", "", "x = , A-1 A-x", "5", true, "Enter"},
+    {"other keys do nothing", "5", "", "x ; , A-1 A-x", "5", true, "Enter"},
     {"on / digits operators and Back are lost", "9", "Button17", "1 2 + Back", "9", true, "Button17"},
     {"on * too", "9", "Button21", "3 -", "9", true, "Button21"},
     {"on / c still clears", "9", "Button17", "c", "0", true, "Button17"},

@@ -15,7 +15,7 @@ using namespace platform;
 TEST_F(ProgramTest, StartsWithTitleLinePictureAndThreeButtons) {
     EXPECT_EQ(app.MainForm(), main);
     EXPECT_EQ(main->Title(), "Form1");
-    EXPECT_EQ(app.Title(), kTitle);
+    EXPECT_EQ(app.Title(), "Calculator form by QAV Software");
     EXPECT_EQ(main->Position(), (Point{111, 152}));
     for (Control* c : {static_cast<Control*>(main->Label1), static_cast<Control*>(main->Image1),
                        static_cast<Control*>(main->Button1), static_cast<Control*>(main->Button3),

@@ -23,6 +23,7 @@
 #include "platform/host/posix/FileChangeWatcher.h"
 #include "platform/host/posix/SessionSignals.h"
 #include "platform/host/sdl/SdlKeyMap.h"
+#include "platform/host/sdl/SdlSelections.h"
 #include "platform/host/sdl/X11KeyInput.h"
 #include "platform/host/sdl/X11WindowHints.h"
 
@@ -136,6 +137,8 @@ struct SdlHost::State {
     // event, which wakes the loop; the flags become messages on this thread.
     Uint32 wakeEvent = 0;
     std::atomic<bool> settingsChanged{false};
+    // WakeFromAnyThread: the waiting PumpEvents returns even with no message.
+    std::atomic<bool> wakeRequested{false};
     std::unique_ptr<SessionSignals> signals;
     std::unique_ptr<FileChangeWatcher> settingsWatch;
     // On X11 the keys come on a connection of our own (see X11KeyInput.h),
@@ -147,9 +150,11 @@ struct SdlHost::State {
     std::unordered_map<unsigned long, WindowHandle> byXWindow;
     std::optional<x11::KeyEvent> nextKey;
     int wakeFd = -1;
+    std::unique_ptr<SdlSelections> selections;
 
     ~State() {
         // The threads push SDL events: they end before SDL does.
+        selections.reset();
         settingsWatch.reset();
         signals.reset();
         keys.reset();
@@ -191,6 +196,7 @@ struct SdlHost::State {
         SDL_PushEvent(&e);
     }
     int TakeAnnouncements(MessageQueue& queue);
+    int PostSelectionAnswers(MessageQueue& queue);
     int TranslateEvent(const SDL_Event& e, MessageQueue& queue);
     int TranslateKey(const SDL_KeyboardEvent& k, MessageQueue& queue);
     int PostKey(WindowHandle target, bool down, std::uint32_t vk, std::uint8_t ch, std::uint8_t modifiers,
@@ -215,6 +221,19 @@ int SdlHost::State::TakeAnnouncements(MessageQueue& queue) {
     }
     if (signals && signals->TakeRequest()) {
         queue.Post(MakeMessage(kNoWindow, WM_ENDSESSION, SDL_GetTicks()));
+        ++posted;
+    }
+    return posted + PostSelectionAnswers(queue);
+}
+
+// Each answer to the form that asked.
+int SdlHost::State::PostSelectionAnswers(MessageQueue& queue) {
+    if (!selections) return 0;
+    int posted = 0;
+    for (const SdlSelections::Ready& r : selections->TakeReady()) {
+        Message m = MakeMessage(r.requester, WM_SELECTIONTEXT, SDL_GetTicks());
+        m.wParam = r.request;
+        queue.Post(m);
         ++posted;
     }
     return posted;
@@ -244,10 +263,14 @@ int SdlHost::State::TranslateEvent(const SDL_Event& e, MessageQueue& queue) {
                                   (e.motion.state & SDL_BUTTON_LMASK) != 0, e.motion.timestamp, queue);
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP: {
-            // Only the left button means anything to the program.
-            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) return 0;
+            // The left button, and the middle one that pastes the primary selection.
+            const bool left = e.button.button == SDL_BUTTON_LEFT;
+            if (e.button.which == SDL_TOUCH_MOUSEID || (!left && e.button.button != SDL_BUTTON_MIDDLE)) return 0;
             const bool down = e.type == SDL_MOUSEBUTTONDOWN;
-            return TranslateMouse(e.button.windowID, down ? WM_LBUTTONDOWN : WM_LBUTTONUP, e.button.x, e.button.y, down,
+            const std::uint32_t code =
+                left ? (down ? WM_LBUTTONDOWN : WM_LBUTTONUP) : (down ? WM_MBUTTONDOWN : WM_MBUTTONUP);
+            const bool leftHeld = (SDL_GetMouseState(nullptr, nullptr) & SDL_BUTTON_LMASK) != 0;
+            return TranslateMouse(e.button.windowID, code, e.button.x, e.button.y, left ? down : leftHeld,
                                   e.button.timestamp, queue);
         }
         case SDL_WINDOWEVENT: return TranslateWindowEvent(e.window, queue);
@@ -376,7 +399,7 @@ void SdlHost::State::PumpWithOwnKeys(MessageQueue& queue, bool wait, int posted)
         SDL_Event e;
         for (int n = 0; n < kMaxEventsPerPump && SDL_PollEvent(&e); ++n) posted += TranslateEvent(e, queue);
         posted += PostOwnKeysUpTo(std::nullopt, kMaxEventsPerPump, queue);
-        if (posted > 0 || !wait) return;
+        if (posted > 0 || !wait || wakeRequested.exchange(false)) return;
         WaitForInput();
         posted += TakeAnnouncements(queue);
     }
@@ -513,6 +536,7 @@ std::unique_ptr<SdlHost> SdlHost::Create(std::string_view appName, std::string& 
     state->sdlStarted = true;
     if (const std::string why = WhyNoDisplay(); !why.empty()) return noDisplay(why);
     SDL_StartTextInput();
+    state->selections = std::make_unique<SdlSelections>([raw] { raw->Wake(); });
     int x = 0;
     int y = 0;
     SDL_GetGlobalMouseState(&x, &y);
@@ -712,6 +736,11 @@ void SdlHost::Present(WindowHandle w, const PixelBuffer& pixels) {
     }
 }
 
+void SdlHost::WakeFromAnyThread() {
+    state_->wakeRequested = true;
+    state_->Wake();
+}
+
 void SdlHost::PumpEvents(MessageQueue& queue, bool wait) {
     State& s = *state_;
     int posted = s.TakeAnnouncements(queue);
@@ -722,12 +751,26 @@ void SdlHost::PumpEvents(MessageQueue& queue, bool wait) {
     SDL_Event e;
     // SDL_WaitEvent sleeps in the display connection; events that make no
     // message (a window moved) just send it back to sleep.
-    while (wait && posted == 0) {
+    while (wait && posted == 0 && !s.wakeRequested.exchange(false)) {
         if (!SDL_WaitEvent(&e)) return;
         posted += s.TranslateEvent(e, queue);
     }
     // What came meanwhile, a bounded share at a time: the rest waits in SDL's queue for the next call.
     for (int n = 0; n < kMaxEventsPerPump && SDL_PollEvent(&e); ++n) s.TranslateEvent(e, queue);
 }
+
+// --- selections --------------------------------------------------------------------
+
+bool SdlHost::HasSelection(Selection selection) const { return state_->selections->Has(selection); }
+
+bool SdlHost::OfferText(Selection selection, std::string_view utf8) {
+    return state_->selections->Offer(selection, utf8);
+}
+
+bool SdlHost::RequestText(Selection selection, WindowHandle requester, std::uint32_t request, std::size_t maxBytes) {
+    return state_->selections->Request(selection, requester, request, maxBytes);
+}
+
+SelectionText SdlHost::TakeSelectionText(std::uint32_t request) { return state_->selections->Take(request); }
 
 }  // namespace platform

@@ -18,7 +18,10 @@
 //    and put among the clicks by the server's time
 //  - input taken a bounded share per pump, so that a burst of keys leaves
 //    the close box, the signals and the painting their turn
-//  - the left mouse button and motion, with the pointer captured while held
+//  - the left mouse button and motion, with the pointer captured while held;
+//    the middle button
+//  - the clipboard and, on X11 and Wayland, the primary selection
+//    (SdlSelections.h: SDL's own, but X11 is read on a thread of its own)
 //  - presents of only the changed rectangle of a window
 //  - close requests, the end of the session (SIGTERM, SIGHUP, SIGINT), changes of the
 //    regional settings (SDL's locale event and the per-user locale.conf)
@@ -30,7 +33,7 @@
 //  - input methods beyond SDL's committed text: no composition window, and
 //    characters outside Latin-1 are dropped; on X11 no input method at all,
 //    so dead keys and compose sequences type nothing
-//  - the middle and right mouse buttons, the wheel, touch; the clipboard
+//  - the right mouse button, the wheel, touch
 //  - hardware-accelerated rendering (the surfaces are software on purpose)
 
 #include <memory>
@@ -67,7 +70,12 @@ public:
     void Activate(WindowHandle w) override;
     FrameExtents Frame(WindowHandle w) const override;
     void Present(WindowHandle w, const PixelBuffer& pixels) override;
+    void WakeFromAnyThread() override;
     void PumpEvents(MessageQueue& queue, bool wait) override;
+    bool HasSelection(Selection selection) const override;
+    bool OfferText(Selection selection, std::string_view utf8) override;
+    bool RequestText(Selection selection, WindowHandle requester, std::uint32_t request, std::size_t maxBytes) override;
+    SelectionText TakeSelectionText(std::uint32_t request) override;
 
     struct State;  // everything the host holds, in SdlHost.cpp
 

@@ -109,6 +109,7 @@ std::uint32_t VirtualKeyOf(const SDL_Keysym& key, bool keypadGaveText) {
         case SDLK_KP_MINUS: return VK_SUBTRACT;
         case SDLK_KP_MULTIPLY: return VK_MULTIPLY;
         case SDLK_KP_DIVIDE: return VK_DIVIDE;
+        case SDLK_KP_COMMA: return VK_SEPARATOR;
         case SDLK_CAPSLOCK: return VK_CAPITAL;
         case SDLK_NUMLOCKCLEAR: return VK_NUMLOCK;
         case SDLK_SCROLLLOCK: return VK_SCROLL;

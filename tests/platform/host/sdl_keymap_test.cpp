@@ -49,6 +49,7 @@ TEST(SdlKeyMap, KeysBecomeTheirVirtualKeys) {
         {SDLK_KP_MULTIPLY, VK_MULTIPLY},
         {SDLK_KP_DIVIDE, VK_DIVIDE},
         {SDLK_KP_MINUS, VK_SUBTRACT},
+        {SDLK_KP_COMMA, VK_SEPARATOR},
     };
     for (const Case& c : cases) EXPECT_EQ(VirtualKeyOf(Key(c.sym), false), c.vk) << SDL_GetKeyName(c.sym);
 }

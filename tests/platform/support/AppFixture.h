@@ -12,7 +12,7 @@
 
 #include <gtest/gtest.h>
 
-#include "MessagePrinting.h"
+#include "TestMessages.h"
 #include "platform/Application.h"
 #include "platform/Button.h"
 #include "platform/Form.h"

@@ -1,0 +1,54 @@
+#include "atspi/AtspiEvents.h"
+
+#include "atspi/AtspiText.h"
+
+namespace atspi {
+
+namespace {
+
+constexpr const char* kObjectEvents = "org.a11y.atspi.Event.Object";
+constexpr const char* kWindowEvents = "org.a11y.atspi.Event.Window";
+
+BusMessage EventSignal(a11y::Id source, const char* interface, const char* member, std::string_view detail, int one,
+                       int two, Value any) {
+    return BusMessage::Signal(PathOf(source), interface, member,
+                              {Value::String(detail), Value::Int32(one), Value::Int32(two),
+                               Value::Variant(std::move(any)), Value::Array("{sv}", {})});
+}
+
+}  // namespace
+
+std::optional<BusMessage> SignalFor(const a11y::Event& e, const a11y::AccessibleTree& tree,
+                                    const AtspiObjects& objects) {
+    using K = a11y::Event::Kind;
+    switch (e.kind) {
+        case K::ChildAdded:
+        case K::ChildRemoved:
+            return EventSignal(e.source, kObjectEvents, "ChildrenChanged", e.kind == K::ChildAdded ? "add" : "remove",
+                               e.index, 0, objects.Ref(e.child));
+        case K::StateChanged:
+            if (StateName(e.state).empty()) return std::nullopt;
+            return EventSignal(e.source, kObjectEvents, "StateChanged", StateName(e.state), e.on ? 1 : 0, 0,
+                               Value::Int32(0));
+        case K::NameChanged:
+            return EventSignal(e.source, kObjectEvents, "PropertyChange", "accessible-name", 0, 0,
+                               Value::String(tree.Name(e.source)));
+        case K::TextRemoved:
+        case K::TextInserted:
+            return EventSignal(e.source, kObjectEvents, "TextChanged", e.kind == K::TextInserted ? "insert" : "delete",
+                               0, CharacterCount(e.text), Value::String(e.text));
+        case K::WindowCreated:
+        case K::WindowDestroyed:
+        case K::WindowActivated:
+        case K::WindowDeactivated: {
+            const char* member = e.kind == K::WindowCreated     ? "Create"
+                                 : e.kind == K::WindowDestroyed ? "Destroy"
+                                 : e.kind == K::WindowActivated ? "Activate"
+                                                                : "Deactivate";
+            return EventSignal(e.source, kWindowEvents, member, "", 0, 0, Value::String(tree.Name(e.source)));
+        }
+    }
+    return std::nullopt;
+}
+
+}  // namespace atspi

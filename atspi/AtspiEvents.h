@@ -1,0 +1,16 @@
+#pragma once
+// The tree's events as AT-SPI signals (org.a11y.atspi.Event.*), built while
+// the object they are about can still be asked for its name.
+
+#include <optional>
+
+#include "a11y/Accessible.h"
+#include "atspi/AtspiObjects.h"
+#include "atspi/BusMessage.h"
+
+namespace atspi {
+
+std::optional<BusMessage> SignalFor(const a11y::Event& e, const a11y::AccessibleTree& tree,
+                                    const AtspiObjects& objects);
+
+}  // namespace atspi

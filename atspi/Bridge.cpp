@@ -1,0 +1,51 @@
+#include "atspi/Bridge.h"
+
+#include <cstdlib>
+#include <cstring>
+
+#include "atspi/AtspiEvents.h"
+
+namespace atspi {
+
+Bridge::Bridge(platform::Application& app, std::string applicationName, ToolkitInfo toolkit, BusLocations where,
+               std::function<void()> wake)
+    : tree_(app, std::move(applicationName)), objects_(tree_, std::move(toolkit)) {
+    tree_.SetIdleWork([this] { Service(); });
+    worker_ = std::make_unique<BusWorker>(std::move(where), std::move(wake));
+}
+
+// The thread goes first: nothing calls into the tree after this.
+Bridge::~Bridge() { worker_.reset(); }
+
+bool Bridge::TurnedOffByEnvironment() {
+    const char* off = std::getenv("NO_AT_BRIDGE");
+    return off != nullptr && std::strcmp(off, "1") == 0;
+}
+
+void Bridge::Service() {
+    if (auto session = worker_->TakeNewSession()) {
+        objects_.SetSession(session->uniqueName, session->desktop);
+        tree_.SetListener([this](const a11y::Event& e) { OnEvent(e); });
+    }
+    serving_ = worker_->Serving();
+    if (!serving_) {
+        tree_.SetListener(nullptr);
+        return;
+    }
+    std::vector<BusMessage> replies;
+    for (const BusMessage& call : worker_->TakeRequests()) {
+        BusMessage reply = objects_.Handle(call);
+        if (!call.noReply) replies.push_back(std::move(reply));
+    }
+    worker_->Send(std::move(replies));
+}
+
+void Bridge::OnEvent(const a11y::Event& e) {
+    if (auto signal = SignalFor(e, tree_, objects_)) {
+        std::vector<BusMessage> one;
+        one.push_back(std::move(*signal));
+        worker_->Send(std::move(one));
+    }
+}
+
+}  // namespace atspi

@@ -50,16 +50,20 @@ sigset_t SessionSet() {
     return set;
 }
 
-void HandleBrokenPipes() {
+// A signal the program was started with ignored (nohup) stays ignored.
+// Restarted calls: nothing else in the program has to expect EINTR.
+void Handle(int signal, void (*handler)(int)) {
     struct sigaction current {};
-    sigaction(SIGPIPE, nullptr, &current);
+    sigaction(signal, nullptr, &current);
     if (current.sa_handler == SIG_IGN) return;
     struct sigaction action {};
-    action.sa_handler = OnBrokenPipe;
+    action.sa_handler = handler;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
-    sigaction(SIGPIPE, &action, nullptr);
+    sigaction(signal, &action, nullptr);
 }
+
+void HandleBrokenPipes() { Handle(SIGPIPE, OnBrokenPipe); }
 
 void LetHeldSignalsThrough() {
     if (!gHeld.exchange(false)) return;
@@ -102,17 +106,7 @@ std::unique_ptr<SessionSignals> SessionSignals::Install(std::function<void()> wa
     std::unique_ptr<SessionSignals> s(new SessionSignals(stopFd, std::move(wake)));
     gListening.store(true);
     s->thread_ = std::thread([raw = s.get()] { raw->Run(); });
-    for (const int signal : kSignals) {
-        struct sigaction current {};
-        sigaction(signal, nullptr, &current);
-        if (current.sa_handler == SIG_IGN) continue;
-        struct sigaction action {};
-        action.sa_handler = OnSessionSignal;
-        sigemptyset(&action.sa_mask);
-        // Restarted calls: nothing else in the program has to expect EINTR.
-        action.sa_flags = SA_RESTART;
-        sigaction(signal, &action, nullptr);
-    }
+    for (const int signal : kSignals) Handle(signal, OnSessionSignal);
     // A signal held since main() began arrives now, as a request.
     LetHeldSignalsThrough();
     return s;

@@ -277,7 +277,6 @@ void KeyInput::NoteUserTime(unsigned long window, unsigned long time) {
     unsigned long& noted = userTime_[window];
     if (time == 0 || (noted != 0 && static_cast<long>(time - noted) < long(kUserTimeStepMs))) return;
     noted = time;
-    userTime_[window] = time;
     if (userTimeAtom_ == 0) userTimeAtom_ = XInternAtom(own_, "_NET_WM_USER_TIME", False);
     const long value = long(time);
     XChangeProperty(own_, window, userTimeAtom_, XA_CARDINAL, 32, PropModeReplace,
@@ -310,26 +309,8 @@ void KeyInput::ForgetHeldKeys() {}
 int KeyInput::Descriptor() const { return -1; }
 int KeyInput::SdlDescriptor() const { return -1; }
 bool KeyInput::SdlHasQueued() const { return false; }
-// The time of the user's last input to the window, which window managers
-// weigh against a window that asks for the keyboard; SDL sets it for the
-// input it sees, and the keys no longer pass through SDL.  Once in a while
-// is enough for that, and more often would keep the window manager busy
-// with the property under a burst of keys (and slow to answer the close
-// box).
-void KeyInput::NoteUserTime(unsigned long window, unsigned long time) {
-    constexpr unsigned long kUserTimeStepMs = 200;
-    unsigned long& noted = userTime_[window];
-    if (time == 0 || (noted != 0 && static_cast<long>(time - noted) < long(kUserTimeStepMs))) return;
-    noted = time;
-    userTime_[window] = time;
-    if (userTimeAtom_ == 0) userTimeAtom_ = XInternAtom(own_, "_NET_WM_USER_TIME", False);
-    const long value = long(time);
-    XChangeProperty(own_, window, userTimeAtom_, XA_CARDINAL, 32, PropModeReplace,
-                    reinterpret_cast<const unsigned char*>(&value), 1);
-}
-
-void KeyInput::FlushRequests() const {}
 void KeyInput::NoteUserTime(unsigned long, unsigned long) {}
+void KeyInput::FlushRequests() const {}
 std::optional<unsigned long> KeyInput::ClickTimeOf(const SDL_Event&) { return std::nullopt; }
 
 #endif

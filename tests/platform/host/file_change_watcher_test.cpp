@@ -3,11 +3,9 @@
 // follows its folder.
 
 #include <chrono>
-#include <condition_variable>
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <mutex>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -15,30 +13,13 @@
 #include <unistd.h>
 
 #include "platform/host/posix/FileChangeWatcher.h"
+#include "CallCounter.h"
 
 using namespace platform;
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
 namespace {
-
-struct CallCounter {
-    std::mutex mutex;
-    std::condition_variable cv;
-    int calls = 0;
-    void Call() {
-        std::lock_guard lock(mutex);
-        ++calls;
-        cv.notify_all();
-    }
-    // The calls that came, the first within `first`, each further one within `quiet` of the last.
-    int Take(std::chrono::milliseconds first, std::chrono::milliseconds quiet = 300ms) {
-        std::unique_lock lock(mutex);
-        cv.wait_for(lock, first, [&] { return calls > 0; });
-        while (cv.wait_for(lock, quiet, [&, before = calls] { return calls != before; })) {}
-        return std::exchange(calls, 0);
-    }
-};
 
 struct Watch : ::testing::Test {
     fs::path folder = fs::temp_directory_path() / ("file-change-watcher-" + std::to_string(getpid()));

@@ -6,8 +6,6 @@
 #include <csignal>
 #include <cerrno>
 #include <chrono>
-#include <condition_variable>
-#include <mutex>
 #include <thread>
 
 #include <gtest/gtest.h>
@@ -15,37 +13,21 @@
 #include <unistd.h>
 
 #include "platform/host/posix/SessionSignals.h"
+#include "CallCounter.h"
 
 using namespace platform;
 using namespace std::chrono_literals;
 
 namespace {
 
-// Counts the wakes from the signal thread.
-struct Wakes {
-    std::mutex mutex;
-    std::condition_variable cv;
-    int count = 0;
-    void Wake() {
-        std::lock_guard lock(mutex);
-        ++count;
-        cv.notify_all();
-    }
-    // Waits up to two seconds for the first.
-    bool WaitForOne() {
-        std::unique_lock lock(mutex);
-        return cv.wait_for(lock, 2s, [this] { return count > 0; });
-    }
-};
-
 TEST(SessionSignals, EachSessionSignalBecomesOneRequest) {
     for (const int signal : {SIGHUP, SIGTERM, SIGINT}) {
-        Wakes wakes;
-        auto signals = SessionSignals::Install([&wakes] { wakes.Wake(); });
+        CallCounter wakes;
+        auto signals = SessionSignals::Install([&wakes] { wakes.Call(); });
         ASSERT_NE(signals, nullptr);
         EXPECT_FALSE(signals->Requested());
         raise(signal);
-        ASSERT_TRUE(wakes.WaitForOne()) << signal;
+        ASSERT_GE(wakes.Take(2000ms), 1) << signal;
         EXPECT_TRUE(signals->Requested()) << signal;
         EXPECT_TRUE(signals->TakeRequest()) << signal;
         EXPECT_FALSE(signals->TakeRequest()) << signal;
@@ -64,11 +46,11 @@ TEST(SessionSignals, OneInstanceAtATime) {
 // (the program is shutting down) is let go: the process lives on.
 TEST(SessionSignals, NoSignalEndsTheProcessBeforeOrAfterTheRequest) {
     {
-        Wakes wakes;
-        auto signals = SessionSignals::Install([&wakes] { wakes.Wake(); });
+        CallCounter wakes;
+        auto signals = SessionSignals::Install([&wakes] { wakes.Call(); });
         ASSERT_NE(signals, nullptr);
         for (int i = 0; i < 200; ++i) raise(i % 2 ? SIGTERM : SIGINT);
-        ASSERT_TRUE(wakes.WaitForOne());
+        ASSERT_GE(wakes.Take(2000ms), 1);
         EXPECT_TRUE(signals->TakeRequest());
     }
     for (const int signal : {SIGTERM, SIGINT, SIGHUP}) raise(signal);
@@ -82,8 +64,8 @@ TEST(SessionSignals, NoSignalEndsTheProcessBeforeOrAfterTheRequest) {
 
 TEST(SessionSignals, ASignalIgnoredAtTheStartStaysIgnored) {
     std::signal(SIGHUP, SIG_IGN);
-    Wakes wakes;
-    auto signals = SessionSignals::Install([&wakes] { wakes.Wake(); });
+    CallCounter wakes;
+    auto signals = SessionSignals::Install([&wakes] { wakes.Call(); });
     ASSERT_NE(signals, nullptr);
     raise(SIGHUP);
     std::this_thread::sleep_for(100ms);
@@ -95,10 +77,10 @@ TEST(SessionSignals, ASignalIgnoredAtTheStartStaysIgnored) {
 TEST(SessionSignals, ASignalBeforeInstallWaitsForIt) {
     SessionSignals::HoldUntilInstalled();
     raise(SIGTERM);
-    Wakes wakes;
-    auto signals = SessionSignals::Install([&wakes] { wakes.Wake(); });
+    CallCounter wakes;
+    auto signals = SessionSignals::Install([&wakes] { wakes.Call(); });
     ASSERT_NE(signals, nullptr);
-    ASSERT_TRUE(wakes.WaitForOne());
+    ASSERT_GE(wakes.Take(2000ms), 1);
     EXPECT_TRUE(signals->TakeRequest());
 }
 

@@ -75,6 +75,10 @@ struct Event {
         WindowDestroyed,
         WindowActivated,
         WindowDeactivated,
+        // text is news the user should hear now, though nothing moved the
+        // focus to source (a display's new value); child is the object with
+        // the keyboard focus in source's window, kApplication when none.
+        Announcement,
     };
     Kind kind = Kind::StateChanged;
     Id source = kApplication;

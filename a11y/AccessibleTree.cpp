@@ -226,14 +226,12 @@ std::string AccessibleTree::Name(Id id) const {
     return ShownText(*c).value_or(std::string());
 }
 
-std::string AccessibleTree::Description(Id id) const {
-    const auto o = Resolve(id);
-    if (!o || !o->control) return {};
-    // The caption, where the name says something else ("0N / OFF" is "ON / OFF").
-    if (const auto* b = dynamic_cast<const Button*>(o->control); b && !b->AccessibleName().empty())
-        return SpokenCaption(b->Caption());
-    return {};
-}
+// No control has one.  A screen reader speaks a description after the name
+// on every focus, and a caption that the name corrects ("0N / OFF" is
+// "ON / OFF") would be spoken as its letters; the description change of the
+// focused control is also how an announcement reaches readers that speak
+// nothing else about objects without the focus.
+std::string AccessibleTree::Description(Id) const { return {}; }
 
 StateSet AccessibleTree::States(Id id) const {
     StateSet s;
@@ -375,6 +373,17 @@ void AccessibleTree::EmitState(Id source, State state, bool on) {
     Emit(std::move(e));
 }
 
+void AccessibleTree::RepeatActivation() {
+    for (const platform::WindowHandle handle : announcedActive_) {
+        const Form* f = app_->FindForm(handle);
+        if (!f || f->Destroying()) continue;
+        const Id id = IdOf(*f);
+        Emit(Make(Event::Kind::WindowActivated, id));
+        EmitState(id, State::Active, true);
+        if (const Control* c = f->ActiveControl()) EmitState(IdOf(*c), State::Focused, true);
+    }
+}
+
 bool AccessibleTree::Announced(const Form& f) const {
     return std::find(announcedActive_.begin(), announcedActive_.end(), f.Handle()) != announcedActive_.end();
 }
@@ -440,6 +449,9 @@ void AccessibleTree::OnControlEvent(const ControlEvent& e) {
         }
         return;
     }
+    // A window being built has no name that is final yet (a layout's
+    // accessible name comes after the caption), and nobody has seen it.
+    if (!f.HasWindow()) return;
     const Id id = IdOf(c);
     switch (e.kind) {
         case ControlEvent::Kind::FocusGained:
@@ -455,7 +467,14 @@ void AccessibleTree::OnControlEvent(const ControlEvent& e) {
                 if (!removed.text.empty()) Emit(std::move(removed));
                 Event inserted = Make(Event::Kind::TextInserted, id);
                 inserted.text = Text(id);
-                if (!inserted.text.empty()) Emit(std::move(inserted));
+                if (!inserted.text.empty()) Emit(inserted);
+                // A display's new value is what the user waits to hear.
+                if (!inserted.text.empty() && f.Visible() && dynamic_cast<const DisplayControl*>(&c)) {
+                    Event news = Make(Event::Kind::Announcement, id);
+                    news.text = std::move(inserted.text);
+                    if (const Control* focus = f.ActiveControl(); focus && Announced(f)) news.child = IdOf(*focus);
+                    Emit(std::move(news));
+                }
             }
             if (c.AccessibleName().empty()) Emit(Make(Event::Kind::NameChanged, id));
             break;

@@ -48,6 +48,9 @@ public:
 
     using Listener = std::function<void(const Event&)>;
     void SetListener(Listener listener) { listener_ = std::move(listener); }
+    // Tells the listener again which window is active and which control has
+    // its focus, for a listener that came after they changed.
+    void RepeatActivation();
     // Runs on every idle turn of the loop, before the queued actions.
     void SetIdleWork(std::function<void()> work) { idleWork_ = std::move(work); }
 

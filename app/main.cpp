@@ -17,6 +17,9 @@ namespace {
 
 // The windows' class name, which the desktop entry's StartupWMClass matches.
 constexpr std::string_view kWindowClass = "calcform";
+// The desktop entry's name (packaging's CALCFORM_APP_ID), the app id by which
+// a Wayland shell finds the program's name and icon.
+constexpr std::string_view kDesktopEntry = "io.github.calcform.calcform";
 
 }  // namespace
 
@@ -35,7 +38,7 @@ int main(int argc, char** argv) {
     if (app::EndsBeforeAnyWindow(arguments)) return 0;
 
     std::string error;
-    std::unique_ptr<platform::SdlHost> host = platform::SdlHost::Create(kWindowClass, error);
+    std::unique_ptr<platform::SdlHost> host = platform::SdlHost::Create(kWindowClass, error, kDesktopEntry);
     if (!host) {
         std::fprintf(stderr, "calcform: %s\n", error.c_str());
         return app::kExitStartUpError;

@@ -16,12 +16,11 @@ BusMessage EventSignal(a11y::Id source, const char* interface, const char* membe
                                Value::Variant(std::move(any)), Value::Array("{sv}", {})});
 }
 
-}  // namespace
-
 std::optional<BusMessage> SignalFor(const a11y::Event& e, const a11y::AccessibleTree& tree,
                                     const AtspiObjects& objects) {
     using K = a11y::Event::Kind;
     switch (e.kind) {
+        case K::Announcement: break;
         case K::ChildAdded:
         case K::ChildRemoved:
             return EventSignal(e.source, kObjectEvents, "ChildrenChanged", e.kind == K::ChildAdded ? "add" : "remove",
@@ -49,6 +48,29 @@ std::optional<BusMessage> SignalFor(const a11y::Event& e, const a11y::Accessible
         }
     }
     return std::nullopt;
+}
+
+// The focused object's description changes to the news and back at once.
+// Screen readers speak a description change of the object with the focus
+// and nothing about the text of others; the pair leaves the tree as it was
+// for whoever reads it later.
+std::vector<BusMessage> AnnouncementSignals(const a11y::Event& e, const a11y::AccessibleTree& tree) {
+    std::vector<BusMessage> signals;
+    if (e.child == a11y::kApplication || e.text.empty()) return signals;
+    for (const std::string& description : {e.text, tree.Description(e.child)})
+        signals.push_back(EventSignal(e.child, kObjectEvents, "PropertyChange", "accessible-description", 0, 0,
+                                      Value::String(description)));
+    return signals;
+}
+
+}  // namespace
+
+std::vector<BusMessage> SignalsFor(const a11y::Event& e, const a11y::AccessibleTree& tree,
+                                   const AtspiObjects& objects) {
+    if (e.kind == a11y::Event::Kind::Announcement) return AnnouncementSignals(e, tree);
+    std::vector<BusMessage> signals;
+    if (auto signal = SignalFor(e, tree, objects)) signals.push_back(std::move(*signal));
+    return signals;
 }
 
 }  // namespace atspi

@@ -2,7 +2,7 @@
 // The tree's events as AT-SPI signals (org.a11y.atspi.Event.*), built while
 // the object they are about can still be asked for its name.
 
-#include <optional>
+#include <vector>
 
 #include "a11y/Accessible.h"
 #include "atspi/AtspiObjects.h"
@@ -10,7 +10,7 @@
 
 namespace atspi {
 
-std::optional<BusMessage> SignalFor(const a11y::Event& e, const a11y::AccessibleTree& tree,
-                                    const AtspiObjects& objects);
+// Most events are one signal; an announcement is two or none.
+std::vector<BusMessage> SignalsFor(const a11y::Event& e, const a11y::AccessibleTree& tree, const AtspiObjects& objects);
 
 }  // namespace atspi

@@ -255,12 +255,20 @@ std::optional<platform::Rect> ExtentsIn(const a11y::AccessibleTree& tree, Id id,
     return r;
 }
 
+// A piece of text as the Text getters answer it: the text and where it lies.
+std::vector<Value> PieceReply(const TextPiece& p) {
+    return {Value::String(p.text), Value::Int32(p.start), Value::Int32(p.end)};
+}
+
 }  // namespace
 
 std::optional<std::vector<Value>> AtspiObjects::Method(Id id, std::string_view interface, const BusMessage& call,
                                                        bool& known, bool& signatureOk) {
     using Args = const std::vector<Value>&;
     using V = std::vector<Value>;
+    // What cannot be done to the program's objects (moving, resizing,
+    // selecting text) is answered "no".
+    constexpr auto kRefused = [](AtspiObjects&, Id, Args) { return V{Value::Bool(false)}; };
     static const std::vector<Interface> kMethods{
         // Accessible
         {kAccessible, "GetChildAtIndex", "i",
@@ -348,11 +356,11 @@ std::optional<std::vector<Value>> AtspiObjects::Method(Id id, std::string_view i
         {kComponent, "GrabFocus", "",
          [](AtspiObjects& s, Id id, Args) { return V{Value::Bool(s.tree_->GrabFocus(id))}; }},
         {kComponent, "GetAlpha", "", [](AtspiObjects&, Id, Args) { return V{Value::Double(1.0)}; }},
-        {kComponent, "ScrollTo", "u", [](AtspiObjects&, Id, Args) { return V{Value::Bool(false)}; }},
-        {kComponent, "ScrollToPoint", "uii", [](AtspiObjects&, Id, Args) { return V{Value::Bool(false)}; }},
-        {kComponent, "SetExtents", "iiiiu", [](AtspiObjects&, Id, Args) { return V{Value::Bool(false)}; }},
-        {kComponent, "SetPosition", "iiu", [](AtspiObjects&, Id, Args) { return V{Value::Bool(false)}; }},
-        {kComponent, "SetSize", "ii", [](AtspiObjects&, Id, Args) { return V{Value::Bool(false)}; }},
+        {kComponent, "ScrollTo", "u", kRefused},
+        {kComponent, "ScrollToPoint", "uii", kRefused},
+        {kComponent, "SetExtents", "iiiiu", kRefused},
+        {kComponent, "SetPosition", "iiu", kRefused},
+        {kComponent, "SetSize", "ii", kRefused},
         // Action
         {kAction, "GetActions", "",
          [](AtspiObjects& s, Id id, Args) {
@@ -363,21 +371,13 @@ std::optional<std::vector<Value>> AtspiObjects::Method(Id id, std::string_view i
              return V{Value::Array("(sss)", std::move(rows))};
          }},
         {kAction, "GetName", "i",
-         [](AtspiObjects& s, Id id, Args a) {
-             return V{Value::String(s.ActionField(id, a[0].Int(), &a11y::ActionInfo::name))};
-         }},
+         [](AtspiObjects& s, Id id, Args a) { return s.ActionField(id, a, &a11y::ActionInfo::name); }},
         {kAction, "GetLocalizedName", "i",
-         [](AtspiObjects& s, Id id, Args a) {
-             return V{Value::String(s.ActionField(id, a[0].Int(), &a11y::ActionInfo::name))};
-         }},
+         [](AtspiObjects& s, Id id, Args a) { return s.ActionField(id, a, &a11y::ActionInfo::name); }},
         {kAction, "GetDescription", "i",
-         [](AtspiObjects& s, Id id, Args a) {
-             return V{Value::String(s.ActionField(id, a[0].Int(), &a11y::ActionInfo::description))};
-         }},
+         [](AtspiObjects& s, Id id, Args a) { return s.ActionField(id, a, &a11y::ActionInfo::description); }},
         {kAction, "GetKeyBinding", "i",
-         [](AtspiObjects& s, Id id, Args a) {
-             return V{Value::String(s.ActionField(id, a[0].Int(), &a11y::ActionInfo::keyBinding))};
-         }},
+         [](AtspiObjects& s, Id id, Args a) { return s.ActionField(id, a, &a11y::ActionInfo::keyBinding); }},
         {kAction, "DoAction", "i",
          [](AtspiObjects& s, Id id, Args a) {
              const std::int64_t i = a[0].Int();
@@ -394,23 +394,19 @@ std::optional<std::vector<Value>> AtspiObjects::Method(Id id, std::string_view i
          }},
         {kText, "GetStringAtOffset", "iu",
          [](AtspiObjects& s, Id id, Args a) {
-             const TextPiece p = StringAt(s.tree_->Text(id), int(a[0].Int()), Granularity(a[1].Int()));
-             return V{Value::String(p.text), Value::Int32(p.start), Value::Int32(p.end)};
+             return PieceReply(StringAt(s.tree_->Text(id), int(a[0].Int()), Granularity(a[1].Int())));
          }},
         {kText, "GetTextAtOffset", "iu",
          [](AtspiObjects& s, Id id, Args a) {
-             const TextPiece p = TextAtOffset(s.tree_->Text(id), int(a[0].Int()), Boundary(a[1].Int()), 0);
-             return V{Value::String(p.text), Value::Int32(p.start), Value::Int32(p.end)};
+             return PieceReply(TextAtOffset(s.tree_->Text(id), int(a[0].Int()), Boundary(a[1].Int()), 0));
          }},
         {kText, "GetTextBeforeOffset", "iu",
          [](AtspiObjects& s, Id id, Args a) {
-             const TextPiece p = TextAtOffset(s.tree_->Text(id), int(a[0].Int()), Boundary(a[1].Int()), -1);
-             return V{Value::String(p.text), Value::Int32(p.start), Value::Int32(p.end)};
+             return PieceReply(TextAtOffset(s.tree_->Text(id), int(a[0].Int()), Boundary(a[1].Int()), -1));
          }},
         {kText, "GetTextAfterOffset", "iu",
          [](AtspiObjects& s, Id id, Args a) {
-             const TextPiece p = TextAtOffset(s.tree_->Text(id), int(a[0].Int()), Boundary(a[1].Int()), 1);
-             return V{Value::String(p.text), Value::Int32(p.start), Value::Int32(p.end)};
+             return PieceReply(TextAtOffset(s.tree_->Text(id), int(a[0].Int()), Boundary(a[1].Int()), 1));
          }},
         // Characters are not placed one by one: each has the whole object's box.
         {kText, "GetCharacterExtents", "iu",
@@ -429,10 +425,10 @@ std::optional<std::vector<Value>> AtspiObjects::Method(Id id, std::string_view i
          [](AtspiObjects&, Id, Args) {
              return V{Value::Int32(0), Value::Int32(0)};
          }},
-        {kText, "AddSelection", "ii", [](AtspiObjects&, Id, Args) { return V{Value::Bool(false)}; }},
-        {kText, "RemoveSelection", "i", [](AtspiObjects&, Id, Args) { return V{Value::Bool(false)}; }},
-        {kText, "SetSelection", "iii", [](AtspiObjects&, Id, Args) { return V{Value::Bool(false)}; }},
-        {kText, "SetCaretOffset", "i", [](AtspiObjects&, Id, Args) { return V{Value::Bool(false)}; }},
+        {kText, "AddSelection", "ii", kRefused},
+        {kText, "RemoveSelection", "i", kRefused},
+        {kText, "SetSelection", "iii", kRefused},
+        {kText, "SetCaretOffset", "i", kRefused},
         {kText, "GetAttributes", "i",
          [](AtspiObjects& s, Id id, Args) {
              return V{EmptyAttributes(), Value::Int32(0), Value::Int32(CharacterCount(s.tree_->Text(id)))};
@@ -454,10 +450,12 @@ std::optional<std::vector<Value>> AtspiObjects::Method(Id id, std::string_view i
     return std::nullopt;
 }
 
-std::string AtspiObjects::ActionField(Id id, std::int64_t index, std::string a11y::ActionInfo::*field) const {
+std::vector<Value> AtspiObjects::ActionField(Id id, const std::vector<Value>& args,
+                                             std::string a11y::ActionInfo::*field) const {
     const std::vector<a11y::ActionInfo> actions = tree_->Actions(id);
-    if (index < 0 || index >= std::int64_t(actions.size())) return {};
-    return actions[std::size_t(index)].*field;
+    const std::int64_t index = args[0].Int();
+    if (index < 0 || index >= std::int64_t(actions.size())) return {Value::String("")};
+    return {Value::String(actions[std::size_t(index)].*field)};
 }
 
 BusMessage AtspiObjects::Handle(const BusMessage& call) {

@@ -56,7 +56,9 @@ private:
     std::optional<std::vector<Value>> Method(a11y::Id id, std::string_view interface, const BusMessage& call,
                                              bool& known, bool& signatureOk);
 
-    std::string ActionField(a11y::Id id, std::int64_t index, std::string a11y::ActionInfo::*field) const;
+    // One field of the action whose index is the call's argument; empty for none.
+    std::vector<Value> ActionField(a11y::Id id, const std::vector<Value>& args,
+                                   std::string a11y::ActionInfo::*field) const;
 
     a11y::AccessibleTree* tree_;
     ToolkitInfo toolkit_;

@@ -26,6 +26,9 @@ void Bridge::Service() {
     if (auto session = worker_->TakeNewSession()) {
         objects_.SetSession(session->uniqueName, session->desktop);
         tree_.SetListener([this](const a11y::Event& e) { OnEvent(e); });
+        // The window the user is in became active before the bus was there:
+        // a reader hears where it is as it would had it watched the start.
+        tree_.RepeatActivation();
     }
     serving_ = worker_->Serving();
     if (!serving_) {
@@ -41,11 +44,8 @@ void Bridge::Service() {
 }
 
 void Bridge::OnEvent(const a11y::Event& e) {
-    if (auto signal = SignalFor(e, tree_, objects_)) {
-        std::vector<BusMessage> one;
-        one.push_back(std::move(*signal));
-        worker_->Send(std::move(one));
-    }
+    std::vector<BusMessage> signals = SignalsFor(e, tree_, objects_);
+    if (!signals.empty()) worker_->Send(std::move(signals));
 }
 
 }  // namespace atspi

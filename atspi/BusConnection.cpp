@@ -65,45 +65,25 @@ bool ValidPath(const std::string& p) {
     return true;
 }
 
+// A number in the wire type of its D-Bus type.
+template <class Wire>
+bool AppendBasic(const DBusLibrary& lib, DBusMessageIter* to, int type, Wire n) {
+    return lib.dbus_message_iter_append_basic(to, type, &n);
+}
+
 bool AppendValue(const DBusLibrary& lib, DBusMessageIter* to, const Value& v) {
     using T = Value::Type;
+    const std::int64_t n = v.Int();
     switch (v.GetType()) {
-        case T::Byte: {
-            const unsigned char b = static_cast<unsigned char>(v.Int());
-            return lib.dbus_message_iter_append_basic(to, DBUS_TYPE_BYTE, &b);
-        }
-        case T::Bool: {
-            const dbus_bool_t b = v.Int() != 0;
-            return lib.dbus_message_iter_append_basic(to, DBUS_TYPE_BOOLEAN, &b);
-        }
-        case T::Int16: {
-            const dbus_int16_t n = static_cast<dbus_int16_t>(v.Int());
-            return lib.dbus_message_iter_append_basic(to, DBUS_TYPE_INT16, &n);
-        }
-        case T::UInt16: {
-            const dbus_uint16_t n = static_cast<dbus_uint16_t>(v.Int());
-            return lib.dbus_message_iter_append_basic(to, DBUS_TYPE_UINT16, &n);
-        }
-        case T::Int32: {
-            const dbus_int32_t n = static_cast<dbus_int32_t>(v.Int());
-            return lib.dbus_message_iter_append_basic(to, DBUS_TYPE_INT32, &n);
-        }
-        case T::UInt32: {
-            const dbus_uint32_t n = static_cast<dbus_uint32_t>(v.Int());
-            return lib.dbus_message_iter_append_basic(to, DBUS_TYPE_UINT32, &n);
-        }
-        case T::Int64: {
-            const dbus_int64_t n = v.Int();
-            return lib.dbus_message_iter_append_basic(to, DBUS_TYPE_INT64, &n);
-        }
-        case T::UInt64: {
-            const dbus_uint64_t n = static_cast<dbus_uint64_t>(v.Int());
-            return lib.dbus_message_iter_append_basic(to, DBUS_TYPE_UINT64, &n);
-        }
-        case T::Double: {
-            const double d = v.Float();
-            return lib.dbus_message_iter_append_basic(to, DBUS_TYPE_DOUBLE, &d);
-        }
+        case T::Byte: return AppendBasic(lib, to, DBUS_TYPE_BYTE, static_cast<unsigned char>(n));
+        case T::Bool: return AppendBasic<dbus_bool_t>(lib, to, DBUS_TYPE_BOOLEAN, n != 0);
+        case T::Int16: return AppendBasic(lib, to, DBUS_TYPE_INT16, static_cast<dbus_int16_t>(n));
+        case T::UInt16: return AppendBasic(lib, to, DBUS_TYPE_UINT16, static_cast<dbus_uint16_t>(n));
+        case T::Int32: return AppendBasic(lib, to, DBUS_TYPE_INT32, static_cast<dbus_int32_t>(n));
+        case T::UInt32: return AppendBasic(lib, to, DBUS_TYPE_UINT32, static_cast<dbus_uint32_t>(n));
+        case T::Int64: return AppendBasic(lib, to, DBUS_TYPE_INT64, static_cast<dbus_int64_t>(n));
+        case T::UInt64: return AppendBasic(lib, to, DBUS_TYPE_UINT64, static_cast<dbus_uint64_t>(n));
+        case T::Double: return AppendBasic(lib, to, DBUS_TYPE_DOUBLE, v.Float());
         case T::String:
         case T::ObjectPath:
         case T::Signature: {

@@ -13,6 +13,7 @@
 #include "numbers/DecimalMark.h"
 #include "platform/Application.h"
 #include "platform/FormMessage.h"
+#include "platform/gfx/Scaling.h"
 
 namespace calcwindow {
 
@@ -82,13 +83,24 @@ void TCalculator::KeyClick(calc::Key key) { calc::RunKey(key, display_); }
 // The window is scaled once by the screen's width against the design width,
 // its client area with the controls: the outer size follows from the client
 // and the frame.  (Setting the outer size by the screen ratio as well would
-// grow the window by the square of the ratio.)
+// grow the window by the square of the ratio.)  Never further than the work
+// area has room for from where the window opens, frame included: on a wide
+// screen, or one with a high density, the width's ratio alone would put the
+// bottom rows below the screen's edge.
 void TCalculator::FormCreate(platform::Component*) {
-    const int screenWidth = App()->Screen().Width();
-    if (screenWidth != DesignScreenWidth) ScaleBy(screenWidth, DesignScreenWidth);
+    ScaleToScreen();
     calc::State.Display = base::TrimBlanks(calc::State.Display.View());
     if (calc::State.Display.Empty()) App()->SetMessageHook(*this, &TCalculator::HandleAppMessage);
     ShowText("0");
+}
+
+void TCalculator::ScaleToScreen() {
+    const platform::Screen& screen = App()->Screen();
+    const platform::Size client = ClientSize();
+    const platform::Size frame{OuterWidth() - client.width, OuterHeight() - client.height};
+    const platform::Ratio r = platform::FitRatio({screen.Width(), DesignScreenWidth}, client, frame,
+                                                 platform::RoomFrom(Position(), screen.WorkArea()));
+    if (r.m != r.d) ScaleBy(r.m, r.d);
 }
 
 void TCalculator::EnterClick(platform::Component*) {

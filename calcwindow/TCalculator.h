@@ -66,6 +66,8 @@ private:
     };
 
     void KeyClick(calc::Key key);
+    // FormCreate's scaling to the screen.
+    void ScaleToScreen();
 
     Display display_{*this};
 };

@@ -17,7 +17,15 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # The faces the font table (platform/host/fonts/FontLocator.cpp) maps the layouts'
 # fonts to; without them the windows fall back to faces their text does not fit.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dseg, fonts-open-sans, fonts-dejavu-core, fonts-dejavu-extra")
+# libdecor's plugin draws the title bars on Wayland (SDL loads libdecor, which
+# loads the plugin, at run time: no library dependency finds it).
+set(CPACK_DEBIAN_PACKAGE_DEPENDS
+    "fonts-dseg, fonts-open-sans, fonts-dejavu-core, fonts-dejavu-extra, libdecor-0-plugin-1-cairo")
+# The D-Bus library the accessibility bridge opens only when a screen reader
+# runs (atspi/DBusLibrary.cpp): the program works without it, so it is no
+# dependency, but a screen reader's user needs it, and apt installs what is
+# recommended unless told not to.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libdbus-1-3")
 # CPack puts the summary first and indents these lines; an empty line becomes
 # the " ." that separates paragraphs.
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "Calcform is a classic four-function pocket calculator for the desktop. Its

@@ -20,10 +20,44 @@
 
 namespace platform {
 
+// Where a screen's density came from.
+enum class DensitySource {
+    Default,          // nothing said: 96
+    DesktopSettings,  // the desktop's scale setting (XSETTINGS Xft/DPI)
+    Resources,        // the X resources (Xft.dpi)
+    Server,           // the X server's resolution
+    OutputScale,      // the Wayland output's scale, 96 a step
+    Monitor,          // the monitor's physical size
+};
+
+// Densities outside these count as not given (a setting gone wrong, a monitor
+// that reports nonsense): ten times the classic 96 at most.
+inline constexpr int kMinPixelsPerInch = 24;
+inline constexpr int kMaxPixelsPerInch = 960;
+
+// What the title bars the host's windows get need to show a caption whole,
+// at 96 pixels per inch (a window scales it with the density): the height of
+// the bold sans-serif face they write it in, and the room they take beside it
+// for the icon and buttons (twice the buttons where the caption is centred).
+struct TitleBarInfo {
+    int captionHeight = 13;
+    int room = 100;
+};
+
 struct ScreenInfo {
+    ScreenInfo() = default;
+    // Size and density, the rest as a desktop that says nothing more has it.
+    ScreenInfo(int w, int h, int ppi = 96, Rect area = {}, DensitySource source = DensitySource::Default)
+        : width(w), height(h), pixelsPerInch(ppi), workArea(area), densitySource(source) {}
+
     int width = 640;
     int height = 480;
-    int pixelsPerInch = 96;  // a failed reading counts as 96
+    int pixelsPerInch = 96;  // logical pixels per inch; a failed reading counts as 96
+    // The part of the screen windows should keep to, without the panels and
+    // docks; empty when the desktop does not say (then: the whole screen).
+    Rect workArea;
+    DensitySource densitySource = DensitySource::Default;
+    TitleBarInfo titleBar;
 };
 
 // Outer size minus client size, per side.

@@ -3,22 +3,25 @@
 #include <algorithm>
 
 #include "platform/Application.h"
+#include "platform/gfx/Scaling.h"
 #include "platform/layout/FormLayout.h"
 
 namespace platform {
 
 namespace {
 
+// The box's measures at the classic density; they scale with the screen's.
+constexpr int kDesignPixelsPerInch = 96;
 constexpr int kMargin = 12;
 constexpr int kIconSize = 32;
 constexpr int kButtonWidth = 75;
 constexpr int kButtonHeight = 23;
 constexpr int kMinClientWidth = 120;
-// Besides its caption a title bar holds the window manager's icon and
-// buttons: the box is wide enough for both, so the caption is not cut.
-constexpr int kTitleBarRoom = 100;
 const FontLayout kBoxFont{"MS Sans Serif", 11, false, {0, 0, 0}};
-// The classic title-bar font, which the caption is measured in.
+// The title-bar font the caption is measured in: the classic one, at the
+// height the host's title bars write it.  Besides its caption a title bar
+// holds the window manager's icon and buttons: the box is wide enough for
+// both, so the caption is not cut.
 const FontLayout kCaptionFont{"MS Sans Serif", 13, true, {0, 0, 0}};
 
 std::vector<std::string> SplitLines(std::string_view text) {
@@ -42,39 +45,54 @@ MessageBoxForm::MessageBoxForm(Component& owner, std::string_view caption, std::
     SetTransientFor(transientFor);
     RegisterHandler("OkClick", &MessageBoxForm::OkClick);
 
+    // Everything, the fonts and the icon with it, at the screen's density,
+    // and the text measured in the very font it is painted in.
     Application& app = *App();
-    auto face = app.Fonts().Open(FontFromLayout(kBoxFont, app.Screen().PixelsPerInch()).Request());
+    const int ppi = app.Screen().PixelsPerInch();
+    const auto scaled = [ppi](int designPixels) { return MulDiv(designPixels, ppi, kDesignPixelsPerInch); };
+    const int margin = scaled(kMargin);
+    iconSize_ = scaled(kIconSize);
+    iconOrigin_ = {margin, margin};
+    const Size button{scaled(kButtonWidth), scaled(kButtonHeight)};
+    FontLayout boxFont = kBoxFont;
+    boxFont.pixelHeight = scaled(kBoxFont.pixelHeight);
+    const TitleBarInfo titleBar = app.Screen().TitleBar();
+    FontLayout captionFont = kCaptionFont;
+    captionFont.pixelHeight = scaled(titleBar.captionHeight);
+
+    auto face = app.Fonts().Open(FontFromLayout(boxFont, ppi).Request());
     lineHeight_ = face->CellHeight();
     int textWidth = 0;
     for (const std::string& line : lines_) textWidth = std::max(textWidth, face->TextWidth(line));
     const int textHeight = lineHeight_ * int(lines_.size());
-    const int textLeft = kMargin + kIconSize + kMargin;
-    const int textTop = kMargin + std::max(0, (kIconSize - textHeight) / 2);
+    const int textLeft = margin + iconSize_ + margin;
+    const int textTop = margin + std::max(0, (iconSize_ - textHeight) / 2);
     textOrigin_ = {textLeft, textTop};
-    const int contentBottom = std::max(kMargin + kIconSize, textTop + textHeight);
-    const int buttonTop = contentBottom + kMargin;
+    const int contentBottom = std::max(margin + iconSize_, textTop + textHeight);
+    const int buttonTop = contentBottom + margin;
 
     FormLayout layout;
     layout.source = "message box";
     layout.caption = std::string(caption);
     const int captionWidth =
-        app.Fonts().Open(FontFromLayout(kCaptionFont, app.Screen().PixelsPerInch()).Request())->TextWidth(caption) +
-        kTitleBarRoom;
+        app.Fonts().Open(FontFromLayout(captionFont, ppi).Request())->TextWidth(caption) + scaled(titleBar.room);
     layout.clientSize = {
-        std::max({textLeft + textWidth + kMargin, kButtonWidth + 2 * kMargin, kMinClientWidth, captionWidth}),
-        buttonTop + kButtonHeight + kMargin};
+        std::max({textLeft + textWidth + margin, button.width + 2 * margin, scaled(kMinClientWidth), captionWidth}),
+        buttonTop + button.height + margin};
     layout.border = BorderStyle::Single;
     layout.minimizeBox = false;
     layout.maximizeBox = false;
     layout.color = SystemColors::kBtnFace;
-    layout.font = kBoxFont;
+    // Already at the screen's density: the load scales nothing again.
+    layout.font = boxFont;
+    layout.designPixelsPerInch = ppi;
     layout.horzScrollBarVisible = false;
 
     ControlLayout ok;
     ok.name = "OK";
     ok.kind = ControlKind::Button;
     ok.caption = "OK";
-    ok.bounds = {(layout.clientSize.width - kButtonWidth) / 2, buttonTop, kButtonWidth, kButtonHeight};
+    ok.bounds = {(layout.clientSize.width - button.width) / 2, buttonTop, button.width, button.height};
     ok.tabOrder = 0;
     ok.tabStop = true;
     ok.isDefault = true;
@@ -92,7 +110,7 @@ MessageBoxForm::MessageBoxForm(Component& owner, std::string_view caption, std::
 void MessageBoxForm::OkClick(Component*) { SetModalResult(ModalResult::Ok); }
 
 void MessageBoxForm::PaintClient(Painter& p) {
-    p.StopIcon({kMargin, kMargin});
+    p.StopIcon(iconOrigin_, iconSize_);
     auto face = App()->Fonts().Open(GetFont().Request());
     for (std::size_t i = 0; i < lines_.size(); ++i)
         p.Text(*face, {textOrigin_.x, textOrigin_.y + int(i) * lineHeight_}, lines_[i], GetFont().color);

@@ -26,6 +26,8 @@ private:
 
     std::vector<std::string> lines_;
     Point textOrigin_;
+    Point iconOrigin_;
+    int iconSize_ = 0;
     int lineHeight_ = 0;
 };
 

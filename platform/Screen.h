@@ -1,7 +1,8 @@
 #pragma once
-// The screen: its size in pixels, read from the host each time it is asked,
-// and its density, read once when the application starts (a failed reading
-// counts as 96 pixels per inch).
+// The screen: its size in pixels, its density and its work area, read from
+// the host each time they are asked for.  The host keeps them fixed while a
+// message is handled, so a window is built at one density; one opened after
+// the desktop's scale changed takes the new one.
 
 #include "platform/Host.h"
 
@@ -9,17 +10,21 @@ namespace platform {
 
 class Screen {
 public:
-    explicit Screen(const Host& host);
+    explicit Screen(const Host& host) : host_(&host) {}
 
     int Width() const { return host_->Screen().width; }
     int Height() const { return host_->Screen().height; }
-    int PixelsPerInch() const { return pixelsPerInch_; }
+    // Logical pixels per inch; a failed reading counts as 96.
+    int PixelsPerInch() const;
+    // Where windows should keep to: the desktop's work area on the screen, or
+    // the whole screen when the desktop names none.
+    Rect WorkArea() const;
+    TitleBarInfo TitleBar() const { return host_->Screen().titleBar; }
 
     static constexpr int kDefaultPixelsPerInch = 96;
 
 private:
     const Host* host_;
-    int pixelsPerInch_;
 };
 
 }  // namespace platform

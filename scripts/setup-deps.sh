@@ -6,23 +6,31 @@ set -eu
 # The build configures the tests and the benchmarks too, so their libraries
 # are needed to build at all.  libdbus-1-dev: the accessibility bridge's
 # headers only; the library itself is loaded at run time when a screen reader
-# is found.
+# is found.  The program needs libdecor's plugin for its title bars on
+# Wayland, and the fonts.
 PACKAGES="cmake g++ pkg-config make
-libsdl2-dev libfreetype-dev libfontconfig-dev libtomlplusplus-dev libpng-dev libx11-dev libxtst-dev
+libsdl2-dev libfreetype-dev libfontconfig-dev libtomlplusplus-dev libpng-dev libx11-dev libxtst-dev libwayland-dev
+libdecor-0-plugin-1-cairo
 libgtest-dev googletest libbenchmark-dev libmpfr-dev libdbus-1-dev
 fonts-dseg fonts-open-sans fonts-dejavu-core fonts-dejavu-extra"
 
-# The end-to-end tests: a virtual X server and a window manager; the session
-# bus, the accessibility bus and the client library a screen reader reads with.
+# The end-to-end tests: a virtual X server, two window managers of different
+# kinds, a Wayland compositor nested in the X server, a settings manager and
+# xrdb for the desktop's scale; the session bus, the accessibility bus and
+# the client library a screen reader reads with; the screen reader itself
+# with its speech server (whose audio goes to ALSA's null device, so no sound
+# card is needed).
 if [ "${1:-}" = "--test" ]; then
   PACKAGES="$PACKAGES clang libclang-rt-14-dev
-xvfb xdotool openbox x11-utils x11-xkb-utils imagemagick xclip
+xvfb xdotool openbox metacity icewm x11-utils x11-xkb-utils x11-xserver-utils xsettingsd weston imagemagick xclip
 locales
-dbus at-spi2-core python3-pyatspi python3-gi gir1.2-atspi-2.0 libdbus-1-3"
+dbus at-spi2-core python3-pyatspi python3-gi gir1.2-atspi-2.0 libdbus-1-3
+orca speech-dispatcher speech-dispatcher-audio-plugins libasound2 python3-speechd procps"
 fi
 # The Debian package and its checks (scripts/package.sh; the install tests).
 if [ "${1:-}" = "--test" ] || [ "${1:-}" = "--package" ]; then
-  PACKAGES="$PACKAGES dpkg-dev file fakeroot lintian desktop-file-utils appstream man-db groff-base python3"
+  PACKAGES="$PACKAGES dpkg-dev file fakeroot lintian desktop-file-utils appstream man-db groff-base python3
+librsvg2-bin"
 fi
 # bench/compare.sh: the peer it measures against, and the outside watcher's
 # libraries, on top of the virtual X session the end-to-end tests use.

@@ -1,7 +1,7 @@
 #!/bin/sh
 # Installs what is missing, builds everything and runs every test:
-# the unit tests, the same unit tests under AddressSanitizer and
-# UndefinedBehaviorSanitizer, the fuzz targets for a bounded time, and the
+# the unit tests, the same unit tests and the accessibility end-to-end test
+# under AddressSanitizer and UndefinedBehaviorSanitizer, the fuzz targets for a bounded time, and the
 # end-to-end tests under a virtual X server.
 set -eu
 cd "$(dirname "$0")/.."
@@ -49,6 +49,9 @@ cmake --build build-san -j"$jobs"
 export ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1
 export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp"
 run_ctest --test-dir build-san --output-on-failure -j"$jobs" -L unit
+# The one end-to-end test whose program takes outside input (the
+# accessibility bus's calls), against the sanitizers' program.
+run_ctest --test-dir build-san --output-on-failure -L sanitized
 
 echo "== fuzz"
 cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCALC_FUZZ=ON \

@@ -1,6 +1,7 @@
 #include "platform/gfx/Painter.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <optional>
 #include <string>
@@ -219,31 +220,35 @@ void Painter::DrawBitmap(const Bitmap& bmp, Point topLeft) {
     }
 }
 
-void Painter::StopIcon(Point topLeft) {
-    // Drawn in doubled coordinates so pixel centres are whole numbers: a
-    // pixel (x, y) has its centre at (2x + 1, 2y + 1).  The disc is centred
-    // on pixel corner (15, 15) with a shadow disc two pixels down and right;
-    // pixels outside both are left alone, so the icon sits on any background.
-    constexpr int kSize = 32;
-    constexpr int kRadius2 = 2 * 14;  // doubled radius of the disc
-    constexpr int kRim2 = 2 * 13;     // inside this the disc is plain red
+void Painter::StopIcon(Point topLeft, int size) {
+    // Drawn in doubled coordinates of the 32-pixel design, times the size, so
+    // that pixel centres are whole numbers at every size: a pixel (x, y) has
+    // its centre at (2x + 1, 2y + 1) * 32 / size.  The disc is centred on
+    // design pixel corner (15, 15) with a shadow disc two pixels down and
+    // right; pixels outside both are left alone, so the icon sits on any
+    // background.
+    constexpr int kDesign = 32;
+    if (size <= 0) return;
+    const std::int64_t s = size;
+    const std::int64_t radius = 2 * 14 * s;  // doubled radius of the disc
+    const std::int64_t rim = 2 * 13 * s;     // inside this the disc is plain red
     constexpr Color kRed{255, 0, 0};
     constexpr Color kRim{128, 0, 0};
     constexpr Color kShadow{128, 128, 128};
     constexpr Color kCross{255, 255, 255};
-    for (int y = 0; y < kSize; ++y) {
-        for (int x = 0; x < kSize; ++x) {
-            const int dx = 2 * x + 1 - 30;
-            const int dy = 2 * y + 1 - 30;
-            const int d2 = dx * dx + dy * dy;
-            const int sx = dx - 4;
-            const int sy = dy - 4;
+    for (int y = 0; y < size; ++y) {
+        for (int x = 0; x < size; ++x) {
+            const std::int64_t dx = (2 * x + 1) * std::int64_t(kDesign) - 30 * s;
+            const std::int64_t dy = (2 * y + 1) * std::int64_t(kDesign) - 30 * s;
+            const std::int64_t d2 = dx * dx + dy * dy;
+            const std::int64_t sx = dx - 4 * s;
+            const std::int64_t sy = dy - 4 * s;
             std::optional<Color> c;
-            if (sx * sx + sy * sy <= kRadius2 * kRadius2) c = kShadow;
-            if (d2 <= kRadius2 * kRadius2) c = d2 > kRim2 * kRim2 ? kRim : kRed;
+            if (sx * sx + sy * sy <= radius * radius) c = kShadow;
+            if (d2 <= radius * radius) c = d2 > rim * rim ? kRim : kRed;
             // The cross: both diagonals, three pixels thick, reaching 7 pixels from the centre.
-            const bool onDiagonal = std::abs(dx - dy) <= 2 || std::abs(dx + dy) <= 2;
-            if (onDiagonal && std::abs(dx) <= 15 && std::abs(dy) <= 15) c = kCross;
+            const bool onDiagonal = std::abs(dx - dy) <= 2 * s || std::abs(dx + dy) <= 2 * s;
+            if (onDiagonal && std::abs(dx) <= 15 * s && std::abs(dy) <= 15 * s) c = kCross;
             if (c) FillRect({topLeft.x + x, topLeft.y + y, 1, 1}, *c);
         }
     }

@@ -47,7 +47,7 @@ public:
 
     void PushButton(Rect r, const FontFace& font, std::string_view caption, const ButtonLook& look);
     void DrawBitmap(const Bitmap& bmp, Point topLeft);
-    void StopIcon(Point topLeft);  // the 32 x 32 error icon
+    void StopIcon(Point topLeft, int size = 32);  // the error icon, 32 x 32 at the classic density
 
     Rect Clip() const { return clip_; }
     Point Origin() const { return origin_; }

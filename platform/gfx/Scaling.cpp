@@ -1,5 +1,6 @@
 #include "platform/gfx/Scaling.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <limits>
 
@@ -55,6 +56,32 @@ Rect ScaleRect(Rect r, int m, int d) {
     const __int128 right = ScaleEdge(static_cast<std::int64_t>(r.left) + r.width, m, d);
     const __int128 bottom = ScaleEdge(static_cast<std::int64_t>(r.top) + r.height, m, d);
     return Rect{ClampToInt(left), ClampToInt(top), ClampToInt(right - left), ClampToInt(bottom - top)};
+}
+
+namespace {
+
+// a/b < c/d, the denominators positive.
+bool Less(Ratio a, Ratio b) { return std::int64_t(a.m) * b.d < std::int64_t(b.m) * a.d; }
+
+}  // namespace
+
+Ratio FitRatio(Ratio wanted, Size client, Size frame, Size room) {
+    Ratio r = wanted;
+    const auto limit = [&r](int roomForClient, int clientSide) {
+        if (clientSide <= 0) return;
+        const Ratio most{std::max(1, roomForClient), clientSide};
+        if (Less(most, r)) r = most;
+    };
+    limit(room.width - frame.width, client.width);
+    limit(room.height - frame.height, client.height);
+    return r;
+}
+
+Size RoomFrom(Point at, Rect area) {
+    const auto room = [](int start, int areaStart, int areaEnd) {
+        return start >= areaStart && start < areaEnd ? areaEnd - start : areaEnd - areaStart;
+    };
+    return {room(at.x, area.left, area.Right()), room(at.y, area.top, area.Bottom())};
 }
 
 }  // namespace platform

@@ -17,4 +17,22 @@ int PixelsToPoints(int pixels, int pixelsPerInch);  // MulDiv(pixels, 72, ppi)
 // bottom edges as points, so equal sizes can come out one pixel apart.
 Rect ScaleRect(Rect r, int m, int d);
 
+// A scale factor m/d (d > 0).
+struct Ratio {
+    int m = 1;
+    int d = 1;
+    friend bool operator==(Ratio, Ratio) = default;
+};
+
+// The largest ratio, at most `wanted`, by which a window's client area can
+// be scaled (MulDiv-rounded) so that it and its frame stay within `room`: one
+// of `wanted`, room width less frame over client width, or the same of the
+// heights.  At least 1/d of the client when the room is smaller than the frame.
+Ratio FitRatio(Ratio wanted, Size client, Size frame, Size room);
+
+// The room a window placed at `at` has within `area`: to the area's right and
+// bottom edges from where it starts, or the area's whole width or height
+// where it starts outside (the window manager moves it into the area).
+Size RoomFrom(Point at, Rect area);
+
 }  // namespace platform

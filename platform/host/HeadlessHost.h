@@ -29,6 +29,13 @@ public:
 
     // --- set-up --------------------------------------------------------------
     void SetScreen(const ScreenInfo& screen) { screen_ = screen; }
+    // As a desktop changes them: its scale, and the work area its panels leave
+    // (empty: none given, the whole screen).
+    void SetPixelsPerInch(int ppi, DensitySource source = DensitySource::DesktopSettings) {
+        screen_.pixelsPerInch = ppi;
+        screen_.densitySource = source;
+    }
+    void SetWorkArea(Rect area) { screen_.workArea = area; }
     // The frame of every window, existing and new.
     void SetFrame(const FrameExtents& frame) { frame_ = frame; }
 

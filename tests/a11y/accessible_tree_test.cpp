@@ -56,6 +56,9 @@ struct Tree : AppFixture {
 
 TEST_F(Tree, VisibleWindowsAndTheirVisibleControlsInTabOrder) {
     auto& form = MakeForm(TestLayout());
+    EXPECT_FALSE(std::any_of(events.begin(), events.end(), [](const Event& e) {
+        return e.kind == Event::Kind::NameChanged;
+    })) << "a window being built tells no names: the caption comes before the accessible name";
     EXPECT_TRUE(tree.Children(kApplication).empty()) << "a hidden window is no child";
     form.Show();
     Run();
@@ -65,7 +68,8 @@ TEST_F(Tree, VisibleWindowsAndTheirVisibleControlsInTabOrder) {
     // The label first (no tab order); names without the accelerator marks
     // and the blanks around them; a layout's accessible name over the caption.
     EXPECT_EQ(NamesOf(window), (std::vector<std::string>{"A & B", "Alpha", "Beta", "", "Gamma in words", "Delta"}));
-    EXPECT_EQ(tree.Description(Child(window, "Gamma in words")), "Gamma");
+    EXPECT_EQ(tree.Description(Child(window, "Gamma in words")), "")
+        << "the caption the name corrects is not read out after it";
     EXPECT_EQ(tree.RoleOf(tree.Children(window)[3]), Role::Text);
     EXPECT_EQ(tree.Parent(Child(window, "Beta")), window);
     EXPECT_EQ(tree.IndexInParent(Child(window, "Beta")), 2);
@@ -150,17 +154,46 @@ TEST_F(Tree, ADisplaysNewTextIsAnnouncedAsTheOldRemovedAndTheNewInserted) {
     display->SetText("12");
     events.clear();
     display->SetText("3");
-    const Id id = tree.Children(tree.Children(kApplication)[0])[3];
+    const Id window = tree.Children(kApplication)[0];
+    const Id id = tree.Children(window)[3];
     EXPECT_EQ(tree.Text(id), "3");
-    ASSERT_GE(events.size(), 3u);
+    ASSERT_GE(events.size(), 4u);
     EXPECT_EQ(events[0].kind, Event::Kind::TextRemoved);
     EXPECT_EQ(events[0].text, "12");
     EXPECT_EQ(events[1].kind, Event::Kind::TextInserted);
     EXPECT_EQ(events[1].text, "3");
-    EXPECT_EQ(events[2].kind, Event::Kind::NameChanged);
+    // The news, with the object that has the focus, through which readers
+    // that speak only about it are told.
+    EXPECT_EQ(events[2].kind, Event::Kind::Announcement);
+    EXPECT_EQ(events[2].source, id);
+    EXPECT_EQ(events[2].text, "3");
+    EXPECT_EQ(events[2].child, Child(window, "Alpha"));
+    EXPECT_TRUE(tree.States(events[2].child).Has(State::Focused));
+    EXPECT_EQ(events[3].kind, Event::Kind::NameChanged);
     events.clear();
     display->SetText("3");
     EXPECT_TRUE(events.empty()) << "the same text again is no change";
+
+    form.Hide();
+    Run();
+    events.clear();
+    display->SetText("4");
+    EXPECT_FALSE(Saw(Event::Kind::Announcement, id)) << "a hidden window has no news";
+    EXPECT_TRUE(Saw(Event::Kind::TextInserted, id));
+}
+
+TEST_F(Tree, ActivationIsToldAgainForAListenerThatCameLater) {
+    auto& form = MakeForm(TestLayout());
+    form.Show();
+    Run();
+    const Id window = tree.Children(kApplication)[0];
+    events.clear();
+    tree.RepeatActivation();
+    ASSERT_EQ(events.size(), 3u);
+    EXPECT_EQ(events[0].kind, Event::Kind::WindowActivated);
+    EXPECT_EQ(events[0].source, window);
+    EXPECT_TRUE(Saw(Event::Kind::StateChanged, window, State::Active, true));
+    EXPECT_TRUE(Saw(Event::Kind::StateChanged, Child(window, "Alpha"), State::Focused, true));
 }
 
 TEST_F(Tree, AClickAskedForRunsOnTheNextIdleTurnAndOnlyWhileTheButtonCanBeClicked) {

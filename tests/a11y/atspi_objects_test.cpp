@@ -67,7 +67,11 @@ TEST_F(Objects, WrongCallsAreAnsweredWithTheirErrors) {
         std::string error;
     };
     const std::string root(kRootPath);
+    // The window's own number with a zero before it: one object, one path.
+    std::string zeroed = Window();
+    zeroed.insert(zeroed.rfind('/') + 1, "0");
     const std::vector<Case> cases{
+        {zeroed, "org.a11y.atspi.Accessible", "GetRole", {}, "org.freedesktop.DBus.Error.UnknownObject"},
         {"/org/a11y/atspi/accessible/4000",
          "org.a11y.atspi.Accessible",
          "GetRole",

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <optional>
 
 #include "platform/gfx/Geometry.h"
 #include "platform/gfx/PixelBuffer.h"
@@ -27,6 +28,33 @@ inline bool WritePpm(const platform::PixelBuffer& pixels, platform::Rect area, c
 
 inline bool WritePpm(const platform::PixelBuffer& pixels, const char* path) {
     return WritePpm(pixels, pixels.Bounds(), path);
+}
+
+// A binary PPM of 8-bit samples, as ImageMagick writes a screen grab; none
+// when the file is not one.
+inline std::optional<platform::PixelBuffer> ReadPpm(const char* path) {
+    std::FILE* f = std::fopen(path, "rb");
+    if (!f) return std::nullopt;
+    int width = 0, height = 0, maxValue = 0;
+    std::optional<platform::PixelBuffer> pixels;
+    // The header: "P6", the sizes and the largest sample, one white-space
+    // character before the samples.
+    if (std::fscanf(f, "P6 %d %d %d", &width, &height, &maxValue) == 3 && maxValue == 255 && width > 0 && height > 0 &&
+        width <= 1 << 15 && height <= 1 << 15 && std::fgetc(f) != EOF) {
+        platform::PixelBuffer p(width, height);
+        bool whole = true;
+        for (int y = 0; whole && y < height; ++y) {
+            for (int x = 0; whole && x < width; ++x) {
+                unsigned char rgb[3];
+                whole = std::fread(rgb, 1, 3, f) == 3;
+                p.Data()[std::size_t(y) * std::size_t(width) + std::size_t(x)] =
+                    (std::uint32_t(rgb[0]) << 16) | (std::uint32_t(rgb[1]) << 8) | rgb[2];
+            }
+        }
+        if (whole) pixels = std::move(p);
+    }
+    std::fclose(f);
+    return pixels;
 }
 
 }  // namespace e2e

@@ -140,3 +140,35 @@ try_rows() {
         esac
     done
 }
+
+# frame_of WINDOW: the window manager's frame around it, "left right top
+# bottom" (_NET_FRAME_EXTENTS' order).
+frame_of() { xprop -id "$1" _NET_FRAME_EXTENTS | sed -n 's/.*= *//p' | tr -d ,; }
+
+# outer_rect WINDOW: the window with its frame on the screen, "left top
+# right bottom" (right and bottom one past the last pixel).
+outer_rect() {
+    set -- $(outer_at "$1") $(client_size "$1") $(frame_of "$1")
+    echo "$1 $2 $(($1 + $5 + $3 + $6)) $(($2 + $7 + $4 + $8))"
+}
+
+# work_area: where windows should be, "left top right bottom": the window
+# manager's work area of the current desktop, or the whole screen.
+work_area() {
+    set -- $(xprop -root _NET_CURRENT_DESKTOP 2>/dev/null | sed -n 's/.*= *//p') 0
+    XS_DESKTOP=$1
+    set -- $(xprop -root _NET_WORKAREA 2>/dev/null | sed -n 's/.*= *//p' | tr -d ,)
+    if [ $# -ge $((4 * XS_DESKTOP + 4)) ]; then
+        shift $((4 * XS_DESKTOP))
+        echo "$1 $2 $(($1 + $3)) $(($2 + $4))"
+    else
+        xdpyinfo | sed -n 's/^ *dimensions: *\([0-9]*\)x\([0-9]*\) pixels.*/0 0 \1 \2/p'
+    fi
+}
+
+# wholly_in_work_area WINDOW WHAT: the window, frame and all, is in the work area.
+wholly_in_work_area() {
+    set -- "$1" "$2" $(outer_rect "$1") $(work_area)
+    [ "$3" -ge "$7" ] && [ "$4" -ge "$8" ] && [ "$5" -le "$9" ] && [ "$6" -le "${10}" ] ||
+        fail "$2 is at $3,$4 to $5,$6, not wholly in the work area $7,$8 to $9,${10}"
+}

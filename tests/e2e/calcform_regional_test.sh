@@ -2,7 +2,8 @@
 # The decimal symbol follows the user's regional settings while the program
 # runs: the per-user locale.conf set to a locale with a decimal comma makes
 # results come out with a comma, and set back, with a point again; no
-# restart.  (The point key always types "."; only the conversions follow.)
+# restart.  (The point key types the symbol of the moment too, so that a
+# fraction typed is one the conversions read.)
 # Usage: calcform_regional_test.sh <calcform> <e2e-calcform-render>
 # LOCPATH names a folder holding the de_DE.UTF-8 locale.
 set -eu

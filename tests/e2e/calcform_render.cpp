@@ -1,8 +1,13 @@
 // What the program's windows look like, painted on the headless host with
-// the screen the end-to-end tests run on (1024 x 768, 96 pixels per inch),
-// so that a test can hold a grab of the real window against it.  The texts
-// to show are the test's own expectations, put straight into the displays,
-// so a fault in the calculator cannot hide by appearing on both sides.
+// the screen the end-to-end tests run on (1024 x 768, 96 pixels per inch,
+// unless the options say otherwise), so that a test can hold a grab of the
+// real window against it.  The texts to show are the test's own
+// expectations, put straight into the displays, so a fault in the calculator
+// cannot hide by appearing on both sides.
+//
+//   Options, before the mode: --screen WIDTHxHEIGHT, --ppi N, --frame
+//   LEFT,TOP,RIGHT,BOTTOM (the window manager's frame, which the calculator
+//   fits on the screen with), --title-bar HEIGHT,ROOM (the host's title bars).
 //
 //   e2e-calcform-render --windows DIR
 //       DIR/main.ppm: the main window as it first appears;
@@ -35,12 +40,20 @@ namespace {
 constexpr int kExitFailure = 1;
 constexpr int kExitUsage = 2;
 
+// The screen and frame the real windows are on.
+struct Session {
+    ScreenInfo screen{1024, 768, 96};
+    FrameExtents frame;
+};
+Session gSession;
+
 // The program's start, on a host with the test screen, up to the shown main window.
 class HeadlessProgram {
 public:
     HeadlessProgram() {
         calcwindow::StartUpCalculator();
-        host_.SetScreen({1024, 768, 96});
+        host_.SetScreen(gSession.screen);
+        host_.SetFrame(gSession.frame);
         app_.SetTitle(app::kTitle);
         main_ = &app_.CreateForm<mainwindow::TForm1>();
         main_->Show();
@@ -133,8 +146,34 @@ bool RenderErrorBox(const char* text, const char* path) {
 
 }  // namespace
 
+// The options before the mode; false on one that is not understood.
+bool ReadOptions(int& argc, char**& argv) {
+    while (argc > 2 && std::string_view(argv[1]).starts_with("--") && std::strchr("0123456789", argv[2][0])) {
+        const std::string_view option = argv[1];
+        const char* value = argv[2];
+        int a = 0, b = 0, c = 0, d = 0;
+        if (option == "--screen" && std::sscanf(value, "%dx%d", &a, &b) == 2) {
+            gSession.screen.width = a;
+            gSession.screen.height = b;
+        } else if (option == "--ppi" && std::sscanf(value, "%d", &a) == 1) {
+            gSession.screen.pixelsPerInch = a;
+        } else if (option == "--frame" && std::sscanf(value, "%d,%d,%d,%d", &a, &b, &c, &d) == 4) {
+            gSession.frame = {a, b, c, d};
+        } else if (option == "--title-bar" && std::sscanf(value, "%d,%d", &a, &b) == 2) {
+            gSession.screen.titleBar = {a, b};
+        } else {
+            return false;
+        }
+        argv[2] = argv[0];
+        argv += 2;
+        argc -= 2;
+    }
+    return true;
+}
+
 int main(int argc, char** argv) {
-    const std::string_view mode = argc > 1 ? argv[1] : "";
+    const bool options = ReadOptions(argc, argv);
+    const std::string_view mode = options && argc > 1 ? argv[1] : "";
     bool done = false;
     if (mode == "--windows" && argc == 3) {
         done = RenderWindows(argv[2]);
@@ -144,7 +183,8 @@ int main(int argc, char** argv) {
         done = RenderErrorBox(argv[2], argv[3]);
     } else {
         std::fprintf(stderr,
-                     "usage: %s --windows DIR | --display main|calculator TEXT FILE.ppm | --error-box TEXT FILE.ppm\n",
+                     "usage: %s [--screen WxH] [--ppi N] [--frame L,T,R,B] [--title-bar HEIGHT,ROOM]\n"
+                     "       --windows DIR | --display main|calculator TEXT FILE.ppm | --error-box TEXT FILE.ppm\n",
                      argv[0]);
         return kExitUsage;
     }

@@ -31,7 +31,7 @@ mkdir -p "$XDG_CONFIG_HOME"
 launch "$log" "$probe"
 probe_pid=$XS_PID
 main=$(window_of probe-main) || fail "the main window never appeared"
-expect_line "$log" "^screen 1024 768 96$" "screen size, and a failed density reading counted as 96:"
+expect_line "$log" "^screen 1024 768 96$" "screen size, and the server's density:"
 expect_line "$log" "^activate 1 1$" "the main window activated:"
 # The task list shows the application's name, the title bar the window's own.
 xprop -id "$main" WM_NAME | grep -q '= "probe-main"$' || fail "WM_NAME: $(xprop -id "$main" WM_NAME)"

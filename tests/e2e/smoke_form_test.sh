@@ -1,5 +1,5 @@
 #!/bin/sh
-# A form on the platform in a real window under openbox: its first frame on
+# A form on the platform in a real window under a window manager: its first frame on
 # screen is, pixel for pixel, what the headless host paints; it carries the
 # application's icon; Tab, Enter, Escape, accelerator letters, a mouse click
 # and Space click the buttons a user expects; a failing handler's error box
@@ -70,9 +70,12 @@ EOF
 
 # Pressed on a button, dragged off the window and released there: no click,
 # and the release still reaches the form, which gives the mouse back (while a
-# button holds the mouse, accelerator letters do nothing).
+# button holds the mouse, accelerator letters do nothing).  At a hand's pace:
+# a window manager that takes the press first (icewm raises on it) can lose
+# a release that follows within the same moment.
 mark_log "$log"
-xdotool mousemove --window "$window" $gamma_x $gamma_y mousedown 1 mousemove 900 700 mouseup 1
+xdotool mousemove --window "$window" $gamma_x $gamma_y sleep 0.1 mousedown 1 sleep 0.1 mousemove 900 700 sleep 0.1 \
+    mouseup 1
 sleep 0.3
 [ "$(since_mark "$log" | grep -c '^click' || true)" -eq 0 ] || fail "a release off the button clicked it"
 xdotool key --clearmodifiers a

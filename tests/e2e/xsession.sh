@@ -1,5 +1,6 @@
 # Sourced by the end-to-end tests: a virtual X server on a display nobody
-# else uses, openbox on it, and helpers to wait for what a program prints.
+# else uses, a window manager on it (openbox, or CALCFORM_WM), and helpers
+# to wait for what a program prints.
 # Everything started here, and every program registered with track_pid, is
 # killed when the test ends, however it ends.
 
@@ -38,21 +39,78 @@ wait_until() {
     eval "$*"
 }
 
-# start_x_session [--no-wm]: the server, and openbox unless told otherwise.
+# The window manager the session runs: CALCFORM_WM, openbox unless it names
+# icewm or metacity.
+XS_WM="${CALCFORM_WM:-openbox}"
+case $XS_WM in
+openbox | icewm | metacity) ;;
+*) echo "FAIL: CALCFORM_WM=$XS_WM: the tests run under openbox, icewm or metacity" >&2; exit 1 ;;
+esac
+
+# start_x_session [--no-wm]: the server, and the window manager unless told
+# otherwise.  XS_SCREEN (WIDTHxHEIGHTxDEPTH, 1024x768x24 unless set) and
+# XS_SERVER_ARGS shape the server; without them its resolution is 96 pixels
+# per inch, as a desktop's X server has it (Xvfb's own is 100), which is the
+# density programs take when the desktop sets none.
 start_x_session() {
     # Xvfb picks a free display itself and writes its number once it accepts
     # clients, so parallel tests never race for one.
-    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$XS_DIR/display" 2>"$XS_DIR/xvfb.log" &
+    # shellcheck disable=SC2086
+    Xvfb -displayfd 3 -screen 0 "${XS_SCREEN:-1024x768x24}" ${XS_SERVER_ARGS:--dpi 96} -nolisten tcp \
+        3>"$XS_DIR/display" 2>"$XS_DIR/xvfb.log" &
     track_pid $!
     wait_until 100 '[ -s "$XS_DIR/display" ]' || fail "Xvfb did not start: $(cat "$XS_DIR/xvfb.log")"
     DISPLAY=":$(cat "$XS_DIR/display")"
     export DISPLAY
     unset WAYLAND_DISPLAY
     [ "${1:-}" = "--no-wm" ] && return 0
-    openbox --sm-disable >"$XS_DIR/openbox.log" 2>&1 &
+    start_window_manager
+}
+
+# start_window_manager: XS_WM on the session's display, with a home of the
+# test's own so that no user's settings reach it; waits until it manages.
+start_window_manager() {
+    mkdir -p "$XS_DIR/wm-home"
+    case $XS_WM in
+    openbox) HOME="$XS_DIR/wm-home" openbox --sm-disable >"$XS_DIR/wm.log" 2>&1 & ;;
+    # The task bar stays: a panel that takes part of the screen is what the
+    # work area is for.
+    # Shift+Escape is a key the tests type at the program: no window menu on it.
+    icewm) mkdir -p "$XS_DIR/wm-home/.icewm"
+        echo 'KeySysWinMenu=""' >"$XS_DIR/wm-home/.icewm/preferences"
+        HOME="$XS_DIR/wm-home" icewm >"$XS_DIR/wm.log" 2>&1 & ;;
+    # Its settings come from GSettings, kept in memory here.
+    metacity) HOME="$XS_DIR/wm-home" GSETTINGS_BACKEND=memory metacity --sm-disable --no-composite \
+        >"$XS_DIR/wm.log" 2>&1 & ;;
+    esac
     track_pid $!
     wait_until 100 'xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"' ||
-        fail "openbox did not start: $(cat "$XS_DIR/openbox.log")"
+        fail "$XS_WM did not start: $(cat "$XS_DIR/wm.log")"
+}
+
+# start_weston WIDTH HEIGHT [SCALE]: a Wayland compositor (weston) nested in
+# the running X server, its output a window there at the top left (WIDTH x
+# HEIGHT of its units, SCALE pixels a unit, 1 unless given), keys and the
+# mouse on the X server reaching its windows.  Its socket in WAYLAND_SOCKET,
+# its runtime folder (mode 0700, as a session's is) in WAYLAND_RUNTIME: a
+# client needs both, and nothing of the X server.  No panel, no screen lock.
+# The X screen must be larger: weston takes the pointer (and with it, as
+# there is no window manager, the keyboard) only when it enters its window,
+# and draws it where it last was, so it waits at the output's bottom-right
+# corner, out of the way of the windows.
+start_weston() {
+    WAYLAND_RUNTIME="$XS_DIR/wayland-runtime"
+    WAYLAND_SOCKET=calcform-test
+    set -- "$1" "$2" "${3:-1}"
+    WAYLAND_CORNER="$(($1 * $3 - 1)) $(($2 * $3 - 1))"
+    mkdir -m 0700 "$WAYLAND_RUNTIME"
+    printf '[core]\nidle-time=0\n[shell]\npanel-position=none\nlocking=false\n' >"$XS_DIR/weston.ini"
+    XDG_RUNTIME_DIR="$WAYLAND_RUNTIME" weston --backend=x11-backend.so --use-pixman --socket="$WAYLAND_SOCKET" \
+        --width="$1" --height="$2" --scale="$3" --config="$XS_DIR/weston.ini" >"$XS_DIR/weston.log" 2>&1 &
+    track_pid $!
+    wait_until 100 '[ -S "$WAYLAND_RUNTIME/$WAYLAND_SOCKET" ] && xdotool search --onlyvisible --class weston >/dev/null 2>&1' ||
+        fail "weston did not start: $(cat "$XS_DIR/weston.log")"
+    xdotool mousemove $(($1 * $3 + 8)) $(($2 * $3 + 8)) sleep 0.1 mousemove $WAYLAND_CORNER
 }
 
 # launch LOG PROGRAM [ARG...]: starts the program in the background with its
@@ -108,11 +166,17 @@ outer_at() {
     echo "$1 $2 $3" | awk '{ print $1 - $3, $2 - $4 }'
 }
 
-# click_close_box WINDOW: a click on the close box, which openbox puts at the
-# right end of the title bar, 8 pixels in from the frame's right edge.
+# click_close_box WINDOW: a click on the middle of the close box at the
+# right end of the title bar, where the window manager draws it: so many
+# pixels in from the frame's right edge and down from its top.
 click_close_box() {
     set -- $(outer_at "$1") $(client_size "$1") $(xprop -id "$1" _NET_FRAME_EXTENTS | sed -n 's/.*= *//p' | tr -d ,)
-    xdotool mousemove $(($1 + $5 + $3 + $6 - 8)) $(($2 + $7 / 2)) click 1
+    case $XS_WM in
+    openbox) set -- "$@" 8 $(($7 / 2)) ;;
+    icewm) set -- "$@" 17 15 ;;
+    metacity) set -- "$@" 23 23 ;;
+    esac
+    xdotool mousemove $(($1 + $5 + $3 + $6 - $9)) $(($2 + ${10})) click 1
 }
 
 # client_size WINDOW: the size of its client area, "width height".

@@ -18,6 +18,9 @@ here="$(cd "$(dirname "$0")" && pwd)"
 arch="$(dpkg --print-architecture)"
 deb="$XS_DIR/out/calcform_${version}_${arch}.deb"
 [ -f "$deb" ] || fail "no $deb: $(ls "$XS_DIR/out")"
+# The README's install line names the file as scripts/package.sh leaves it.
+grep -qF "sudo apt install ./build-deb/$(basename "$deb")" "$here/../../README.md" ||
+    fail "the README does not install ./build-deb/$(basename "$deb")"
 
 # The files: what an install puts under /usr, the manual compressed, and the
 # copyright and changelog Debian wants.
@@ -40,13 +43,19 @@ Version|$version
 Architecture|$arch
 Section|utils
 TABLE
-# The libraries dpkg-shlibdeps found, and the faces the program maps its
-# fonts to.
+# The libraries dpkg-shlibdeps found, the faces the program maps its fonts
+# to, and the plugin that draws its title bars on Wayland.
 depends=$(dpkg-deb -f "$deb" Depends | tr ',' '\n' | sed 's/^ *//; s/ .*//')
 for want in libc6 libsdl2-2.0-0 libfreetype6 libfontconfig1 \
-            fonts-dseg fonts-open-sans fonts-dejavu-core fonts-dejavu-extra; do
+            fonts-dseg fonts-open-sans fonts-dejavu-core fonts-dejavu-extra libdecor-0-plugin-1-cairo; do
     echo "$depends" | grep -qx -- "$want" || fail "the package does not depend on $want: $(dpkg-deb -f "$deb" Depends)"
 done
+# The D-Bus library, opened only when a screen reader runs: recommended, and
+# never linked (which would make it a dependency and load it at every start).
+recommends=$(dpkg-deb -f "$deb" Recommends | tr ',' '\n' | sed 's/^ *//; s/ .*//')
+echo "$recommends" | grep -qx libdbus-1-3 ||
+    fail "the package does not recommend libdbus-1-3: '$(dpkg-deb -f "$deb" Recommends)'"
+echo "$depends" | grep -qx libdbus-1-3 && fail "the package depends on libdbus-1-3: the program links it"
 
 # Errors fail; what else lintian says is shown.
 lintian --fail-on error --tag-display-limit 0 "$deb" >"$XS_DIR/lintian.log" 2>&1 || {

@@ -12,6 +12,7 @@ installed_files() {
         for size in 16 22 24 32 64 128 256; do
             echo "share/icons/hicolor/${size}x${size}/apps/$app_id.png"
         done
+        echo "share/icons/hicolor/scalable/apps/$app_id.svg"
     } | LC_ALL=C sort
 }
 

@@ -9,6 +9,7 @@
 #include "platform/Button.h"
 #include "platform/ErrorReport.h"
 #include "platform/MessageBoxForm.h"
+#include "platform/gfx/Scaling.h"
 
 using namespace platform;
 using testsupport::AppFixture;
@@ -60,6 +61,52 @@ TEST(MessageBox, LongCaptionWidensTheBox) {
     auto& box = rig.app.Create<MessageBoxForm>(caption, "Short.", kNoWindow);
     EXPECT_GE(box.ClientSize().width, 40 * 6 + 100);
     EXPECT_EQ(box.Controls()[0]->Bounds().left, (box.ClientSize().width - 75) / 2) << "OK stays in the middle";
+}
+
+// libdecor writes the caption centred, larger, between no buttons on the
+// left and three on the right: the box is as wide as the host's title bar
+// needs, so that the caption is not cut there either.
+TEST(MessageBox, WideEnoughForTheHostsTitleBar) {
+    ScreenInfo screen{1024, 768, 96};
+    screen.titleBar = {19, 200};
+    AppRig rig(screen, {0, 0, 0, 0}, nullptr);
+    const std::string caption = "Calculator form by QAV Software";
+    auto& box = rig.app.Create<MessageBoxForm>(caption, "Short.", kNoWindow);
+    const int captionWidth = rig.app.Fonts().Open(Font{"MS Sans Serif", 19, true}.Request())->TextWidth(caption);
+    EXPECT_GE(box.ClientSize().width, captionWidth + 200);
+}
+
+// Under a density other than 96 the box was measured in the classic font and
+// painted in the scaled one, which cut its text at the right edge ("'ERROR'
+// is not a valid float").  Now it is measured in the font it is painted in,
+// and everything in it scales with that font.
+TEST(MessageBox, AtEveryDensityTheTextIsWholeInTheFontItIsPaintedIn) {
+    const std::string text = "'ERROR' is not a valid floating point value.";
+    for (const int ppi : {96, 120, 144, 192}) {
+        SCOPED_TRACE(ppi);
+        AppRig rig({1920, 1080, ppi}, {3, 22, 3, 3}, nullptr);
+        auto& box = rig.app.Create<MessageBoxForm>("Calculator form by QAV Software", text, kNoWindow);
+        box.Show();
+        rig.app.ProcessMessages();
+        EXPECT_EQ(box.GetFont().height, MulDiv(11, ppi, 96));
+        const Rect ok = box.FindControl("OK")->Bounds();
+        EXPECT_EQ(ok.width, MulDiv(75, ppi, 96));
+        EXPECT_EQ(ok.height, MulDiv(23, ppi, 96));
+        const HeadlessHost::WindowState* w = rig.host.Window(box.Handle());
+        ASSERT_TRUE(w && w->presented);
+        const PixelBuffer& p = *w->presented;
+        // The text's last dark pixel, above the button, leaves the right margin
+        // free (the icon is red, dark red, grey and white, the face light grey).
+        const auto dark = [](std::uint32_t xrgb) {
+            return ((xrgb >> 16) & 0xff) < 80 && ((xrgb >> 8) & 0xff) < 80 && (xrgb & 0xff) < 80;
+        };
+        int right = -1;
+        for (int y = 0; y < ok.top; ++y)
+            for (int x = 0; x < p.Width(); ++x)
+                if (dark(p.At(x, y))) right = std::max(right, x);
+        EXPECT_GT(right, p.Width() / 2) << "the text is painted";
+        EXPECT_LT(right, p.Width() - MulDiv(12, ppi, 96)) << "the text is cut at the right edge";
+    }
 }
 
 TEST(MessageBox, LaysOutIconTextAndOneButton) {

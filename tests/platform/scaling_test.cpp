@@ -88,5 +88,30 @@ TEST(ScaleRect, EdgesBeyondIntRangeDoNotOverflow) {
     EXPECT_GE(r.width, 0);
 }
 
+TEST(FitRatio, TheWantedRatioUnlessTheRoomIsSmaller) {
+    const Size client{140, 289};
+    const Size frame{6, 25};
+    const struct {
+        const char* what;
+        Ratio wanted;
+        Size room;
+        Ratio expected;
+    } cases[] = {
+        {"room enough", {1280, 640}, {1280, 1024 - 75}, {1280, 640}},
+        {"too low: the height decides", {2560, 640}, {2560 - 288, 1080 - 75}, {1080 - 75 - 25, 289}},
+        {"too narrow: the width decides", {2560, 640}, {300, 4000}, {300 - 6, 140}},
+        {"shrinking is a ratio too", {512, 640}, {200, 200}, {200 - 25, 289}},
+        {"no room beside the frame", {2, 1}, {4, 20}, {1, 289}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(FitRatio(c.wanted, client, frame, c.room), c.expected) << c.what;
+}
+
+TEST(RoomFrom, ToTheAreasEdgesFromWhereTheWindowStarts) {
+    const Rect area{0, 32, 1920, 1048};
+    EXPECT_EQ(RoomFrom({288, 75}, area), (Size{1920 - 288, 1080 - 75}));
+    EXPECT_EQ(RoomFrom({288, 10}, area), (Size{1920 - 288, 1048})) << "above the area: the window manager moves it in";
+    EXPECT_EQ(RoomFrom({2000, 2000}, area), (Size{1920, 1048})) << "beyond the area";
+}
+
 }  // namespace
 }  // namespace platform

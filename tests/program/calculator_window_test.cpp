@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "ProgramRig.h"
+#include "platform/MessageBoxForm.h"
 #include "tests/platform/support/AppFixture.h"
 
 namespace program_test {
@@ -77,6 +78,52 @@ TEST(CalculatorScaling, WindowScaledOnceFitsOnWideScreens) {
         EXPECT_EQ(calc.ClientSize().width, platform::MulDiv(140, screen.width, 640));
         EXPECT_EQ(calc.ClientSize().height, platform::MulDiv(289, screen.width, 640));
         EXPECT_LE(calc.Position().y + calc.OuterHeight(), screen.height);
+    }
+}
+
+// Scaled by the width alone, the calculator's bottom rows were below the
+// edge of wide screens (560 x 1156 on 2560 x 1080) and of dense ones; now
+// every window of the program is wholly in the work area, while on the
+// screens the design had in mind nothing changes.
+TEST(CalculatorScaling, EveryWindowIsWhollyInTheWorkAreaOfEveryScreen) {
+    const struct {
+        const char* name;
+        platform::ScreenInfo screen;
+        bool widthRatioFits;  // scaled by W/640 alone, as before
+    } cases[] = {
+        {"640 x 480", {640, 480, 96}, true},
+        {"800 x 600", {800, 600, 96}, true},
+        {"1280 x 1024", {1280, 1024, 96}, true},
+        {"1920 x 1080", {1920, 1080, 96}, true},
+        {"2560 x 1080", {2560, 1080, 96}, false},
+        {"3440 x 1440", {3440, 1440, 96}, false},
+        {"2560 x 1600 at 200 %", {2560, 1600, 192}, false},
+        {"1366 x 768 over a 64-pixel panel", {1366, 768, 96, {0, 0, 1366, 704}}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ProgramRig rig(c.screen);
+        const Rect area = rig.app.Screen().WorkArea();
+        const auto wholly = [&area](const platform::Form& f, const char* what) {
+            const platform::Point at = f.Position();
+            EXPECT_GE(at.x, area.left) << what;
+            EXPECT_GE(at.y, area.top) << what;
+            EXPECT_LE(at.x + f.OuterWidth(), area.Right()) << what;
+            EXPECT_LE(at.y + f.OuterHeight(), area.Bottom()) << what;
+        };
+        wholly(*rig.main, "the main window");
+        TCalculator& calc = rig.OpenUse();
+        wholly(calc, "the calculator");
+        EXPECT_LE(calc.Enter->Bounds().Bottom(), calc.ClientSize().height) << "Enter within the client area";
+        if (c.widthRatioFits) {
+            EXPECT_EQ(calc.ClientSize().width, platform::MulDiv(140, c.screen.width, 640));
+            EXPECT_EQ(calc.ClientSize().height, platform::MulDiv(289, c.screen.width, 640));
+        } else {
+            EXPECT_EQ(calc.Position().y + calc.OuterHeight(), area.Bottom()) << "no smaller than the room asks";
+        }
+        auto& box = rig.app.Create<platform::MessageBoxForm>(
+            app::kTitle, "'ERROR' is not a valid floating point value.", rig.main->Handle());
+        wholly(box, "the error box");
     }
 }
 

@@ -10,20 +10,24 @@
 #include <array>
 #include <atomic>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cerrno>
 #include <cstring>
 #include <limits>
 #include <optional>
 #include <unordered_map>
+#include <vector>
 
 #include "numbers/Exception.h"
 #include "platform/RegionalSettings.h"
 #include "platform/host/fonts/FontEngineLoader.h"
 #include "platform/host/posix/FileChangeWatcher.h"
 #include "platform/host/posix/SessionSignals.h"
+#include "platform/host/sdl/DesktopScreen.h"
 #include "platform/host/sdl/SdlKeyMap.h"
 #include "platform/host/sdl/SdlSelections.h"
+#include "platform/host/sdl/WaylandSurfaces.h"
 #include "platform/host/sdl/X11KeyInput.h"
 #include "platform/host/sdl/X11WindowHints.h"
 
@@ -42,7 +46,9 @@ constexpr int kMaxEventsPerPump = 256;
 struct HostWindow {
     SDL_Window* sdl = nullptr;
     WindowRole role = WindowRole::Owned;
-    bool shown = false;  // shown by us; the window manager may still be mapping it
+    WindowHandle owner = kNoWindow;  // the window it stays above
+    Point outerPosition;             // where its frame was last put
+    bool shown = false;              // shown by us; the window manager may still be mapping it
     // The server's copy of the pixels is lost (just mapped, exposed, resized),
     // so the next present sends all of them rather than what changed.
     bool wholeFrameDue = true;
@@ -151,6 +157,24 @@ struct SdlHost::State {
     std::optional<x11::KeyEvent> nextKey;
     int wakeFd = -1;
     std::unique_ptr<SdlSelections> selections;
+    // The screen's size, density and work area, read between messages.
+    std::unique_ptr<DesktopScreen> screen;
+    // On Wayland: the windows' pixels, which SDL has no surface for.
+    std::unique_ptr<WaylandSurfaces> wayland;
+    // The program's name in messages, and why a window could not be drawn:
+    // the program ends with code 1 at the next turn of the loop.
+    std::string appName;
+    std::string cannotDraw;
+    bool cannotDrawPosted = false;
+    // Wayland: windows of forms since destroyed, hidden, for new forms.
+    struct Spare {
+        SDL_Window* sdl;
+        bool resizable;
+    };
+    std::vector<Spare> spares;
+    // X11: the server time of the user's last input in a window since hidden
+    // or destroyed, which activation requests must not be older than.
+    unsigned long lastUserTime = 0;
 
     ~State() {
         // The threads push SDL events: they end before SDL does.
@@ -161,6 +185,10 @@ struct SdlHost::State {
         if (wakeFd >= 0) close(wakeFd);
         for (auto& [handle, w] : windows) SDL_DestroyWindow(w.sdl);
         windows.clear();
+        for (const Spare& w : spares) SDL_DestroyWindow(w.sdl);
+        spares.clear();
+        // Its buffers may be on screen until the windows are gone; its queue is on SDL's display.
+        wayland.reset();
         // The font engine goes before SDL, as it came after it.
         fonts.reset();
         if (sdlStarted) SDL_Quit();
@@ -197,6 +225,17 @@ struct SdlHost::State {
     }
     int TakeAnnouncements(MessageQueue& queue);
     int PostSelectionAnswers(MessageQueue& queue);
+    // Wayland: the compositor's units against the program's pixels.
+    double PixelsPerUnit(const HostWindow& w) const;
+    Size ToUnits(Size pixels) const;
+    void PresentOnWayland(WindowHandle handle, HostWindow& w, const PixelBuffer& pixels);
+    void StayAboveOwner(const HostWindow& w);
+    void CannotDraw(WindowHandle handle, const std::string& why);
+    void ApplyDecorations();
+    void NoteUserTime(const HostWindow& w);
+    SDL_Window* TakeSpare(bool resizable, const std::string& title, Size units);
+    bool KeepAsSpare(const HostWindow& w);
+    void RequestActivation(const HostWindow& w);
     int TranslateEvent(const SDL_Event& e, MessageQueue& queue);
     int TranslateKey(const SDL_KeyboardEvent& k, MessageQueue& queue);
     int PostKey(WindowHandle target, bool down, std::uint32_t vk, std::uint8_t ch, std::uint8_t modifiers,
@@ -221,6 +260,13 @@ int SdlHost::State::TakeAnnouncements(MessageQueue& queue) {
     }
     if (signals && signals->TakeRequest()) {
         queue.Post(MakeMessage(kNoWindow, WM_ENDSESSION, SDL_GetTicks()));
+        ++posted;
+    }
+    if (!cannotDraw.empty() && !cannotDrawPosted) {
+        Message quit = MakeMessage(kNoWindow, WM_QUIT, SDL_GetTicks());
+        quit.wParam = 1;
+        queue.Post(quit);
+        cannotDrawPosted = true;
         ++posted;
     }
     return posted + PostSelectionAnswers(queue);
@@ -363,6 +409,9 @@ void SdlHost::State::TakeOwnKeys(SDL_Window* window, WindowHandle handle) {
 int SdlHost::State::TranslateOwnKey(const x11::KeyEvent& k, MessageQueue& queue) {
     const auto it = byXWindow.find(k.window);
     if (it == byXWindow.end()) return 0;
+    // The user's last input, for the activations it leads to (SDL would have
+    // learnt it from the key).
+    if (k.down) lastUserTime = std::max(lastUserTime, k.time);
     return PostKey(it->second, k.down, k.virtualKey, k.character, k.modifiers, k.repeat, (k.modifiers & kModAlt) != 0,
                    SDL_GetTicks(), queue);
 }
@@ -425,6 +474,11 @@ int SdlHost::State::TranslateMouse(Uint32 windowId, std::uint32_t code, int x, i
     int wy = 0;
     SDL_GetWindowPosition(w->sdl, &wx, &wy);
     cursor = {wx + x, wy + y};
+    // In the compositor's units on a scaled Wayland output; the form's are pixels.
+    if (const double scale = PixelsPerUnit(*w); scale != 1.0) {
+        x = int(std::floor(x * scale));
+        y = int(std::floor(y * scale));
+    }
     Message m = MakeMessage(target, code, time);
     m.wParam = MouseKeysOf(leftHeld);
     m.lParam = MakePointParam(x, y);
@@ -482,7 +536,7 @@ int SdlHost::State::TranslateWindowEvent(const SDL_WindowEvent& e, MessageQueue&
     }
 }
 
-std::unique_ptr<SdlHost> SdlHost::Create(std::string_view appName, std::string& error) {
+std::unique_ptr<SdlHost> SdlHost::Create(std::string_view appName, std::string& error, std::string_view desktopEntry) {
     if (gHostAlive) {
         error = "the windowing system is already open in this process";
         return nullptr;
@@ -499,6 +553,9 @@ std::unique_ptr<SdlHost> SdlHost::Create(std::string_view appName, std::string& 
     // SDL 2.26 takes the X11 class name only from the environment.
     const std::string name(appName);
     setenv("SDL_VIDEO_X11_WMCLASS", name.c_str(), 1);
+    // A Wayland shell finds the program's name and icon by its app id, the
+    // desktop entry's name.
+    setenv("SDL_VIDEO_WAYLAND_WMCLASS", desktopEntry.empty() ? name.c_str() : std::string(desktopEntry).c_str(), 1);
     // SDL would catch SIGINT and SIGTERM only; SessionSignals takes all three the same way.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
 
@@ -535,6 +592,8 @@ std::unique_ptr<SdlHost> SdlHost::Create(std::string_view appName, std::string& 
     if (SDL_Init(SDL_INIT_VIDEO) != 0) return noDisplay(SDL_GetError());
     state->sdlStarted = true;
     if (const std::string why = WhyNoDisplay(); !why.empty()) return noDisplay(why);
+    state->appName = name;
+    state->screen = std::make_unique<DesktopScreen>();
     SDL_StartTextInput();
     state->selections = std::make_unique<SdlSelections>([raw] { raw->Wake(); });
     int x = 0;
@@ -550,18 +609,7 @@ SdlHost::SdlHost(std::unique_ptr<State> state) : state_(std::move(state)) {}
 
 SdlHost::~SdlHost() = default;
 
-ScreenInfo SdlHost::Screen() const {
-    ScreenInfo info;
-    SDL_Rect bounds;
-    if (SDL_GetDisplayBounds(0, &bounds) == 0) {
-        info.width = bounds.w;
-        info.height = bounds.h;
-    }
-    float dpi = 0;
-    // Virtual servers report no physical size, hence no density: count it as 96.
-    if (SDL_GetDisplayDPI(0, nullptr, &dpi, nullptr) == 0 && dpi >= 1.0f) info.pixelsPerInch = int(std::lround(dpi));
-    return info;
-}
+ScreenInfo SdlHost::Screen() const { return state_->screen->Current(); }
 
 FontEngine& SdlHost::Fonts() { return *state_->fonts; }
 
@@ -572,14 +620,21 @@ void SdlHost::CreateWindow(WindowHandle w, const HostWindowOptions& options) {
     Uint32 flags = SDL_WINDOW_HIDDEN;
     if (resizable) flags |= SDL_WINDOW_RESIZABLE;
     if (options.role != WindowRole::Main) flags |= SDL_WINDOW_SKIP_TASKBAR;
+    // On Wayland the window is made in the compositor's units, its pixels at the full density.
+    if (s.screen->Wayland()) flags |= SDL_WINDOW_ALLOW_HIGHDPI;
+    const Size units = s.ToUnits(options.clientSize);
     // A hidden window's position is where its frame goes, under the window
     // managers tried; the client area lands inside it.
-    SDL_Window* win =
-        SDL_CreateWindow(options.title.c_str(), options.outerPosition.x, options.outerPosition.y,
-                         std::max(1, options.clientSize.width), std::max(1, options.clientSize.height), flags);
+    SDL_Window* win = s.TakeSpare(resizable, options.title, units);
+    if (!win)
+        win = SDL_CreateWindow(options.title.c_str(), options.outerPosition.x, options.outerPosition.y, units.width,
+                               units.height, flags);
     if (!win) throw numbers::Exception(std::string("cannot create a window: ") + SDL_GetError());
 
-    s.windows[w] = HostWindow{win, options.role, false};
+    HostWindow& made = s.windows[w];
+    made.sdl = win;
+    made.role = options.role;
+    made.outerPosition = options.outerPosition;
     s.byId[SDL_GetWindowID(win)] = w;
     if (options.role == WindowRole::Main && s.mainWindow == kNoWindow) s.mainWindow = w;
     if (!s.windowManager) s.windowManager = x11::WindowManagerRunning(win);
@@ -588,7 +643,10 @@ void SdlHost::CreateWindow(WindowHandle w, const HostWindowOptions& options) {
     const WindowHandle owner = options.transientFor != kNoWindow
                                    ? options.transientFor
                                    : (options.role == WindowRole::Main ? kNoWindow : s.mainWindow);
-    if (const HostWindow* o = owner != w ? s.Find(owner) : nullptr) SDL_SetWindowModalFor(win, o->sdl);
+    if (const HostWindow* o = owner != w ? s.Find(owner) : nullptr) {
+        SDL_SetWindowModalFor(win, o->sdl);
+        s.windows[w].owner = owner;
+    }
     if (options.role == WindowRole::Dialog) x11::MarkDialog(win);
     // A fixed-size window cannot be maximized (SDL makes its minimum size its
     // maximum), so the window manager should not offer to.
@@ -601,7 +659,9 @@ void SdlHost::DestroyWindow(WindowHandle w) {
     if (!hw) return;
     s.byId.erase(SDL_GetWindowID(hw->sdl));
     s.byXWindow.erase(x11::KeyInput::XWindowOf(hw->sdl));
-    SDL_DestroyWindow(hw->sdl);
+    s.NoteUserTime(*hw);
+    if (!s.KeepAsSpare(*hw)) SDL_DestroyWindow(hw->sdl);
+    if (s.wayland) s.wayland->Forget(hw->sdl);
     s.windows.erase(w);
     if (s.active == w) s.active = kNoWindow;
     if (s.mainWindow == w) s.mainWindow = kNoWindow;
@@ -615,6 +675,8 @@ void SdlHost::SetOuterPosition(WindowHandle w, Point outerTopLeft) {
     HostWindow* hw = state_->Find(w);
     if (!hw) return;
     // A shown window is placed by its client area, a hidden one by its frame.
+    hw->outerPosition = outerTopLeft;
+    if (!hw->shown && x11::PlaceUnmapped(hw->sdl, outerTopLeft)) return;
     Point p = outerTopLeft;
     if (hw->shown) {
         const FrameExtents f = Frame(w);
@@ -626,8 +688,12 @@ void SdlHost::SetOuterPosition(WindowHandle w, Point outerTopLeft) {
 
 void SdlHost::SetClientSize(WindowHandle w, Size client) {
     // For a fixed-size window SDL moves the minimum and the maximum size along.
-    if (HostWindow* hw = state_->Find(w))
-        SDL_SetWindowSize(hw->sdl, std::max(1, client.width), std::max(1, client.height));
+    if (HostWindow* hw = state_->Find(w)) {
+        const Size units = state_->ToUnits(client);
+        SDL_SetWindowSize(hw->sdl, units.width, units.height);
+        // SDL moved it too, by the frame if it knows it already.
+        if (!hw->shown) x11::PlaceUnmapped(hw->sdl, hw->outerPosition);
+    }
 }
 
 void SdlHost::SetIcon(WindowHandle w, const Bitmap& icon) {
@@ -658,11 +724,13 @@ void SdlHost::Show(WindowHandle w) {
     SDL_ShowWindow(hw->sdl);
     hw->shown = true;
     hw->wholeFrameDue = true;
+    state_->StayAboveOwner(*hw);
 }
 
 void SdlHost::Hide(WindowHandle w) {
     HostWindow* hw = state_->Find(w);
     if (!hw) return;
+    state_->NoteUserTime(*hw);
     SDL_HideWindow(hw->sdl);
     hw->shown = false;
 }
@@ -671,6 +739,7 @@ void SdlHost::Activate(WindowHandle w) {
     HostWindow* hw = state_->Find(w);
     // An unmapped window can take no focus (X answers with an error).
     if (!hw || !hw->shown) return;
+    state_->RequestActivation(*hw);
     SDL_RaiseWindow(hw->sdl);
     // Raising asks the window manager, which decides with the time of the
     // user's last input whether the window may take the keyboard.  Taking
@@ -704,9 +773,10 @@ FrameExtents SdlHost::Frame(WindowHandle w) const {
 void SdlHost::Present(WindowHandle w, const PixelBuffer& pixels) {
     HostWindow* hw = state_->Find(w);
     if (!hw) return;
+    if (state_->screen->Wayland()) return state_->PresentOnWayland(w, *hw, pixels);
     // Asked for each time: SDL makes a new surface after a resize and frees the old one.
     SDL_Surface* surface = SDL_GetWindowSurface(hw->sdl);
-    if (!surface) return;
+    if (!surface) return state_->CannotDraw(w, SDL_GetError());
     const int width = std::min(surface->w, pixels.Width());
     const int height = std::min(surface->h, pixels.Height());
     if (width <= 0 || height <= 0) {
@@ -743,6 +813,7 @@ void SdlHost::WakeFromAnyThread() {
 
 void SdlHost::PumpEvents(MessageQueue& queue, bool wait) {
     State& s = *state_;
+    s.screen->Refresh();
     int posted = s.TakeAnnouncements(queue);
     if (s.keys) {
         s.PumpWithOwnKeys(queue, wait, posted);
@@ -757,6 +828,94 @@ void SdlHost::PumpEvents(MessageQueue& queue, bool wait) {
     }
     // What came meanwhile, a bounded share at a time: the rest waits in SDL's queue for the next call.
     for (int n = 0; n < kMaxEventsPerPump && SDL_PollEvent(&e); ++n) s.TranslateEvent(e, queue);
+    s.ApplyDecorations();
+}
+
+// --- activation under window managers that prevent focus stealing ------------
+
+void SdlHost::State::NoteUserTime(const HostWindow& w) {
+    if (windowManager.value_or(false)) lastUserTime = std::max(lastUserTime, x11::UserTime(w.sdl));
+}
+
+// SDL asks with the time of the window's own last input, which is older than
+// the OK that closed an error box: metacity then leaves the box's owner
+// active rather than the window the user worked in.
+void SdlHost::State::RequestActivation(const HostWindow& target) {
+    if (!windowManager.value_or(false)) return;
+    unsigned long time = lastUserTime;
+    for (const auto& [handle, w] : windows) time = std::max(time, x11::UserTime(w.sdl));
+    if (time != 0) x11::RequestActivation(target.sdl, time);
+}
+
+// --- Wayland, and windows that cannot be drawn ----------------------------------
+
+double SdlHost::State::PixelsPerUnit(const HostWindow& w) const {
+    if (!screen->Wayland()) return 1.0;
+    int units = 0;
+    int pixels = 0;
+    SDL_GetWindowSize(w.sdl, &units, nullptr);
+    SDL_GetWindowSizeInPixels(w.sdl, &pixels, nullptr);
+    return units > 0 && pixels > 0 ? double(pixels) / units : screen->Scale();
+}
+
+Size SdlHost::State::ToUnits(Size pixels) const {
+    const double scale = screen->Scale();
+    const auto units = [scale](int v) { return std::max(1, int(std::lround(v / scale))); };
+    return {units(pixels.width), units(pixels.height)};
+}
+
+void SdlHost::State::PresentOnWayland(WindowHandle handle, HostWindow& w, const PixelBuffer& pixels) {
+    std::string why;
+    if (!wayland) wayland = WaylandSurfaces::Create(w.sdl, why);
+    if (!wayland || !wayland->Present(w.sdl, pixels, why)) CannotDraw(handle, why);
+}
+
+// What SDL's event handling had libdecor draw shows with a commit of ours.
+void SdlHost::State::ApplyDecorations() {
+    if (!wayland) return;
+    for (auto& [handle, w] : windows)
+        if (w.shown) wayland->ApplyDecorations(w.sdl);
+}
+
+// SDL 2.26 never lets go of libdecor's frame of a window it destroys, and
+// the frame goes on reporting to the freed window: the next change of focus
+// then ends the program.  So on Wayland a form's window, once the form is
+// gone, waits hidden for the next form of its kind.
+bool SdlHost::State::KeepAsSpare(const HostWindow& w) {
+    if (!screen->Wayland()) return false;
+    if (w.shown) SDL_HideWindow(w.sdl);
+    spares.push_back({w.sdl, (SDL_GetWindowFlags(w.sdl) & SDL_WINDOW_RESIZABLE) != 0});
+    return true;
+}
+
+SDL_Window* SdlHost::State::TakeSpare(bool resizable, const std::string& title, Size units) {
+    const auto it =
+        std::find_if(spares.begin(), spares.end(), [&](const Spare& w) { return w.resizable == resizable; });
+    if (it == spares.end()) return nullptr;
+    SDL_Window* win = it->sdl;
+    spares.erase(it);
+    SDL_SetWindowTitle(win, title.c_str());
+    SDL_SetWindowSize(win, units.width, units.height);
+    return win;
+}
+
+// An xdg toplevel's parent exists only while both are mapped, so the
+// relation made at creation (which is all X11 needs) is made again at each
+// show.  On X11 it sets the same transient-for again.
+void SdlHost::State::StayAboveOwner(const HostWindow& w) {
+    if (!screen->Wayland()) return;
+    if (const HostWindow* o = Find(w.owner); o && o->shown) SDL_SetWindowModalFor(w.sdl, o->sdl);
+}
+
+// Running on with windows nobody can see helps no one: say so once, and end
+// the program with code 1.
+void SdlHost::State::CannotDraw(WindowHandle handle, const std::string& why) {
+    if (!cannotDraw.empty()) return;
+    const HostWindow* w = Find(handle);
+    const char* title = w ? SDL_GetWindowTitle(w->sdl) : "";
+    cannotDraw = why.empty() ? std::string("no reason given") : why;
+    std::fprintf(stderr, "%s: cannot draw the window \"%s\": %s\n", appName.c_str(), title, cannotDraw.c_str());
+    Wake();
 }
 
 // --- selections --------------------------------------------------------------------

@@ -25,11 +25,23 @@
 //  - presents of only the changed rectangle of a window
 //  - close requests, the end of the session (SIGTERM, SIGHUP, SIGINT), changes of the
 //    regional settings (SDL's locale event and the per-user locale.conf)
-//  - the screen's size and density of display 0 (96 when it reports none)
+//  - the screen's size of display 0; its density as the desktop sets it
+//    (X11: XSETTINGS, the X resources, the server's resolution; Wayland: the
+//    output's scale) and its work area (_NET_WORKAREA), read again between
+//    messages, so that a window opened after a change takes the new ones
+//  - Wayland: the form's pixels on the window's surface at the output's full
+//    density (SDL has no software surface there), mouse positions in the
+//    form's pixels, owned windows and boxes the children of their owners
+//    (xdg_toplevel parent), the app id the desktop entry's name; activation
+//    through SDL's xdg-activation where the compositor offers it
+//  - a window that cannot be drawn: a message on standard error and the end
+//    of the program with exit code 1
 // Not implemented:
 //  - the X11 hints on Wayland or without Xlib: the windows still work; the
 //    task list may then show the window title instead of the program's name
-//  - more than one display, and a change of density while running
+//  - on Wayland: placing a window (the compositor places it), the size of
+//    the title bar libdecor draws, panels (the work area is the output)
+//  - more than one display
 //  - input methods beyond SDL's committed text: no composition window, and
 //    characters outside Latin-1 are dropped; on X11 no input method at all,
 //    so dead keys and compose sequences type nothing
@@ -49,8 +61,11 @@ public:
     // Opens the display.  On failure returns null and sets `error` to what
     // went wrong and what to do about it, for main() to print before it exits
     // with code 1.  `appName` is the windows' class name (WM_CLASS on X11),
-    // under which the desktop groups and names the program.
-    static std::unique_ptr<SdlHost> Create(std::string_view appName, std::string& error);
+    // under which the desktop groups and names the program; `desktopEntry`
+    // the desktop entry's name (without ".desktop"), which is the app id on
+    // Wayland (empty: `appName`).
+    static std::unique_ptr<SdlHost> Create(std::string_view appName, std::string& error,
+                                           std::string_view desktopEntry = {});
     ~SdlHost() override;
     SdlHost(const SdlHost&) = delete;
     SdlHost& operator=(const SdlHost&) = delete;

@@ -281,6 +281,9 @@ void KeyInput::NoteUserTime(unsigned long window, unsigned long time) {
     const long value = long(time);
     XChangeProperty(own_, window, userTimeAtom_, XA_CARDINAL, 32, PropModeReplace,
                     reinterpret_cast<const unsigned char*>(&value), 1);
+    // Sent now: the window manager weighs it against requests that come on
+    // SDL's connection.
+    XFlush(own_);
 }
 
 void KeyInput::FlushRequests() const {

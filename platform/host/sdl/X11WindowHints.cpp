@@ -151,6 +151,36 @@ void SetAllowedActions(SDL_Window* window, bool resizable, bool systemMenu, bool
     XFlush(x->display);
 }
 
+bool PlaceUnmapped(SDL_Window* window, Point outerTopLeft) {
+    const auto x = XWindowOf(window);
+    if (!x) return false;
+    XMoveWindow(x->display, x->window, outerTopLeft.x, outerTopLeft.y);
+    XFlush(x->display);
+    return true;
+}
+
+unsigned long UserTime(SDL_Window* window) {
+    const auto x = XWindowOf(window);
+    long time = 0;
+    if (!x || !ReadLongs(*x, x->window, x->Intern("_NET_WM_USER_TIME"), XA_CARDINAL, &time, 1)) return 0;
+    return static_cast<unsigned long>(time) & 0xffffffffUL;
+}
+
+void RequestActivation(SDL_Window* window, unsigned long userTime) {
+    const auto x = XWindowOf(window);
+    if (!x) return;
+    XEvent request{};
+    request.xclient.type = ClientMessage;
+    request.xclient.window = x->window;
+    request.xclient.message_type = x->Intern("_NET_ACTIVE_WINDOW");
+    request.xclient.format = 32;
+    request.xclient.data.l[0] = 1;  // from an application
+    request.xclient.data.l[1] = long(userTime);
+    XSendEvent(x->display, DefaultRootWindow(x->display), False, SubstructureRedirectMask | SubstructureNotifyMask,
+               &request);
+    XFlush(x->display);
+}
+
 std::optional<FrameExtents> FrameExtentsOf(SDL_Window* window, bool mapped) {
     const auto x = XWindowOf(window);
     if (!x) return std::nullopt;
@@ -184,6 +214,9 @@ void MarkSkipTaskbar(SDL_Window*) {}
 void SetIconName(SDL_Window*, std::string_view) {}
 void MarkDialog(SDL_Window*) {}
 void SetAllowedActions(SDL_Window*, bool, bool, bool, bool) {}
+bool PlaceUnmapped(SDL_Window*, Point) { return false; }
+unsigned long UserTime(SDL_Window*) { return 0; }
+void RequestActivation(SDL_Window*, unsigned long) {}
 std::optional<FrameExtents> FrameExtentsOf(SDL_Window*, bool) { return std::nullopt; }
 
 #endif

@@ -45,6 +45,24 @@ void MarkDialog(SDL_Window* window);
 // the decorations say, and go by the functions only.
 void SetAllowedActions(SDL_Window* window, bool resizable, bool systemMenu, bool minimize, bool maximize);
 
+// Puts an unmapped window where its frame is to go: the window manager takes
+// the window's own position as its frame's.  (SDL, once it knows the frame,
+// moves the window by it, as if the position were the client area's, also
+// when it only resizes a fixed-size window.)  False where the window is no
+// X11 window.
+bool PlaceUnmapped(SDL_Window* window, Point outerTopLeft);
+
+// The X server time of the user's last key press or click in the window
+// (_NET_WM_USER_TIME, which SDL keeps); 0 when unknown.
+unsigned long UserTime(SDL_Window* window);
+
+// Asks the window manager to activate the window, as the application's
+// request made at the server time `userTime` (_NET_ACTIVE_WINDOW).  A window
+// manager that prevents focus stealing refuses a request older than the
+// user's last input, so the time is that of the user's last input anywhere
+// in the program, which may be a window since hidden (an error box's OK).
+void RequestActivation(SDL_Window* window, unsigned long userTime);
+
 // The frame the window manager puts around the window (_NET_FRAME_EXTENTS).
 // For a window not yet mapped it asks the window manager for its estimate
 // first and waits briefly for the answer.  None when nothing is known.

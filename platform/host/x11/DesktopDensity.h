@@ -1,0 +1,31 @@
+#pragma once
+// The density of an X desktop as its toolkits read it: the logical pixels per
+// inch that a desktop's scale setting sets.
+
+#include <X11/Xlib.h>
+
+#include <optional>
+#include <span>
+#include <string_view>
+
+#include "platform/Host.h"
+
+namespace platform::x11 {
+
+struct DensityReading {
+    int pixelsPerInch = 96;
+    DensitySource source = DensitySource::Default;
+    friend bool operator==(const DensityReading&, const DensityReading&) = default;
+};
+
+// In order: Xft/DPI of the settings manager (XSETTINGS), else Xft.dpi of the
+// X resources, else the server's resolution, else 96.  A value outside
+// kMinPixelsPerInch..kMaxPixelsPerInch counts as not given.
+DensityReading ReadDesktopDensity(Display* display, int screen);
+
+// The same rule over what was read: the settings blob (empty: no manager),
+// the resources' text and the server's resolution.
+DensityReading DesktopDensityOf(std::span<const unsigned char> xsettings, std::string_view resources,
+                                std::optional<int> serverPixelsPerInch);
+
+}  // namespace platform::x11

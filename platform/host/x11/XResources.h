@@ -1,0 +1,22 @@
+#pragma once
+// The X resources a desktop loads into the server at log-in (xrdb), kept in
+// the RESOURCE_MANAGER property of the first screen's root window.
+
+#include <X11/Xlib.h>
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace platform::x11 {
+
+// The resources' text as the server holds it now (Xlib's own copy is the one
+// taken when the connection opened); empty when none are loaded.
+std::string ReadResourceManager(Display* display);
+
+// The value of the resource `name` (class `className`) in resources written
+// in the resource-file syntax, as the resource manager matches it (so
+// "*dpi: 120" counts for "Xft.dpi"); none when it is not given.
+std::optional<std::string> ResourceValue(std::string_view resources, const char* name, const char* className);
+
+}  // namespace platform::x11

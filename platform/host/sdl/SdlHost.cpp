@@ -457,8 +457,7 @@ void SdlHost::State::PumpWithOwnKeys(MessageQueue& queue, bool wait, int posted)
 // Sleeps until either connection has something to read, or a watcher thread
 // wakes the loop, unless something was read already.
 void SdlHost::State::WaitForInput() const {
-    if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) || nextKey || keys->HasQueued() || keys->SdlHasQueued()) return;
-    keys->FlushRequests();
+    if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) || nextKey || keys->ReadyToRead()) return;
     pollfd fds[3] = {{keys->SdlDescriptor(), POLLIN, 0}, {keys->Descriptor(), POLLIN, 0}, {wakeFd, POLLIN, 0}};
     while (poll(fds, 3, -1) < 0 && errno == EINTR) {}
     std::uint64_t wakes = 0;

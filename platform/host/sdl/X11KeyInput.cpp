@@ -256,7 +256,6 @@ bool KeyInput::Next(KeyEvent& key) {
     }
 }
 
-bool KeyInput::HasQueued() const { return XEventsQueued(own_, QueuedAlready) > 0; }
 
 void KeyInput::ForgetHeldKeys() { heldAs_.clear(); }
 
@@ -264,7 +263,9 @@ int KeyInput::Descriptor() const { return ConnectionNumber(own_); }
 
 int KeyInput::SdlDescriptor() const { return ConnectionNumber(sdl_); }
 
-bool KeyInput::SdlHasQueued() const { return XEventsQueued(sdl_, QueuedAlready) > 0; }
+bool KeyInput::ReadyToRead() const {
+    return XEventsQueued(own_, QueuedAfterFlush) > 0 || XEventsQueued(sdl_, QueuedAfterFlush) > 0;
+}
 
 // The time of the user's last input to the window, which window managers
 // weigh against a window that asks for the keyboard; SDL sets it for the
@@ -286,11 +287,6 @@ void KeyInput::NoteUserTime(unsigned long window, unsigned long time) {
     XFlush(own_);
 }
 
-void KeyInput::FlushRequests() const {
-    XFlush(sdl_);
-    XFlush(own_);
-}
-
 std::optional<unsigned long> KeyInput::ClickTimeOf(const SDL_Event& e) {
     if (e.type != SDL_SYSWMEVENT || !e.syswm.msg || e.syswm.msg->subsystem != SDL_SYSWM_X11) return std::nullopt;
     const XEvent& x = e.syswm.msg->msg.x11.event;
@@ -307,13 +303,11 @@ KeyInput::~KeyInput() = default;
 unsigned long KeyInput::XWindowOf(SDL_Window*) { return 0; }
 void KeyInput::Watch(SDL_Window*) {}
 bool KeyInput::Next(KeyEvent&) { return false; }
-bool KeyInput::HasQueued() const { return false; }
 void KeyInput::ForgetHeldKeys() {}
 int KeyInput::Descriptor() const { return -1; }
 int KeyInput::SdlDescriptor() const { return -1; }
-bool KeyInput::SdlHasQueued() const { return false; }
+bool KeyInput::ReadyToRead() const { return false; }
 void KeyInput::NoteUserTime(unsigned long, unsigned long) {}
-void KeyInput::FlushRequests() const {}
 std::optional<unsigned long> KeyInput::ClickTimeOf(const SDL_Event&) { return std::nullopt; }
 
 #endif

@@ -58,8 +58,6 @@ public:
 
     // The next key that is there to read, without waiting; false when none.
     bool Next(KeyEvent& key);
-    // Whether a key waits without reading the connection.
-    bool HasQueued() const;
     // The keyboard went elsewhere: keys held now are released out of sight.
     void ForgetHeldKeys();
 
@@ -67,13 +65,13 @@ public:
     // carries (SDL_SYSWMEVENT, when enabled), to order it among the keys.
     static std::optional<unsigned long> ClickTimeOf(const SDL_Event& e);
 
-    // What a host waits on before it sleeps: this connection, and SDL's with
-    // whether it has events read already.  Requests still in either
-    // connection's buffer are sent before sleeping.
+    // What a host waits on before it sleeps: this connection and SDL's.
+    // Before it does, ReadyToRead() sends what either has to send and says
+    // whether either has events already: a connection reads what has come
+    // while it writes, and that no longer wakes a wait on its descriptor.
     int Descriptor() const;
     int SdlDescriptor() const;
-    bool SdlHasQueued() const;
-    void FlushRequests() const;
+    bool ReadyToRead() const;
 
 private:
     KeyInput(_XDisplay* own, _XDisplay* sdl);

@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <exception>
 #include <memory>
+#include <string>
+#include <string_view>
 
 #include "app/StartUpError.h"
 #include "atspi/Bridge.h"
@@ -17,10 +19,18 @@ namespace app {
 
 namespace {
 
+// Named in its errors as the main window's picture is, so that a user who
+// replaced it knows which file to mend.
 platform::Bitmap ProgramIcon() {
-    const auto bytes = platform::FindResource("program-icon.bmp");
-    if (!bytes) throw platform::EResourceError("Resource program-icon.bmp not found");
-    return platform::DecodeBitmap(*bytes);
+    constexpr std::string_view kName = "program-icon.bmp";
+    const auto bytes = platform::FindResource(kName);
+    if (!bytes) throw platform::EResourceError("Resource " + std::string(kName) + " not found");
+    try {
+        return platform::DecodeBitmap(*bytes, platform::kLargestIcon);
+    } catch (const platform::EResourceError& e) {
+        throw platform::EResourceError("Resource " + std::string(kName) +
+                                       " (the program's icon) is not a bitmap this program shows: " + e.Message());
+    }
 }
 
 }  // namespace

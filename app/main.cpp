@@ -10,6 +10,8 @@
 #include "app/Program.h"
 #include "calcwindow/CalculatorStartUp.h"
 #include "platform/host/DesktopHost.h"
+#include "platform/host/posix/SessionSignals.h"
+#include "platform/host/posix/StandardStreams.h"
 
 namespace {
 
@@ -24,6 +26,12 @@ constexpr const char* kHostVariable = "CALCFORM_HOST";
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Before anything is opened, written or can take long: no file takes the
+    // number of a standard stream closed at the start, a message to a closed
+    // pipe fails instead of ending the program, and the session's signals
+    // wait for the host to take them.
+    platform::KeepStandardStreamsTaken();
+    platform::SessionSignals::HoldUntilInstalled();
     if (const std::string problem = calcwindow::StartUpCalculator(); !problem.empty())
         std::fprintf(stderr, "calcform: regional settings not read, the decimal symbol is \".\": %s\n",
                      problem.c_str());

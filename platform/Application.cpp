@@ -49,7 +49,8 @@ void Application::FormWindowCreated(Badge<Form>, Form& f) {
 std::string Application::Title() const { return title_.substr(0, kMaxTitleLength); }
 
 void Application::SetIcon(Bitmap icon) {
-    icon_ = std::move(icon);
+    // Every window gets a copy, and the desktop shows it small.
+    icon_ = ShrunkToFit(std::move(icon), kTaskListIcon);
     forms_.ForEach([this](Form& f) { host_->SetIcon(f.Handle(), icon_); });
 }
 

@@ -5,7 +5,7 @@
 #include "base/EchoedText.h"
 #include "base/TrimBlanks.h"
 #include "numbers/DecimalMark.h"
-#include "platform/layout/BoundedFile.h"
+#include "base/BoundedFile.h"
 
 namespace platform {
 
@@ -84,13 +84,13 @@ std::string ReadRegionalSettings() {
     std::optional<LocaleConf> conf;
     const std::filesystem::path file = LocaleConfPath();
     if (!file.empty()) {
-        const BoundedFile read = ReadBoundedFile(file, kMaxLocaleConfBytes);
+        const base::BoundedFile read = base::ReadBoundedFile(file, kMaxLocaleConfBytes);
         switch (read.status) {
-            case BoundedFile::Status::Missing: break;
-            case BoundedFile::Status::NotRegular: return file.string() + ": not a regular file";
-            case BoundedFile::Status::Failed:
-            case BoundedFile::Status::TooLarge: return read.error;
-            case BoundedFile::Status::Read: {
+            case base::FileStatus::Missing: break;
+            case base::FileStatus::NotRegular:
+            case base::FileStatus::Failed:
+            case base::FileStatus::TooLarge: return read.error;
+            case base::FileStatus::Read: {
                 std::string problem;
                 conf = ParseLocaleConf(
                     std::string_view(reinterpret_cast<const char*>(read.bytes.data()), read.bytes.size()), problem);

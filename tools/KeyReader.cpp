@@ -1,6 +1,7 @@
 #include "tools/KeyReader.h"
 
 #include <cctype>
+#include <ios>
 #include <streambuf>
 
 namespace tools {
@@ -18,6 +19,19 @@ int KeyReader::Peek() {
 }
 
 std::optional<KeyToken> KeyReader::Next() {
+    // The stream buffer reports a failed read (a closed or unreadable
+    // descriptor) by throwing, which the stream's own functions would catch;
+    // here it is the end of the input, and an error.
+    try {
+        return ReadToken();
+    } catch (const std::ios_base::failure& e) {
+        error_ = e.code().value() != 0 ? e.code().message() : e.what();
+        in_.setstate(std::ios::badbit);
+        return std::nullopt;
+    }
+}
+
+std::optional<KeyToken> KeyReader::ReadToken() {
     std::streambuf* buffer = in_.rdbuf();
     using Traits = std::streambuf::traits_type;
     int c = Peek();

@@ -27,14 +27,18 @@ public:
     // pipe sees the answers to the keys so far.
     explicit KeyReader(std::istream& in, std::ostream* flushBeforeWaiting = nullptr)
         : in_(in), flushBeforeWaiting_(flushBeforeWaiting) {}
-    // The next name; nothing at the end of the input.
+    // The next name; nothing at the end of the input, or when it cannot be
+    // read (closed, a folder, a device in error): then Error() says why.
     std::optional<KeyToken> Next();
+    const std::string& Error() const { return error_; }
 
 private:
+    std::optional<KeyToken> ReadToken();
     int Peek();
 
     std::istream& in_;
     std::ostream* flushBeforeWaiting_;
+    std::string error_;
 };
 
 }  // namespace tools

@@ -11,6 +11,7 @@
 #include "base/EchoedText.h"
 #include "calc/Keys.h"
 #include "calcwindow/CalculatorStartUp.h"
+#include "platform/host/posix/StandardStreams.h"
 #include "tools/KeyReader.h"
 #include "tools/KeyRunner.h"
 #include "tools/WindowCalculator.h"
@@ -18,6 +19,7 @@
 namespace {
 
 constexpr int kExitWriteFailed = 1;
+constexpr int kExitReadFailed = 1;
 constexpr int kExitUnknownKey = 2;
 
 constexpr std::string_view kUsage =
@@ -27,8 +29,8 @@ constexpr std::string_view kUsage =
     "standard input, separated by white space, and each is run as it is read,\n"
     "so it works as a filter.  An unknown key name stops the run with exit\n"
     "code 2: among the arguments before any key runs, on standard input when\n"
-    "it is reached (the keys before it have run and printed).  A failed write\n"
-    "of the output gives exit code 1.\n"
+    "it is reached (the keys before it have run and printed).  Standard input\n"
+    "that cannot be read, or a failed write of the output, gives exit code 1.\n"
     "Keys, in any case: 0-9 . + - * / back c ce sign enter\n"
     "  --trace           also print Display, PendingOperator, PointEntered and\n"
     "                    the Accumulator bytes in hexadecimal, tab-separated\n"
@@ -82,10 +84,18 @@ std::optional<std::vector<calc::Key>> KeysFromNames(const std::vector<std::strin
 // Keys from standard input run as they are read; the output is flushed
 // whenever reading would wait, so a filter's reader sees each line as soon
 // as its key has run.
-int RunStandardInput(tools::KeyTarget& target, const tools::RunOptions& options) {
+int RunStandardInput(tools::KeyTarget& target, const tools::RunOptions& options, bool inputClosed) {
+    if (inputClosed) {
+        std::cerr << "calc-keys: cannot read standard input: Bad file descriptor\n";
+        return kExitReadFailed;
+    }
     tools::KeyReader reader(std::cin, &std::cout);
     while (std::cout) {
         const std::optional<tools::KeyToken> token = reader.Next();
+        if (!token && !reader.Error().empty()) {
+            std::cerr << "calc-keys: cannot read standard input: " << reader.Error() << '\n';
+            return kExitReadFailed;
+        }
         if (!token) break;
         const std::optional<calc::Key> key = token->cut ? std::nullopt : calc::KeyFromName(token->text);
         if (!key) {
@@ -98,9 +108,9 @@ int RunStandardInput(tools::KeyTarget& target, const tools::RunOptions& options)
 }
 
 // Output that could not be written is a failure, not a quiet success.
-int CheckOutputWritten(int exitCode) {
+int CheckOutputWritten(int exitCode, bool outputClosed) {
     std::cout.flush();
-    if (std::cout) return exitCode;
+    if (std::cout && !outputClosed) return exitCode;
     std::cerr << "calc-keys: cannot write to standard output\n";
     return kExitWriteFailed;
 }
@@ -108,12 +118,13 @@ int CheckOutputWritten(int exitCode) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    const platform::ClosedStandardStreams closed = platform::KeepStandardStreamsTaken();
     // Standard input gets a buffer of its own, which tells when more is waiting.
     std::ios::sync_with_stdio(false);
     const CommandLine line = ParseCommandLine(argc, argv);
     if (line.help) {
         std::cout << kUsage;
-        return CheckOutputWritten(0);
+        return CheckOutputWritten(0, closed.output);
     }
     const std::optional<std::vector<calc::Key>> keys = KeysFromNames(line.names);
     if (!keys) {
@@ -124,8 +135,8 @@ int main(int argc, char** argv) {
     tools::WindowCalculator calculator(line.closeOnEnter ? 1 : 0);
     const tools::RunOptions options{line.trace, line.closeOnEnter};
     if (line.names.empty()) {
-        return CheckOutputWritten(RunStandardInput(calculator, options));
+        return CheckOutputWritten(RunStandardInput(calculator, options, closed.input), closed.output);
     }
     tools::RunKeys(calculator, *keys, options, std::cout);
-    return CheckOutputWritten(0);
+    return CheckOutputWritten(0, closed.output);
 }

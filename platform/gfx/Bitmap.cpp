@@ -1,5 +1,6 @@
 #include "platform/gfx/Bitmap.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <string>
 
@@ -16,10 +17,6 @@ constexpr std::size_t kFileHeaderSize = 14;
 constexpr std::size_t kInfoHeaderMinSize = 40;
 constexpr std::size_t kPaletteEntrySize = 4;  // blue, green, red, unused
 constexpr std::uint32_t kUncompressed = 0;
-
-// Far beyond any picture a window shows, and small enough that the pixel
-// count cannot overflow and a corrupt header cannot ask for gigabytes.
-constexpr std::int64_t kMaxDimension = 16384;
 
 [[noreturn]] void Invalid(const std::string& why) { throw EResourceError("Not a supported bitmap: " + why); }
 
@@ -55,7 +52,12 @@ std::uint32_t Xrgb(std::uint8_t r, std::uint8_t g, std::uint8_t b) {
 
 }  // namespace
 
-Bitmap DecodeBitmap(std::span<const std::uint8_t> bmp) {
+Bitmap DecodeBitmap(std::span<const std::uint8_t> bmp, Size largest) {
+    // A picture larger than any screen is of no use to a window, and the
+    // bound keeps the pixel count from overflowing and a corrupt header from
+    // asking for gigabytes.
+    largest.width = std::clamp(largest.width, 1, kLargestPicture.width);
+    largest.height = std::clamp(largest.height, 1, kLargestPicture.height);
     const ByteReader in(bmp);
     if (bmp.size() < 2 || bmp[0] != 'B' || bmp[1] != 'M') Invalid("no \"BM\" signature");
     const std::uint32_t pixelOffset = in.U32(10);
@@ -77,8 +79,10 @@ Bitmap DecodeBitmap(std::span<const std::uint8_t> bmp) {
     // A negative height marks rows stored top row first.
     const bool topDown = signedHeight < 0;
     const std::int64_t height = topDown ? -signedHeight : signedHeight;
-    if (width <= 0 || height <= 0 || width > kMaxDimension || height > kMaxDimension)
-        Invalid("size " + std::to_string(width) + " x " + std::to_string(signedHeight));
+    if (width <= 0 || height <= 0) Invalid("size " + std::to_string(width) + " x " + std::to_string(signedHeight));
+    if (width > largest.width || height > largest.height)
+        Invalid("size " + std::to_string(width) + " x " + std::to_string(height) + ", larger than the " +
+                std::to_string(largest.width) + " x " + std::to_string(largest.height) + " allowed");
 
     std::vector<std::uint32_t> palette;
     if (bitsPerPixel <= 8) {
@@ -123,6 +127,41 @@ Bitmap DecodeBitmap(std::span<const std::uint8_t> bmp) {
                     break;
                 }
             }
+        }
+    }
+    return out;
+}
+
+Bitmap ShrunkToFit(Bitmap picture, Size box) {
+    if (picture.Empty() || box.width <= 0 || box.height <= 0) return picture;
+    if (picture.width <= box.width && picture.height <= box.height) return picture;
+    // The larger of the two reductions, so that both sides fit; at least one pixel each.
+    const std::int64_t w = picture.width;
+    const std::int64_t h = picture.height;
+    const bool widthRules = w * box.height >= h * box.width;
+    Bitmap out;
+    out.width = widthRules ? box.width : int(std::max<std::int64_t>(1, (w * box.height + h / 2) / h));
+    out.height = widthRules ? int(std::max<std::int64_t>(1, (h * box.width + w / 2) / w)) : box.height;
+    out.pixels.resize(std::size_t(out.width) * std::size_t(out.height));
+    for (int y = 0; y < out.height; ++y) {
+        // The source rows and columns each target pixel covers, every source pixel counted once.
+        const std::int64_t y0 = y * h / out.height;
+        const std::int64_t y1 = std::max(y0 + 1, (y + 1) * h / out.height);
+        for (int x = 0; x < out.width; ++x) {
+            const std::int64_t x0 = x * w / out.width;
+            const std::int64_t x1 = std::max(x0 + 1, (x + 1) * w / out.width);
+            std::uint64_t r = 0, g = 0, b = 0;
+            for (std::int64_t sy = y0; sy < y1; ++sy) {
+                for (std::int64_t sx = x0; sx < x1; ++sx) {
+                    const std::uint32_t p = picture.pixels[std::size_t(sy * w + sx)];
+                    r += (p >> 16) & 0xFF;
+                    g += (p >> 8) & 0xFF;
+                    b += p & 0xFF;
+                }
+            }
+            const std::uint64_t n = std::uint64_t((y1 - y0) * (x1 - x0));
+            out.pixels[std::size_t(y) * std::size_t(out.width) + std::size_t(x)] =
+                Xrgb(std::uint8_t((r + n / 2) / n), std::uint8_t((g + n / 2) / n), std::uint8_t((b + n / 2) / n));
         }
     }
     return out;

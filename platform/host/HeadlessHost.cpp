@@ -37,7 +37,10 @@ void HeadlessHost::SetClientSize(WindowHandle w, Size client) {
 }
 
 void HeadlessHost::SetIcon(WindowHandle w, const Bitmap& icon) {
-    if (auto it = windows_.find(w); it != windows_.end()) it->second.hasIcon = !icon.Empty();
+    if (auto it = windows_.find(w); it != windows_.end()) {
+        it->second.hasIcon = !icon.Empty();
+        it->second.iconSize = {icon.width, icon.height};
+    }
 }
 
 void HeadlessHost::SetTaskListName(WindowHandle w, std::string_view name) {

@@ -75,6 +75,7 @@ public:
         HostWindowOptions options;  // title, position and client size kept current
         bool visible = false;
         bool hasIcon = false;
+        Size iconSize;  // as given
         std::optional<std::string> taskListName;  // none: never given one
         int presentCount = 0;
         std::optional<PixelBuffer> presented;   // the last buffer presented

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "platform/gfx/PlatformErrors.h"
-#include "platform/layout/BoundedFile.h"
+#include "base/BoundedFile.h"
 
 namespace platform {
 namespace {
@@ -63,14 +63,16 @@ std::optional<std::span<const std::uint8_t>> FindResource(std::string_view name)
     if (folder.path.empty() || !IsBaseName(name)) return Embedded(name);
     if (auto it = folder.read.find(name); it != folder.read.end()) return it->second;
     const std::filesystem::path file = folder.path / std::string(name);
-    BoundedFile contents = ReadBoundedFile(file, kMaxResourceBytes);
+    base::BoundedFile contents = base::ReadBoundedFile(file, kMaxResourceBytes);
     switch (contents.status) {
-        case BoundedFile::Status::Missing:
-        case BoundedFile::Status::NotRegular: return Embedded(name);
-        case BoundedFile::Status::Failed:
-        case BoundedFile::Status::TooLarge:
+        case base::FileStatus::Missing: return Embedded(name);
+        // A folder or a pipe under a resource's name was meant to replace it:
+        // showing the embedded one instead would hide the mistake.
+        case base::FileStatus::NotRegular:
+        case base::FileStatus::Failed:
+        case base::FileStatus::TooLarge:
             throw EResourceError("Resource " + std::string(name) + ": " + contents.error);
-        case BoundedFile::Status::Read: break;
+        case base::FileStatus::Read: break;
     }
     folder.kept.push_back(std::make_unique<const std::vector<std::uint8_t>>(std::move(contents.bytes)));
     const std::span<const std::uint8_t> bytes(*folder.kept.back());

@@ -16,11 +16,12 @@ struct ResourceRegistration {
     ResourceRegistration(const char* name, const unsigned char* data, std::size_t size);
 };
 
-// The resource of that base name: the folder's file when the folder has one
-// as a regular file, else the embedded one, else none.  A name with "/" or
-// "\" in it, or "." or "..", is never looked for in the folder.  The bytes
-// stay valid until the process ends.  Throws EResourceError naming the file
-// when the folder's file cannot be read or is larger than kMaxResourceBytes.
+// The resource of that base name: the folder's file when the folder has one,
+// else the embedded one, else none.  A name with "/" or "\" in it, or "." or
+// "..", is never looked for in the folder.  The bytes stay valid until the
+// process ends.  Throws EResourceError naming the file when what the folder
+// has under the name is no regular file, cannot be read or is larger than
+// kMaxResourceBytes.
 std::optional<std::span<const std::uint8_t>> FindResource(std::string_view name);
 
 // The largest file a resource folder may hold.

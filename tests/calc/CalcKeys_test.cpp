@@ -158,10 +158,34 @@ TEST(CalcKeys, UnknownKeyIsQuotedPrintablyAndCut) {
 TEST(CalcKeys, AFailedWriteIsAnError) {
     const std::string errFile = StderrFile();
     for (const std::string prefix : {"", "echo 1 + 2 enter | "}) {
-        SCOPED_TRACE(prefix);
-        const ProgramRun run = RunCalcKeys(prefix.empty() ? "1 + 2 enter >/dev/full" : ">/dev/full", prefix, errFile);
-        EXPECT_EQ(run.exitCode, 1);
-        EXPECT_EQ(ReadFile(errFile), "calc-keys: cannot write to standard output\n");
+        for (const std::string output : {">/dev/full", ">&-"}) {
+            SCOPED_TRACE(prefix + output);
+            const ProgramRun run = RunCalcKeys(prefix.empty() ? "1 + 2 enter " + output : output, prefix, errFile);
+            EXPECT_EQ(run.exitCode, 1);
+            EXPECT_EQ(ReadFile(errFile), "calc-keys: cannot write to standard output\n");
+        }
+    }
+}
+
+// Regression: standard input closed or not a stream of bytes aborted the
+// program ("terminate called after throwing ... std::__ios_failure", 134).
+TEST(CalcKeys, AnInputThatCannotBeReadIsAnError) {
+    const std::string errFile = StderrFile();
+    const struct {
+        const char* redirect;
+        const char* why;
+    } cases[] = {
+        {"<&-", "Bad file descriptor"},
+        {"</", "Is a directory"},
+    };
+    // Closed, its number would go to the first file opened (a font), and the
+    // keys would be read from that.
+    for (const auto& c : cases) {
+        const ProgramRun run = RunCalcKeys(c.redirect, "", errFile);
+        EXPECT_EQ(run.exitCode, 1) << c.redirect;
+        EXPECT_EQ(ReadFile(errFile), std::string("calc-keys: cannot read standard input: ") + c.why + "\n")
+            << c.redirect;
+        EXPECT_EQ(run.out, "") << c.redirect;
     }
 }
 

@@ -51,14 +51,21 @@ calculator() {
         fail "the new calculator \"$1\" is not the active window"
 }
 
+# display_picture main|calculator TEXT: that display showing TEXT as the
+# headless rendering draws it, in $XS_SHOWN.ppm; its place in the client
+# area (WxH+L+T) in XS_AREA.
+display_picture() {
+    XS_SHOWN="$XS_DIR/display-$1-$(printf %s "$2" | od -An -tx1 | tr -d ' \n')"
+    if [ ! -s "$XS_SHOWN.area" ]; then
+        "$CALCFORM_RENDER" --display "$1" "$2" "$XS_SHOWN.ppm" >"$XS_SHOWN.area" || fail "cannot render the $1 display"
+    fi
+    XS_AREA=$(cat "$XS_SHOWN.area")
+}
+
 # expect_display main|calculator WINDOW TEXT: waits until that window's
 # display shows TEXT as the headless rendering draws it.
 expect_display() {
-    XS_SHOWN="$XS_DIR/display-$1-$(printf %s "$3" | od -An -tx1 | tr -d ' \n')"
-    if [ ! -s "$XS_SHOWN.area" ]; then
-        "$CALCFORM_RENDER" --display "$1" "$3" "$XS_SHOWN.ppm" >"$XS_SHOWN.area" || fail "cannot render the $1 display"
-    fi
-    XS_AREA=$(cat "$XS_SHOWN.area")
+    display_picture "$1" "$3"
     expect_picture "$XS_SHOWN.ppm" "$2" "$XS_AREA" "the $1 display showing \"$3\""
 }
 

@@ -15,70 +15,16 @@
 # Usage: calcform_wayland_test.sh <calcform> <e2e-calcform-render>
 set -eu
 . "$(dirname "$0")/calcform.sh"
-LOCATE="$(dirname "$CALCFORM_RENDER")/e2e-locate-picture"
+. "$(dirname "$0")/wayland.sh"
 text="'ERROR' is not a valid floating point value."
 
-# The headless rendering of the same screen, with no frame known and the
-# title bars libdecor draws.
-render() { "$CALCFORM_RENDER" --screen 1024x768 --title-bar 19,200 "$@"; }
 render --windows "$XS_DIR" || fail "the headless rendering failed"
 set -- $(render --error-box "$text" "$XS_DIR/box.ppm") || fail "cannot render the error box"
 main_display=$(render --display main 15 "$XS_DIR/main-15.ppm")
 calc_display3=$(render --display calculator 3 "$XS_DIR/calc-3.ppm")
 calc_display0=$(render --display calculator 0 "$XS_DIR/calc-0.ppm")
 
-XS_SCREEN=1056x800x24
-start_x_session --no-wm
-start_weston 1024 768
-
-# grab: the screen, with the pointer, which weston draws into its output,
-# out of the way in the output's bottom-right corner.
-grab() {
-    xdotool mousemove $WAYLAND_CORNER
-    import -window root -depth 8 "$XS_DIR/screen.ppm" 2>/dev/null
-}
-# blue_at "X Y": whether the screen shows the calculators' blue there.
-blue_at() {
-    set -- $1
-    [ "$(convert "$XS_DIR/screen.ppm" -crop "1x1+$1+$2" -depth 8 txt:- | grep -c '#0000FF')" -eq 1 ]
-}
-# located PICTURE: waits until the compositor's output shows the picture
-# somewhere; its top-left in XS_AT.
-located() {
-    XS_SOUGHT="$1"
-    wait_until 50 'grab && XS_AT=$("$LOCATE" "$XS_DIR/screen.ppm" "$XS_SOUGHT")' ||
-        { keep="${TMPDIR:-/tmp}/e2e-pictures/calcform_wayland_test"
-          mkdir -p "$keep"
-          cp "$XS_DIR/screen.ppm" "$keep/screen.ppm"; cp "$XS_SOUGHT" "$keep/expected.ppm"
-          cp "$XS_DIR/calcform.log" "$keep/calcform.log" 2>/dev/null || true
-          fail "the compositor shows no $2 as the headless host paints it (pictures and the program's output in $keep)"; }
-}
-# shown_at PICTURE "X Y" AREA WHAT: the part AREA (WxH+L+T) of the window
-# whose client area is at X Y shows the picture.
-shown_at() {
-    XS_SOUGHT="$1"
-    set -- "$1" $2 "$3" "$4"
-    XS_CROP=$(echo "$4" | awk -F'[x+]' -v x="$2" -v y="$3" '{ print $1 "x" $2 "+" x + $3 "+" y + $4 }')
-    wait_until 30 'grab &&
-        convert "$XS_DIR/screen.ppm" -crop "$XS_CROP" +repage "$XS_DIR/crop.ppm" &&
-        [ "$(compare -metric AE "$XS_SOUGHT" "$XS_DIR/crop.ppm" null: 2>&1)" = "0" ]' ||
-        { keep="${TMPDIR:-/tmp}/e2e-pictures/calcform_wayland_test"
-          mkdir -p "$keep"
-          cp "$XS_DIR/screen.ppm" "$keep/screen.ppm"; cp "$XS_SOUGHT" "$keep/expected.ppm"; cp "$XS_DIR/crop.ppm" "$keep/grab.ppm"
-          cp "$XS_DIR/calcform.log" "$keep/calcform.log"
-          fail "$5 (pictures and the program's output in $keep)"; }
-}
-# click_at "X Y" DX DY: a click at that point of a client area.
-click_at() {
-    set -- $1 "$2" "$3"
-    xdotool mousemove $(($1 + $3)) $(($2 + $4)) click 1
-}
-
-launch "$XS_DIR/calcform.log" env -u DISPLAY XDG_RUNTIME_DIR="$WAYLAND_RUNTIME" WAYLAND_DISPLAY="$WAYLAND_SOCKET" \
-    WAYLAND_DEBUG=client --default-signal=INT,TERM,HUP "$CALCFORM"
-CALC_PID=$XS_PID
-located "$XS_DIR/main.ppm" "main window"
-main_at=$XS_AT
+start_on_weston
 grep -q 'set_app_id("io.github.calcform.calcform")' "$XS_DIR/calcform.log" ||
     fail "the app id is not the desktop entry's name: $(grep -m1 set_app_id "$XS_DIR/calcform.log")"
 # Title bars: libdecor found its plugin, which draws them on surfaces of their own.

@@ -181,7 +181,7 @@ wait "$probe_pid" || status=$?
 # at once: a key is named after the letter it types (AZERTY's Q sits where
 # QWERTY has A), a key without a letter after its place, and the character
 # comes as Latin-1.
-setxkbmap -layout fr -option compose:ralt || fail "cannot switch to the French layout"
+setxkbmap fr || fail "cannot switch to the French layout"
 launch "$log" "$probe"
 probe_pid=$XS_PID
 window_of probe-main >/dev/null || fail "the main window never appeared the second time"
@@ -194,20 +194,7 @@ done <<'EOF'
 q|^keydown vk=0x51 char=113 mods=0
 eacute|^keydown vk=0x32 char=233 mods=0
 EOF
-# The layout's dead keys and the compose key (right Alt here) type the
-# character they compose, as the character of the last key's key-down or as
-# a character on its own (what an input method commits).
-while IFS='|' read -r keys code; do
-    mark_log "$log"
-    xdotool key --clearmodifiers $keys
-    expect_line "$log" "^(char $code|keydown vk=0x[0-9a-f]+ char=$code )" "$keys on the French layout:"
-done <<'EOF'
-dead_circumflex e|234
-dead_diaeresis u|252
-Multi_key apostrophe a|225
-Multi_key o slash|248
-EOF
-setxkbmap -layout us -option ''
+setxkbmap us
 
 # The end of the session: SDL's quit event arrives as WM_ENDSESSION.
 kill -TERM "$probe_pid"

@@ -172,6 +172,59 @@ TEST(DecodeBitmap, RefusesWhatItCannotDecode) {
     EXPECT_NO_THROW(DecodeBitmap(valid()));
 }
 
+// An icon is a small picture: one of 16384 x 2047 is refused by its header,
+// before a pixel is decoded (its data is not even there).
+TEST(DecodeBitmap, ALimitByUseIsCheckedBeforeAnyPixel) {
+    Bytes huge = MakeBmp({4, 4, 24, [](int, int) { return 0u; }});
+    Put32(huge, 18, 16384);
+    Put32(huge, 22, 2047);
+    for (const Size largest : {kLargestIcon, kLargestPicture}) {
+        try {
+            DecodeBitmap(huge, largest);
+            ADD_FAILURE() << "decoded";
+        } catch (const EResourceError& e) {
+            const bool icon = largest == kLargestIcon;
+            EXPECT_EQ(e.Message(), icon ? "Not a supported bitmap: size 16384 x 2047, larger than the 256 x 256 allowed"
+                                        : "Not a supported bitmap: the data is truncated");
+        }
+    }
+    const Bytes wide = MakeBmp({257, 1, 24, [](int, int) { return 0u; }});
+    EXPECT_THROW(DecodeBitmap(wide, kLargestIcon), EResourceError);
+    EXPECT_EQ(DecodeBitmap(wide).width, 257);
+    EXPECT_EQ(DecodeBitmap(MakeBmp({256, 256, 24, [](int, int) { return 0u; }}), kLargestIcon).width, 256);
+}
+
+TEST(ShrunkToFit, KeepsTheProportionsAndAveragesWhatEachPixelCovers) {
+    const auto picture = [](int w, int h, std::function<std::uint32_t(int, int)> colour) {
+        Bitmap b;
+        b.width = w;
+        b.height = h;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) b.pixels.push_back(colour(x, y));
+        return b;
+    };
+    const struct {
+        int width, height;
+        Size box;
+        Size shrunk;
+    } sizes[] = {
+        {256, 256, {64, 64}, {64, 64}}, {256, 128, {64, 64}, {64, 32}}, {100, 300, {64, 64}, {21, 64}},
+        {32, 32, {64, 64}, {32, 32}},   {1000, 1, {64, 64}, {64, 1}},
+    };
+    for (const auto& c : sizes) {
+        const Bitmap out = ShrunkToFit(picture(c.width, c.height, [](int, int) { return 0x102030u; }), c.box);
+        EXPECT_EQ((Size{out.width, out.height}), c.shrunk) << c.width << " x " << c.height;
+        ASSERT_EQ(out.pixels.size(), std::size_t(out.width) * std::size_t(out.height));
+        EXPECT_EQ(out.pixels.front(), 0x102030u);
+        EXPECT_EQ(out.pixels.back(), 0x102030u);
+    }
+    // Black and white squares two pixels wide become grey, the halves' average.
+    const Bitmap checks = picture(4, 4, [](int x, int y) { return ((x / 2 + y / 2) % 2) ? 0xFFFFFFu : 0u; });
+    const Bitmap two = ShrunkToFit(checks, {2, 2});
+    EXPECT_EQ(two.pixels, (std::vector<std::uint32_t>{0, 0xFFFFFF, 0xFFFFFF, 0}));
+    EXPECT_EQ(ShrunkToFit(checks, {1, 1}).pixels, (std::vector<std::uint32_t>{0x808080}));
+}
+
 TEST(DecodeBitmap, EveryTruncationIsRefused) {
     const Bytes file =
         MakeBmp({5, 3, 4, [](int x, int) { return static_cast<std::uint32_t>(x % 4); }, {0, 1, 2, 3}, 4});

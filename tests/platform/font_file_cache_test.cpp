@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include <cerrno>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -12,6 +15,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/host/fonts/TtfFace.h"
 #include "platform/host/fonts/TtfFontEngine.h"
 
 namespace platform {
@@ -191,6 +195,98 @@ TEST_F(FontFileCacheTest, TheEngineKeepsItsAnswersAndAStaleWrongAnswerIsNeverUse
     Write(source_, "changed since");
     auto engine = CreateTtfFontEngine();
     EXPECT_EQ(engine->Open({"Digital", 24, true})->ResolvedFamily(), fresh);
+}
+
+// The most this process has ever held, in kilobytes.
+long PeakKilobytes() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+// What stands at the cache's place is read by the rule for files others
+// control: never waited on, never read past its limit, and replaced by the
+// engine's next answer.
+TEST_F(FontFileCacheTest, ACacheThatIsNoFileOfOursIsRefusedAtOnceAndMadeAnew) {
+    const ScopedVariable cacheHome("XDG_CACHE_HOME", (dir_ / "cache").string());
+    const struct {
+        const char* what;
+        std::function<void()> make;
+        const char* why;
+    } cases[] = {
+        {"a pipe", [&] { ASSERT_EQ(mkfifo(cachePath_.c_str(), 0600), 0); }, "not a regular file"},
+        {"a link to endless zeros", [&] { fs::create_symlink("/dev/zero", cachePath_); }, "not a regular file"},
+        {"a gigabyte",
+         [&] {
+             std::ofstream(cachePath_).close();
+             fs::resize_file(cachePath_, std::uintmax_t(1) << 30);
+         },
+         "larger than the 1048576 bytes allowed"},
+    };
+    for (const auto& c : cases) {
+        fs::remove_all(dir_ / "cache");
+        fs::create_directories(fs::path(cachePath_).parent_path());
+        c.make();
+        const long before = PeakKilobytes();
+        const FontFileCache refused = FontFileCache::Load(cachePath_);
+        EXPECT_TRUE(refused.Empty()) << c.what;
+        EXPECT_EQ(refused.Refused(), cachePath_ + ": " + c.why) << c.what;
+        EXPECT_LT(PeakKilobytes() - before, 64 * 1024) << c.what;
+
+        const std::string family = CreateTtfFontEngine()->Open({"Digital", 24, true})->ResolvedFamily();
+        EXPECT_TRUE(family.starts_with("DSEG7 Classic")) << c.what << ": " << family;
+        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(cachePath_))) << c.what;
+        EXPECT_NE(FontFileCache::Load(cachePath_).Find({"Digital", 24, true}), nullptr) << c.what;
+    }
+}
+
+// A kept answer naming a file that is no font any more (a pipe, a device, a
+// folder) neither hangs the first paint nor sticks: it is dropped and asked
+// afresh, and the fresh answer kept in its place.
+TEST_F(FontFileCacheTest, AKeptFaceThatDoesNotOpenIsDroppedAndLookedUpAfresh) {
+    const ScopedVariable cacheHome("XDG_CACHE_HOME", (dir_ / "cache").string());
+    const std::string pipe = (dir_ / "pipe.ttf").string();
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    const std::string folder = (dir_ / "folder.ttf").string();
+    fs::create_directory(folder);
+    const std::string notFont = (dir_ / "text.ttf").string();
+    Write(notFont, "not a font\n");
+    for (const std::string& file : {pipe, std::string("/dev/zero"), folder, notFont}) {
+        FontLocation stale = DejaVuBold();
+        stale.file = file;
+        stale.wanted = "DSEG7 Classic Bold";
+        stale.found = "DSEG7 Classic Bold";
+        SaveOne({"Digital", 24, true}, stale);
+        ASSERT_NE(FontFileCache::Load(cachePath_).Find({"Digital", 24, true}), nullptr) << file;
+
+        const std::string family = CreateTtfFontEngine()->Open({"Digital", 24, true})->ResolvedFamily();
+        EXPECT_TRUE(family.starts_with("DSEG7 Classic")) << file << ": " << family;
+        const FontFileCache after = FontFileCache::Load(cachePath_);
+        const FontLocation* kept = after.Find({"Digital", 24, true});
+        ASSERT_NE(kept, nullptr) << file;
+        EXPECT_NE(kept->file, file);
+        EXPECT_TRUE(fs::is_regular_file(kept->file)) << kept->file;
+    }
+}
+
+TEST(TtfFace, AFileThatIsNoFontDrawsNothingAndSaysWhy) {
+    auto library = TtfLibrary::Acquire();
+    const struct {
+        std::string file;
+        std::string problem;
+    } cases[] = {
+        {"/dev/zero", "/dev/zero: not a regular file"},
+        {"/nowhere/font.ttf", "/nowhere/font.ttf: no such file"},
+        {"/proc/self/cmdline", "/proc/self/cmdline: not a font FreeType reads"},
+        {"", ""},
+    };
+    for (const auto& c : cases) {
+        const auto face = TtfFace::Open(library, c.file, 0, 13, 100, "Family");
+        EXPECT_FALSE(face->Loaded()) << c.file;
+        EXPECT_EQ(face->Problem(), c.problem) << c.file;
+        EXPECT_EQ(face->ResolvedFamily(), "") << c.file;
+        EXPECT_EQ(face->CellHeight(), 13) << c.file;
+    }
 }
 
 }  // namespace

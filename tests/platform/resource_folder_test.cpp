@@ -2,6 +2,7 @@
 // file; what it cannot give is an error naming the path, and names never
 // leave the folder.
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -55,7 +56,6 @@ struct ResourceFolderTest : ::testing::Test {
 TEST_F(ResourceFolderTest, TheFolderReplacesFileByFileAndTheRestStaysEmbedded) {
     Write(folder / "fixture_a.txt", "folder A");
     Write(folder / "only_here.txt", "folder only");
-    fs::create_directory(folder / "fixture_b.txt");  // not a regular file: not a replacement
     SetResourceFolder(folder);
     EXPECT_EQ(ResourceFolder(), folder);
     EXPECT_EQ(Text(FindResource("fixture_a.txt")), "folder A");
@@ -102,6 +102,10 @@ TEST_F(ResourceFolderTest, AFolderThatCannotBeUsedIsAnErrorNamingItAndChangesNot
 TEST_F(ResourceFolderTest, AFileThatCannotBeReadOrIsTooLargeIsAnErrorNamingIt) {
     fs::create_symlink("loop_b", folder / "loop_a");
     fs::create_symlink("loop_a", folder / "loop_b");
+    // Something under a resource's name that is no file was meant to replace
+    // it: an error, not the embedded one in silence.
+    fs::create_directory(folder / "fixture_b.txt");
+    ASSERT_EQ(mkfifo((folder / "pipe.toml").c_str(), 0600), 0);
     std::ofstream(folder / "huge.toml").close();
     fs::resize_file(folder / "huge.toml", kMaxResourceBytes + 1);
     std::ofstream(folder / "largest.toml").close();
@@ -109,6 +113,10 @@ TEST_F(ResourceFolderTest, AFileThatCannotBeReadOrIsTooLargeIsAnErrorNamingIt) {
     SetResourceFolder(folder);
     const std::string loop = ErrorOf([] { FindResource("loop_a"); });
     EXPECT_NE(loop.find((folder / "loop_a").string()), std::string::npos) << loop;
+    for (const char* name : {"fixture_b.txt", "pipe.toml"}) {
+        const std::string error = ErrorOf([name] { FindResource(name); });
+        EXPECT_NE(error.find((folder / name).string() + ": not a regular file"), std::string::npos) << error;
+    }
     const std::string huge = ErrorOf([] { FindResource("huge.toml"); });
     EXPECT_NE(huge.find((folder / "huge.toml").string()), std::string::npos) << huge;
     EXPECT_NE(huge.find(std::to_string(kMaxResourceBytes) + " bytes allowed"), std::string::npos) << huge;

@@ -45,4 +45,21 @@ TEST(TaskListName, FollowsTheTitleCutToWhatReadsBackAndStaysOffOtherWindows) {
     EXPECT_EQ(TaskListName(rig, other), std::nullopt);
 }
 
+// The icon goes to every window, before or after it is made, at the size the
+// desktop shows it, however large the picture it came from.
+TEST(TaskListIcon, EveryWindowGetsTheIconShrunkForTheTaskList) {
+    AppRig rig;
+    Form& before = rig.MakeForm(testsupport::FourButtonLayout("MainForm"));
+    Bitmap large;
+    large.width = 256;
+    large.height = 128;
+    large.pixels.assign(std::size_t(256) * 128, 0x808080);
+    rig.app.SetIcon(large);
+    Form& after = rig.MakeForm(testsupport::FourButtonLayout("Other"));
+    for (const Form* f : {&before, &after}) {
+        ASSERT_NE(rig.host.Window(f->Handle()), nullptr);
+        EXPECT_EQ(rig.host.Window(f->Handle())->iconSize, (Size{64, 32})) << f->Title();
+    }
+}
+
 }  // namespace

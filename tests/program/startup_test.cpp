@@ -106,6 +106,43 @@ TEST_F(ProgramStart, MissingFolderIsAStartUpErrorNamingIt) {
     EXPECT_NE(host_.MessageBoxes()[0].text.find("nowhere"), std::string::npos) << host_.MessageBoxes()[0].text;
 }
 
+// The icon's errors name its file, as the main window's picture's do, and an
+// icon far larger than a desktop shows is one of them.
+TEST_F(ProgramStart, AnIconThatCannotBeUsedIsAStartUpErrorNamingIt) {
+    std::string huge(54, '\0');
+    const auto put32 = [&huge](std::size_t at, std::uint32_t v) {
+        for (int i = 0; i < 4; ++i) huge[at + i] = char((v >> (8 * i)) & 0xFF);
+    };
+    huge[0] = 'B';
+    huge[1] = 'M';
+    put32(10, 54);
+    put32(14, 40);
+    put32(18, 16384);
+    put32(22, 2047);
+    huge[26] = 1;
+    huge[28] = 24;
+    const struct {
+        std::string bytes;
+        const char* why;
+    } cases[] = {
+        {"not a picture", "Not a supported bitmap: no \"BM\" signature"},
+        {huge, "Not a supported bitmap: size 16384 x 2047, larger than the 256 x 256 allowed"},
+    };
+    for (const auto& c : cases) {
+        std::ofstream(folder_ / "program-icon.bmp", std::ios::binary) << c.bytes;
+        platform::HeadlessHost host;
+        host.SetScreen({640, 480, 96});
+        setenv("CALCFORM_RESOURCES", folder_.c_str(), 1);
+        EXPECT_EQ(app::RunProgram(host, "/usr/bin/calcform"), 1) << c.why;
+        ASSERT_EQ(host.MessageBoxes().size(), 1u) << c.why;
+        const std::string& text = host.MessageBoxes()[0].text;
+        EXPECT_NE(text.find("Resource program-icon.bmp (the program's icon) is not a bitmap this program shows: " +
+                            std::string(c.why)),
+                  std::string::npos)
+            << text;
+    }
+}
+
 TEST_F(ProgramStart, FolderWithoutTheFilesStartsFromTheEmbeddedOnes) {
     Write("unrelated.txt", "nothing the program reads");
     EXPECT_EQ(Start(folder_), 0);

@@ -13,6 +13,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "base/BoundedFile.h"
+
 namespace platform {
 
 namespace {
@@ -76,14 +78,32 @@ std::string FontFileCache::DefaultPath() {
 }
 
 FontFileCache FontFileCache::Load(const std::string& path) {
+    if (path.empty()) return {};
+    const base::BoundedFile file = base::ReadBoundedFile(path, kMaxBytes);
+    if (file.status != base::FileStatus::Read) {
+        FontFileCache none;
+        none.refused_ = file.error;
+        return none;
+    }
+    return Parse(std::string_view(reinterpret_cast<const char*>(file.bytes.data()), file.bytes.size()));
+}
+
+FontFileCache FontFileCache::Parse(std::string_view text) {
     FontFileCache cache;
-    if (path.empty()) return cache;
-    std::ifstream in(path);
-    std::string line;
-    if (!in || !std::getline(in, line) || line != kHeader) return cache;
     std::vector<Entry> entries;
     std::size_t environmentSeen = 0;
-    while (std::getline(in, line)) {
+    bool headerSeen = false;
+    while (!text.empty()) {
+        const std::size_t end = text.find('\n');
+        // Every line ends with one: a last line without is a file cut short.
+        if (end == std::string_view::npos) return cache;
+        const std::string_view line = text.substr(0, end);
+        text.remove_prefix(end + 1);
+        if (!headerSeen) {
+            if (line != kHeader) return cache;
+            headerSeen = true;
+            continue;
+        }
         const std::vector<std::string_view> f = Fields(line);
         if (f[0] == "env" && f.size() == 4) {
             if (line != EnvironmentLine(std::string(f[1]).c_str())) return cache;
@@ -115,6 +135,10 @@ const FontLocation* FontFileCache::Find(const FontRequest& request) const {
     for (const Entry& e : entries_)
         if (e.family == request.family && e.bold == request.bold) return &e.location;
     return nullptr;
+}
+
+void FontFileCache::Remove(const FontRequest& request) {
+    std::erase_if(entries_, [&](const Entry& e) { return e.family == request.family && e.bold == request.bold; });
 }
 
 void FontFileCache::Add(const FontRequest& request, const FontLocation& location) {

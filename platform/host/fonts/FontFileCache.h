@@ -11,7 +11,9 @@
 // new file, another environment, a cache file that is damaged or of another
 // version) leaves the cache empty, and fontconfig answers as before.
 
+#include <cstddef>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -26,12 +28,26 @@ public:
     // empty when neither folder is known (no cache then).
     static std::string DefaultPath();
 
-    // The answers in `path`, or none when it is missing, damaged or out of date.
+    // The answers in `path`, or none when it is missing, damaged or out of
+    // date.  It is read by the rule for files others control: a cache that is
+    // no regular file, is larger than kMaxBytes or cannot be read gives no
+    // answers and says why in Refused(), and the next Save replaces it.
     static FontFileCache Load(const std::string& path);
+    // The answers in a cache file's text, checked as Load checks them.
+    static FontFileCache Parse(std::string_view text);
+
+    // A cache names a few faces and the hundred or so files they came from:
+    // a few kilobytes.  Anything near this limit is not one of ours.
+    static constexpr std::size_t kMaxBytes = 1024 * 1024;
 
     bool Empty() const { return entries_.empty(); }
     const FontLocation* Find(const FontRequest& request) const;
     void Add(const FontRequest& request, const FontLocation& location);
+    // Forgets the answer to a request (one that no longer opens).
+    void Remove(const FontRequest& request);
+    // Why Load read nothing from a file that is there; empty when it read it
+    // or there was none.
+    const std::string& Refused() const { return refused_; }
 
     // Writes the answers with the present state of `sources` (files or
     // folders, present or not) and of the environment, replacing the file
@@ -50,6 +66,7 @@ private:
         FontLocation location;
     };
     std::vector<Entry> entries_;
+    std::string refused_;
 };
 
 }  // namespace platform

@@ -1,7 +1,12 @@
 #include "platform/host/fonts/TtfFace.h"
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <utility>
+
+#include "base/BoundedFile.h"
 
 namespace platform {
 
@@ -43,6 +48,48 @@ bool SetSize(FT_Face face, int pixelHeight, int widthPercent) {
     return FT_Select_Size(face, std::clamp(pixelHeight, 0, face->num_fixed_sizes - 1)) == 0;
 }
 
+// FreeType reads the font through the descriptor the reading rule opened,
+// at the offsets it asks for: no second open by name, which could meet
+// something else put there in between.
+struct FileStream {
+    FT_StreamRec stream{};
+    int fd = -1;
+};
+
+unsigned long ReadStream(FT_Stream stream, unsigned long offset, unsigned char* buffer, unsigned long count) {
+    auto* file = static_cast<FileStream*>(stream->descriptor.pointer);
+    // A count of 0 asks whether the offset can be reached: 0 for yes.
+    if (count == 0) return offset <= stream->size ? 0 : 1;
+    unsigned long got = 0;
+    while (got < count) {
+        const ssize_t n = pread(file->fd, buffer + got, count - got, off_t(offset + got));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;  // a file cut short since it was opened reads as short
+        got += static_cast<unsigned long>(n);
+    }
+    return got;
+}
+
+// FreeType calls it once, when the face is done or could not be opened.
+void CloseStream(FT_Stream stream) {
+    auto* file = static_cast<FileStream*>(stream->descriptor.pointer);
+    close(file->fd);
+    delete file;
+}
+
+FT_Error OpenFace(FT_Library library, base::OpenedFile opened, int index, FT_Face* face) {
+    auto* file = new FileStream;
+    file->fd = opened.Release();
+    file->stream.size = static_cast<unsigned long>(opened.Size());
+    file->stream.descriptor.pointer = file;
+    file->stream.read = ReadStream;
+    file->stream.close = CloseStream;
+    FT_Open_Args args{};
+    args.flags = FT_OPEN_STREAM;
+    args.stream = &file->stream;
+    return FT_Open_Face(library, &args, index, face);
+}
+
 std::uint8_t Blend(std::uint32_t src, std::uint32_t dst, std::uint32_t alpha) {
     return std::uint8_t((src * alpha + dst * (255 - alpha) + 127) / 255);
 }
@@ -52,19 +99,29 @@ std::uint8_t Blend(std::uint32_t src, std::uint32_t dst, std::uint32_t alpha) {
 std::shared_ptr<TtfFace> TtfFace::Open(std::shared_ptr<TtfLibrary> library, const std::string& file, int index,
                                        int pixelHeight, int widthPercent, std::string resolvedFamily) {
     FT_Face face = nullptr;
+    std::string problem;
     if (library->FreeType() && !file.empty()) {
-        if (FT_New_Face(library->FreeType(), file.c_str(), index, &face) != 0) {
+        base::OpenedFile opened = base::OpenedFile::Open(file, kMaxFileBytes);
+        if (opened.Status() == base::FileStatus::Missing) {
+            problem = file + ": no such file";
+        } else if (opened.Status() != base::FileStatus::Read) {
+            problem = opened.Error();
+        } else if (OpenFace(library->FreeType(), std::move(opened), index, &face) != 0) {
             face = nullptr;
+            problem = file + ": not a font FreeType reads";
         } else {
             ChooseCharmap(face);
             if (!SetSize(face, std::max(1, pixelHeight), widthPercent)) {
                 FT_Done_Face(face);
                 face = nullptr;
+                problem = file + ": no face of a size to draw";
             }
         }
     }
     if (!face) resolvedFamily.clear();
-    return std::shared_ptr<TtfFace>(new TtfFace(std::move(library), face, pixelHeight, std::move(resolvedFamily)));
+    std::shared_ptr<TtfFace> result(new TtfFace(std::move(library), face, pixelHeight, std::move(resolvedFamily)));
+    result->problem_ = std::move(problem);
+    return result;
 }
 
 TtfFace::TtfFace(std::shared_ptr<TtfLibrary> library, FT_Face face, int pixelHeight, std::string resolvedFamily)

@@ -5,6 +5,7 @@
 // the classic desktop set text.
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -18,16 +19,25 @@ namespace platform {
 class TtfFace final : public FontFace {
 public:
     // The face at index `index` of `file`, its em `pixelHeight` pixels high
-    // and its glyphs drawn at `widthPercent` of their width.  When the file
-    // cannot be opened the face draws nothing and measures as a plain block
-    // of the requested height, so text layout still works; Loaded() says so.
+    // and its glyphs drawn at `widthPercent` of their width.  The file is
+    // opened by the rule for files others control (a font file named by a
+    // cache or a configuration may be anything) and read in parts as the
+    // glyphs are needed.  When it cannot be opened the face draws nothing and
+    // measures as a plain block of the requested height, so text layout still
+    // works; Loaded() says so and Problem() why.
     static std::shared_ptr<TtfFace> Open(std::shared_ptr<TtfLibrary> library, const std::string& file, int index,
                                          int pixelHeight, int widthPercent, std::string resolvedFamily);
+
+    // The largest font file opened: the biggest faces with every script of a
+    // family are some tens of megabytes.
+    static constexpr std::size_t kMaxFileBytes = 64 * 1024 * 1024;
     ~TtfFace() override;
     TtfFace(const TtfFace&) = delete;
     TtfFace& operator=(const TtfFace&) = delete;
 
     bool Loaded() const { return face_ != nullptr; }
+    // For a face that did not load from a file it was given: the file and why.
+    const std::string& Problem() const { return problem_; }
     int CellHeight() const override;
     int Ascent() const override;
     int TextWidth(std::string_view text) const override;
@@ -53,6 +63,7 @@ private:
     int ascent_ = 0;
     int cellHeight_ = 0;
     std::string resolvedFamily_;
+    std::string problem_;
     mutable std::array<Glyph, 256> glyphs_;
 };
 

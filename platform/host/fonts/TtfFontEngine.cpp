@@ -22,15 +22,16 @@ std::set<std::string>& ReportedMissing() {
     return reported;
 }
 
-void ReportMissingOnce(const FontLocation& location, const FontRequest& request) {
+void ReportMissingOnce(const FontLocation& location, const FontRequest& request, const std::string& problem) {
     if (!ReportedMissing().insert(location.wanted).second) return;
     const std::string instead =
         location.file.empty() ? "no font at all: text will not be drawn" : "\"" + location.found + "\" instead";
     const std::string standsFor =
         location.wanted.starts_with(request.family) ? "" : " (for \"" + request.family + "\")";
+    const std::string why = problem.empty() ? "is not installed" : "cannot be used (" + problem + ")";
     // Named after the program that runs, as command-line programs say who speaks.
-    std::fprintf(stderr, "%s: font \"%s\"%s is not installed; using %s\n", program_invocation_short_name,
-                 location.wanted.c_str(), standsFor.c_str(), instead.c_str());
+    std::fprintf(stderr, "%s: font \"%s\"%s %s; using %s\n", program_invocation_short_name, location.wanted.c_str(),
+                 standsFor.c_str(), why.c_str(), instead.c_str());
 }
 
 class TtfFontEngine final : public FontEngine {
@@ -41,6 +42,11 @@ public:
         : library_(TtfLibrary::Acquire()),
           filesPath_(FontFileCache::DefaultPath()),
           files_(FontFileCache::Load(filesPath_)) {
+        // A cache that is no file of ours is made anew from fontconfig's
+        // answers; that it was there is worth a line.
+        if (!files_.Refused().empty())
+            std::fprintf(stderr, "%s: font-file cache not read, making it anew: %s\n", program_invocation_short_name,
+                         files_.Refused().c_str());
         if (files_.Empty()) library_->Config();
     }
 
@@ -54,27 +60,37 @@ public:
     }
 
 private:
-    std::shared_ptr<const FontFace> Load(const FontRequest& request) {
-        const FontLocation location = Locate(request);
-        std::shared_ptr<TtfFace> face = TtfFace::Open(library_, location.file, location.index, request.pixelHeight,
-                                                      location.widthPercent, location.found);
-        if (!location.exact || !face->Loaded()) {
-            FontLocation reported = location;
-            if (!face->Loaded()) reported.file.clear();
-            ReportMissingOnce(reported, request);
-        }
-        return face;
+    std::shared_ptr<TtfFace> OpenAt(const FontLocation& location, const FontRequest& request) const {
+        return TtfFace::Open(library_, location.file, location.index, request.pixelHeight, location.widthPercent,
+                             location.found);
     }
 
-    FontLocation Locate(const FontRequest& request) {
-        if (const FontLocation* kept = files_.Find(request)) return *kept;
+    std::shared_ptr<const FontFace> Load(const FontRequest& request) {
+        if (const FontLocation* kept = files_.Find(request)) {
+            const FontLocation location = *kept;
+            std::shared_ptr<TtfFace> face = OpenAt(location, request);
+            if (face->Loaded()) {
+                if (!location.exact) ReportMissingOnce(location, request, "");
+                return face;
+            }
+            // A kept answer whose file does not open any more (gone, replaced
+            // by something that is no font) proves nothing: ask afresh.
+            files_.Remove(request);
+        }
         FcConfig* config = library_->Config();
-        const FontLocation location = LocateFont(config, request);
+        FontLocation location = LocateFont(config, request);
+        std::shared_ptr<TtfFace> face = OpenAt(location, request);
         if (config) {
-            files_.Add(request, location);
+            // Only an answer that opened is worth keeping; the next start asks again otherwise.
+            if (face->Loaded()) files_.Add(request, location);
             files_.Save(filesPath_, FontFileCache::SourcesOf(config));
         }
-        return location;
+        if (!location.exact || !face->Loaded()) {
+            const std::string problem = face->Problem();
+            if (!face->Loaded()) location.file.clear();
+            ReportMissingOnce(location, request, problem);
+        }
+        return face;
     }
 
     std::shared_ptr<TtfLibrary> library_;

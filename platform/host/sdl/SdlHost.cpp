@@ -2,30 +2,36 @@
 #include "platform/host/sdl/SdlHost.h"
 
 #include <SDL.h>
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <future>
+#include <limits>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
 #include "numbers/Exception.h"
 #include "platform/RegionalSettings.h"
-#include "platform/host/fonts/TtfFontEngine.h"
+#include "platform/host/fonts/FontEngineLoader.h"
+#include "platform/host/posix/FileChangeWatcher.h"
+#include "platform/host/posix/SessionSignals.h"
 #include "platform/host/sdl/DesktopScreen.h"
-#include "platform/host/sdl/FileChangeWatcher.h"
 #include "platform/host/sdl/NoBusLaunch.h"
 #include "platform/host/sdl/SdlKeyMap.h"
 #include "platform/host/sdl/SdlLibrary.h"
 #include "platform/host/sdl/SdlSelections.h"
 #include "platform/host/sdl/SdlX11Window.h"
-#include "platform/host/sdl/SessionSignals.h"
 #include "platform/host/sdl/WaylandSurfaces.h"
+#include "platform/host/sdl/X11KeyInput.h"
 #include "platform/host/x11/ComposeCache.h"
 #include "platform/host/x11/FrameExtentsCache.h"
 #include "platform/host/x11/FrameProbe.h"
@@ -36,6 +42,11 @@ namespace {
 
 // SDL is one per process; so is the host that owns it.
 bool gHostAlive = false;
+
+// The most events one pump takes from SDL, and keys from our own connection:
+// enough that a burst drains in a few turns of the loop, few enough that
+// each turn also answers the close box, the signals and the painting.
+constexpr int kMaxEventsPerPump = 256;
 
 struct HostWindow {
     SDL_Window* sdl = nullptr;
@@ -121,6 +132,15 @@ struct SdlHost::State {
     std::atomic<bool> wakeRequested{false};
     std::unique_ptr<SessionSignals> signals;
     std::unique_ptr<FileChangeWatcher> settingsWatch;
+    // On X11 the keys come on a connection of our own (see X11KeyInput.h),
+    // with the windows' X ids to address them and the next key read but not
+    // yet posted; a wake of the loop then also writes wakeFd, which the wait
+    // watches beside the two connections.
+    bool keysTried = false;
+    std::unique_ptr<x11::KeyInput> keys;
+    std::unordered_map<unsigned long, WindowHandle> byXWindow;
+    std::optional<x11::KeyEvent> nextKey;
+    int wakeFd = -1;
     std::unique_ptr<SdlSelections> selections;
     // The screen's size, density and work area, read between messages.
     std::unique_ptr<DesktopScreen> screen;
@@ -148,6 +168,8 @@ struct SdlHost::State {
         signals.reset();
         // Its windows are on SDL's display.
         frameProbe.reset();
+        keys.reset();
+        if (wakeFd >= 0) close(wakeFd);
         for (auto& [handle, w] : windows) SDL_DestroyWindow(w.sdl);
         windows.clear();
         for (const Spare& w : spares) SDL_DestroyWindow(w.sdl);
@@ -179,6 +201,10 @@ struct SdlHost::State {
     }
 
     void Wake() const {
+        if (wakeFd >= 0) {
+            const std::uint64_t one = 1;
+            if (write(wakeFd, &one, sizeof one) < 0) {}  // a counter full of wakes needs no more
+        }
         if (wakeEvent == 0) return;
         SDL_Event e{};
         e.type = wakeEvent;
@@ -201,6 +227,14 @@ struct SdlHost::State {
     void RequestActivation(const HostWindow& w);
     int TranslateEvent(const SDL_Event& e, MessageQueue& queue);
     int TranslateKey(const SDL_KeyboardEvent& k, MessageQueue& queue);
+    int PostKey(WindowHandle target, bool down, std::uint32_t vk, std::uint8_t ch, std::uint8_t modifiers, bool repeat,
+                bool alt, Uint32 time, MessageQueue& queue) const;
+    void TakeOwnKeys(SDL_Window* window, WindowHandle handle);
+    int TranslateOwnKey(const x11::KeyEvent& k, MessageQueue& queue);
+    int PostOwnKeysUpTo(std::optional<unsigned long> serverTime, int limit, MessageQueue& queue);
+    int TranslateServerEvent(const SDL_Event& e, MessageQueue& queue);
+    void PumpWithOwnKeys(MessageQueue& queue, bool wait, int posted);
+    void WaitForInput() const;
     int TranslateWindowEvent(const SDL_WindowEvent& e, MessageQueue& queue);
     int TranslateMouse(Uint32 windowId, std::uint32_t code, int x, int y, bool leftHeld, Uint32 time,
                        MessageQueue& queue);
@@ -275,6 +309,7 @@ int SdlHost::State::TranslateEvent(const SDL_Event& e, MessageQueue& queue) {
                                   e.button.timestamp, queue);
         }
         case SDL_WINDOWEVENT: return TranslateWindowEvent(e.window, queue);
+        case SDL_SYSWMEVENT: return TranslateServerEvent(e, queue);
         case SDL_LOCALECHANGED:
             // The regional settings changed (systems that announce it; Linux does not).
             queue.Post(MakeMessage(kNoWindow, WM_SETTINGCHANGE, e.common.timestamp));
@@ -317,26 +352,105 @@ int SdlHost::State::TranslateKey(const SDL_KeyboardEvent& k, MessageQueue& queue
         }
     }
     if (target == kNoWindow) return 0;
+    return PostKey(target, down, vk, ch, ModifiersOf(k.keysym.mod), k.repeat != 0, (k.keysym.mod & KMOD_ALT) != 0,
+                   k.timestamp, queue);
+}
 
-    const bool alt = (k.keysym.mod & KMOD_ALT) != 0;
+int SdlHost::State::PostKey(WindowHandle target, bool down, std::uint32_t vk, std::uint8_t ch, std::uint8_t modifiers,
+                            bool repeat, bool alt, Uint32 time, MessageQueue& queue) const {
     const bool system = alt || vk == VK_MENU;
     if (vk == 0) {
         // A key with no virtual key can still type a character.
         if (!down || ch == 0) return 0;
-        Message m = MakeMessage(target, system ? WM_SYSCHAR : WM_CHAR, k.timestamp);
+        Message m = MakeMessage(target, system ? WM_SYSCHAR : WM_CHAR, time);
         m.wParam = ch;
         queue.Post(m);
         return 1;
     }
     const std::uint32_t code = down ? (system ? WM_SYSKEYDOWN : WM_KEYDOWN) : (system ? WM_SYSKEYUP : WM_KEYUP);
-    Message m = MakeMessage(target, code, k.timestamp);
+    Message m = MakeMessage(target, code, time);
     m.wParam = vk;
-    m.lParam = KeyParam(down, k.repeat != 0, alt);
+    m.lParam = KeyParam(down, repeat, alt);
     m.character = ch;
-    m.modifiers = ModifiersOf(k.keysym.mod);
-    m.repeat = k.repeat != 0;
+    m.modifiers = modifiers;
+    m.repeat = repeat;
     queue.Post(m);
     return 1;
+}
+
+// --- keys on a connection of our own (X11) ----------------------------------------
+
+void SdlHost::State::TakeOwnKeys(SDL_Window* window, WindowHandle handle) {
+    if (!keysTried) {
+        keysTried = true;
+        keys = x11::KeyInput::Open(window);
+        if (keys) {
+            wakeFd = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+            // The server's time of each click, to put it among the keys in order.
+            SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+        }
+    }
+    if (!keys) return;
+    keys->Watch(window);
+    byXWindow[x11::KeyInput::XWindowOf(window)] = handle;
+}
+
+int SdlHost::State::TranslateOwnKey(const x11::KeyEvent& k, MessageQueue& queue) {
+    const auto it = byXWindow.find(k.window);
+    if (it == byXWindow.end()) return 0;
+    // The user's last input, for the activations it leads to (SDL would have
+    // learnt it from the key).
+    if (k.down) lastUserTime = std::max(lastUserTime, k.time);
+    return PostKey(it->second, k.down, k.virtualKey, k.character, k.modifiers, k.repeat, (k.modifiers & kModAlt) != 0,
+                   SDL_GetTicks(), queue);
+}
+
+// Posts the keys that came before the server's `serverTime` (all that are
+// there when none is given), at most `limit`; returns how many.
+int SdlHost::State::PostOwnKeysUpTo(std::optional<unsigned long> serverTime, int limit, MessageQueue& queue) {
+    int posted = 0;
+    for (int taken = 0; taken < limit; ++taken) {
+        if (!nextKey) {
+            x11::KeyEvent k;
+            if (!keys->Next(k)) break;
+            nextKey = k;
+        }
+        // Server times are milliseconds that wrap around: compare the difference.
+        if (serverTime && static_cast<long>(nextKey->time - *serverTime) > 0) break;
+        posted += TranslateOwnKey(*nextKey, queue);
+        nextKey.reset();
+    }
+    return posted;
+}
+
+int SdlHost::State::TranslateServerEvent(const SDL_Event& e, MessageQueue& queue) {
+    // A click comes after the keys typed before it, which are on the other connection.
+    const std::optional<unsigned long> click = x11::KeyInput::ClickTimeOf(e);
+    if (!keys || !click) return 0;
+    return PostOwnKeysUpTo(click, std::numeric_limits<int>::max(), queue);
+}
+
+void SdlHost::State::PumpWithOwnKeys(MessageQueue& queue, bool wait, int posted) {
+    for (;;) {
+        // A bounded share of each per call, so that a burst of keys leaves
+        // room for the close box, the signals and the painting in between.
+        SDL_Event e;
+        for (int n = 0; n < kMaxEventsPerPump && SDL_PollEvent(&e); ++n) posted += TranslateEvent(e, queue);
+        posted += PostOwnKeysUpTo(std::nullopt, kMaxEventsPerPump, queue);
+        if (posted > 0 || !wait || wakeRequested.exchange(false)) return;
+        WaitForInput();
+        posted += TakeAnnouncements(queue);
+    }
+}
+
+// Sleeps until either connection has something to read, or a watcher thread
+// wakes the loop, unless something was read already.
+void SdlHost::State::WaitForInput() const {
+    if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) || nextKey || keys->ReadyToRead()) return;
+    pollfd fds[3] = {{keys->SdlDescriptor(), POLLIN, 0}, {keys->Descriptor(), POLLIN, 0}, {wakeFd, POLLIN, 0}};
+    while (poll(fds, 3, -1) < 0 && errno == EINTR) {}
+    std::uint64_t wakes = 0;
+    if (read(wakeFd, &wakes, sizeof wakes) < 0) {}  // nothing to take: woken by a connection
 }
 
 int SdlHost::State::TranslateMouse(Uint32 windowId, std::uint32_t code, int x, int y, bool leftHeld, Uint32 time,
@@ -385,6 +499,8 @@ int SdlHost::State::TranslateWindowEvent(const SDL_WindowEvent& e, MessageQueue&
             return posted + 1;
         }
         case SDL_WINDOWEVENT_FOCUS_LOST: {
+            // Keys held now are let go where we cannot see it.
+            if (keys) keys->ForgetHeldKeys();
             if (active != target) return 0;
             active = kNoWindow;
             Message m = MakeMessage(target, WM_ACTIVATE, e.timestamp);
@@ -466,7 +582,7 @@ std::unique_ptr<SdlHost> SdlHost::Create(std::string_view appName, std::string& 
     // slow steps of start-up, and both mostly wait (on files, on the server).
     // They share nothing, so the fonts load beside SDL_Init; the engine is
     // used only on this thread once it is handed over below.
-    std::future<std::unique_ptr<FontEngine>> fonts = std::async(std::launch::async, CreateTtfFontEngine);
+    FontEngineLoader fonts;
     x11::SurviveVanishedWindows();
     if (SDL_Init(SDL_INIT_VIDEO) != 0) return noDisplay(SDL_GetError());
     state->sdlStarted = true;
@@ -479,7 +595,9 @@ std::unique_ptr<SdlHost> SdlHost::Create(std::string_view appName, std::string& 
     int y = 0;
     SDL_GetGlobalMouseState(&x, &y);
     state->cursor = {x, y};
-    state->fonts = fonts.get();
+    // In bounded time: a program asked to end meanwhile stops waiting at once.
+    state->fonts =
+        fonts.Take(FontEngineLoader::kDefaultLimit, [raw] { return raw->signals && raw->signals->Requested(); });
     return std::unique_ptr<SdlHost>(new SdlHost(std::move(state)));
 }
 
@@ -525,6 +643,7 @@ void SdlHost::CreateWindow(WindowHandle w, const HostWindowOptions& options) {
     s.byId[SDL_GetWindowID(win)] = w;
     if (options.role == WindowRole::Main && s.mainWindow == kNoWindow) s.mainWindow = w;
     if (!s.windowManager) s.windowManager = x11::WindowManagerRunning(X11WindowOf(win).display);
+    s.TakeOwnKeys(win, w);
 
     const WindowHandle owner = options.transientFor != kNoWindow
                                    ? options.transientFor
@@ -546,6 +665,7 @@ void SdlHost::DestroyWindow(WindowHandle w) {
     HostWindow* hw = s.Find(w);
     if (!hw) return;
     s.byId.erase(SDL_GetWindowID(hw->sdl));
+    s.byXWindow.erase(x11::KeyInput::XWindowOf(hw->sdl));
     s.NoteUserTime(*hw);
     if (!s.KeepAsSpare(*hw)) SDL_DestroyWindow(hw->sdl);
     if (s.wayland) s.wayland->Forget(hw->sdl);
@@ -629,8 +749,12 @@ void SdlHost::Activate(WindowHandle w) {
     if (!hw || !hw->shown) return;
     state_->RequestActivation(*hw);
     SDL_RaiseWindow(hw->sdl);
-    // Raising asks the window manager; without one only this moves the keyboard.
-    SDL_SetWindowInputFocus(hw->sdl);
+    // Raising asks the window manager, which decides with the time of the
+    // user's last input whether the window may take the keyboard.  Taking
+    // it ourselves too (with no time at all, as SDL does) would take it even
+    // from a window the user activated since: the next key typed there went
+    // to this one.  Without a window manager only this moves the keyboard.
+    if (!state_->windowManager.value_or(false)) SDL_SetWindowInputFocus(hw->sdl);
 }
 
 // The window manager announces a window's frame when it takes the window,
@@ -660,9 +784,9 @@ bool SdlHost::State::LearnFrame(WindowHandle w, const HostWindow& hw) {
     return true;
 }
 
-// After each pump, what SDL learnt of the frames (which change with the
-// density under some window managers): a window made next gets the frame of
-// one decorated alike before it is ever shown.
+// What SDL has learnt of every window's frame since (frames change with the
+// density under some window managers): a window made a moment ago gets the
+// frame of one decorated alike before it is ever shown.
 void SdlHost::State::LearnFrames() {
     for (const auto& [handle, w] : windows) LearnFrame(handle, w);
 }
@@ -671,7 +795,7 @@ FrameExtents SdlHost::Frame(WindowHandle w) const {
     State& s = *state_;
     HostWindow* hw = s.Find(w);
     if (!hw) return {};
-    s.LearnFrame(w, *hw);
+    s.LearnFrames();
     // Not announced yet (a window made a moment ago): the frame of a window
     // decorated alike.  Without a window manager the frame is nothing.
     if (s.frameProbe) return s.frameProbe->FrameOf(s.frames, w);
@@ -718,18 +842,22 @@ void SdlHost::WakeFromAnyThread() {
 
 void SdlHost::PumpEvents(MessageQueue& queue, bool wait) {
     State& s = *state_;
-    SDL_Event e;
     s.screen->Refresh();
     int posted = s.TakeAnnouncements(queue);
+    if (s.keys) {
+        s.PumpWithOwnKeys(queue, wait, posted);
+        return;
+    }
+    SDL_Event e;
     // SDL_WaitEvent sleeps in the display connection; events that make no
     // message (a window moved) just send it back to sleep.
     while (wait && posted == 0 && !s.wakeRequested.exchange(false)) {
         if (!SDL_WaitEvent(&e)) return;
         posted += s.TranslateEvent(e, queue);
     }
-    while (SDL_PollEvent(&e)) s.TranslateEvent(e, queue);
+    // What came meanwhile, a bounded share at a time: the rest waits in SDL's queue for the next call.
+    for (int n = 0; n < kMaxEventsPerPump && SDL_PollEvent(&e); ++n) s.TranslateEvent(e, queue);
     s.ApplyDecorations();
-    s.LearnFrames();
 }
 
 // --- activation under window managers that prevent focus stealing ------------

@@ -14,7 +14,11 @@
 //    (WM_CLASS), the window-manager actions a form's border allows
 //  - keys through the key map (tests/platform/host/sdl_keymap_test.cpp), the
 //    character a key gives from SDL's text input (one byte: Latin-1), Alt
-//    keys as system keys
+//    keys as system keys; on X11 the keys are read on a connection of the
+//    host's own (X11KeyInput.h), each in the same time however many wait,
+//    and put among the clicks by the server's time
+//  - input taken a bounded share per pump, so that a burst of keys leaves
+//    the close box, the signals and the painting their turn
 //  - the left mouse button and motion, with the pointer captured while held;
 //    the middle button
 //  - the clipboard and, on X11 and Wayland, the primary selection
@@ -40,7 +44,8 @@
 //    the title bar libdecor draws, panels (the work area is the output)
 //  - more than one display
 //  - input methods beyond SDL's committed text: no composition window, and
-//    characters outside Latin-1 are dropped
+//    characters outside Latin-1 are dropped; on X11 no input method at all,
+//    so dead keys and compose sequences type nothing
 //  - the right mouse button, the wheel, touch
 //  - hardware-accelerated rendering (the surfaces are software on purpose)
 

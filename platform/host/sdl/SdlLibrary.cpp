@@ -40,6 +40,8 @@ constexpr const char* kLibrary = "libSDL2-2.0.so.0";
     X(void, SDL_GetWindowSize, (SDL_Window * window, int* w, int* h), (window, w, h))                                \
     X(void, SDL_GetWindowSizeInPixels, (SDL_Window * window, int* w, int* h), (window, w, h))                        \
     X(const char*, SDL_GetWindowTitle, (SDL_Window * window), (window))                                              \
+    X(Uint8, SDL_EventState, (Uint32 type, int state), (type, state))                                                \
+    X(SDL_bool, SDL_HasEvents, (Uint32 minType, Uint32 maxType), (minType, maxType))                                 \
     X(const char*, SDL_GetError, (void), ())                                                                         \
     X(Uint32, SDL_GetGlobalMouseState, (int* x, int* y), (x, y))                                                     \
     X(SDL_Keymod, SDL_GetModState, (void), ())                                                                       \

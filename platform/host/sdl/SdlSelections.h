@@ -7,6 +7,9 @@
 //    take the clipboard over from a silent owner;
 //  - elsewhere (Wayland): SDL's own reading, on the GUI thread; on Wayland
 //    it waits only while the owner writes, giving up after 14 ms of silence.
+//    A data device of the host's own on SDL's connection is no way round
+//    that: weston 10 makes an offer to each data device of the client with
+//    the keyboard, SDL's last, and answers a receive only on the last one.
 
 #include <cstddef>
 #include <cstdint>

@@ -16,15 +16,14 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <future>
 #include <unordered_map>
 #include <utility>
 
 #include "numbers/Exception.h"
 #include "platform/RegionalSettings.h"
-#include "platform/host/fonts/TtfFontEngine.h"
-#include "platform/host/sdl/FileChangeWatcher.h"
-#include "platform/host/sdl/SessionSignals.h"
+#include "platform/host/fonts/FontEngineLoader.h"
+#include "platform/host/posix/FileChangeWatcher.h"
+#include "platform/host/posix/SessionSignals.h"
 #include "platform/host/x11/ComposeCache.h"
 #include "platform/host/x11/DesktopDensity.h"
 #include "platform/host/x11/FrameExtentsCache.h"
@@ -645,7 +644,7 @@ std::unique_ptr<X11Host> X11Host::Create(std::string_view appName, std::string& 
     // Reading the font configuration and opening the display are the slow
     // steps of start-up, and both mostly wait: the fonts load beside it, and
     // the engine is used on this thread once it is handed over below.
-    std::future<std::unique_ptr<FontEngine>> fonts = std::async(std::launch::async, CreateTtfFontEngine);
+    FontEngineLoader fonts;
     x11::SurviveVanishedWindows();
     Display* display = XOpenDisplay(nullptr);
     if (!display) return noDisplay(std::string("no X server answers at DISPLAY=") + std::getenv("DISPLAY"));
@@ -672,7 +671,8 @@ std::unique_ptr<X11Host> X11Host::Create(std::string_view appName, std::string& 
     state->windowManager = x11::WindowManagerRunning(display);
     state->input = std::make_unique<x11::X11InputMethod>(display, appName);
     state->selections = std::make_unique<x11::X11Selections>(display, [raw] { raw->Wake(); });
-    state->fonts = fonts.get();
+    state->fonts =
+        fonts.Take(FontEngineLoader::kDefaultLimit, [raw] { return raw->signals && raw->signals->Requested(); });
     return std::unique_ptr<X11Host>(new X11Host(std::move(state)));
 }
 

@@ -1,43 +1,25 @@
 // The settings file's watcher: one call for each way a user or an editor
-// changes the file, none for the folder's other files.
+// changes the file, none for the folder's other files, and a watch that
+// follows its folder.
 
 #include <chrono>
-#include <condition_variable>
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <mutex>
 #include <string>
 
 #include <gtest/gtest.h>
 
 #include <unistd.h>
 
-#include "platform/host/sdl/FileChangeWatcher.h"
+#include "platform/host/posix/FileChangeWatcher.h"
+#include "CallCounter.h"
 
 using namespace platform;
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
 namespace {
-
-struct CallCounter {
-    std::mutex mutex;
-    std::condition_variable cv;
-    int calls = 0;
-    void Call() {
-        std::lock_guard lock(mutex);
-        ++calls;
-        cv.notify_all();
-    }
-    // The calls that came, the first within `first`, each further one within `quiet` of the last.
-    int Take(std::chrono::milliseconds first, std::chrono::milliseconds quiet = 300ms) {
-        std::unique_lock lock(mutex);
-        cv.wait_for(lock, first, [&] { return calls > 0; });
-        while (cv.wait_for(lock, quiet, [&, before = calls] { return calls != before; })) {}
-        return std::exchange(calls, 0);
-    }
-};
 
 struct Watch : ::testing::Test {
     fs::path folder = fs::temp_directory_path() / ("file-change-watcher-" + std::to_string(getpid()));
@@ -74,12 +56,49 @@ TEST_F(Watch, OneCallPerChangeOfTheFileAndNoneForItsNeighbours) {
     }
 }
 
-TEST_F(Watch, TheFolderGoingIsAChangeAndAMissingFolderIsNotWatched) {
+// The folder deleted (rm -rf), made again, renamed away and back: the watch
+// follows it all the way, and each step that can change the file is a call.
+TEST_F(Watch, TheWatchFollowsItsFolderGoingAndComingBack) {
     auto watcher = FileChangeWatcher::Start(file, [this] { counter.Call(); });
     ASSERT_NE(watcher, nullptr);
+    const fs::path moved = folder.string() + ".moved";
+    const struct {
+        const char* what;
+        std::function<void()> change;
+    } steps[] = {
+        {"the folder removed with the file", [&] {
+             Write(file, "LANG=C\n");
+             counter.Take(2000ms);
+             fs::remove_all(folder);
+         }},
+        {"the folder made again with the file", [&] {
+             fs::create_directories(folder);
+             Write(file, "LC_NUMERIC=de_DE.UTF-8\n");
+         }},
+        {"the file written in the new folder", [&] { Write(file, "LANG=C\n"); }},
+        {"the folder renamed away", [&] { fs::rename(folder, moved); }},
+        {"the folder renamed back", [&] { fs::rename(moved, folder); }},
+        {"the file written after all that", [&] { Write(file, "LC_NUMERIC=C\n"); }},
+    };
+    for (const auto& step : steps) {
+        step.change();
+        EXPECT_GE(counter.Take(2000ms), 1) << step.what;
+    }
+    // Nothing but the file's own changes once the folder is back.
+    Write(folder / "other.conf", "x\n");
+    EXPECT_EQ(counter.Take(300ms), 0);
+    fs::remove_all(moved);
+}
+
+TEST_F(Watch, AFolderMissingAtTheStartIsWatchedFromAbove) {
     fs::remove_all(folder);
+    auto watcher = FileChangeWatcher::Start(folder / "config" / "locale.conf", [this] { counter.Call(); });
+    ASSERT_NE(watcher, nullptr);
+    fs::create_directories(folder / "config");
+    Write(folder / "config" / "locale.conf", "LANG=C\n");
+    EXPECT_GE(counter.Take(2000ms), 1);
+    Write(folder / "config" / "locale.conf", "LC_NUMERIC=C\n");
     EXPECT_EQ(counter.Take(2000ms), 1);
-    EXPECT_EQ(FileChangeWatcher::Start(file, [] {}), nullptr);
 }
 
 }  // namespace

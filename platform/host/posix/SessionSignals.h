@@ -5,6 +5,12 @@
 // safely do; a thread of its own reads it, records the request and wakes the
 // host's loop, whichever thread the signal interrupted.  A signal the
 // program was started with ignored (nohup) stays ignored.  One per process.
+//
+// However many arrive and whenever, they end the program with its usual
+// shutdown: a signal before Install waits (see HoldUntilInstalled), one
+// during start-up waits in the request for the loop, and one after the
+// instance is gone, when the program is ending anyway, is let go.  A broken
+// pipe (SIGPIPE) is never a death: the write that met it fails with EPIPE.
 
 #include <atomic>
 #include <functional>
@@ -15,22 +21,31 @@ namespace platform {
 
 class SessionSignals {
 public:
+    // The first call of a program's main(): holds the session's signals back
+    // until Install takes them, and makes a broken pipe an error of the write
+    // (a message to a closed standard error must not end the program).
+    static void HoldUntilInstalled();
+
     // `wake` runs on the signal thread after each request.  Null when the
-    // process already has an instance or the pipe cannot be made.
+    // process already has an instance or the pipe cannot be made; the held
+    // signals are let through either way.
     static std::unique_ptr<SessionSignals> Install(std::function<void()> wake);
-    // Puts the previous handlers back.
+    // The handlers stay and do nothing from now on: a signal during the rest
+    // of the shutdown must not cut it short with a death by signal.
     ~SessionSignals();
     SessionSignals(const SessionSignals&) = delete;
     SessionSignals& operator=(const SessionSignals&) = delete;
 
     // True once for each burst of signals since the last call.
     bool TakeRequest() { return requested_.exchange(false); }
+    // Whether a request waits, without taking it.
+    bool Requested() const { return requested_.load(); }
 
 private:
-    SessionSignals(int readFd, std::function<void()> wake);
+    SessionSignals(int stopFd, std::function<void()> wake);
     void Run();
 
-    int readFd_;
+    int stopFd_;  // written once to end the thread
     std::function<void()> wake_;
     std::atomic<bool> requested_{false};
     std::thread thread_;

@@ -1,0 +1,133 @@
+// The reading rule for files that others control: what is read, what is
+// refused and why, and that nothing blocks or reads past its limit.
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "base/BoundedFile.h"
+
+namespace base {
+namespace {
+
+namespace fs = std::filesystem;
+
+class BoundedFileTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/bounded-file-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        dir_ = pattern;
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+    void Write(const fs::path& path, const std::string& text) const { std::ofstream(path, std::ios::binary) << text; }
+    static std::string Text(const BoundedFile& f) { return std::string(f.bytes.begin(), f.bytes.end()); }
+
+    fs::path dir_;
+};
+
+TEST_F(BoundedFileTest, ReadsARegularFileUpToItsLimit) {
+    Write(dir_ / "small", "LANG=C\n");
+    const BoundedFile small = ReadBoundedFile(dir_ / "small", 64);
+    EXPECT_EQ(small.status, FileStatus::Read);
+    EXPECT_EQ(Text(small), "LANG=C\n");
+    EXPECT_EQ(small.error, "");
+
+    Write(dir_ / "exact", std::string(64, 'x'));
+    EXPECT_EQ(ReadBoundedFile(dir_ / "exact", 64).bytes.size(), 64u);
+    Write(dir_ / "empty", "");
+    EXPECT_EQ(ReadBoundedFile(dir_ / "empty", 64).status, FileStatus::Read);
+}
+
+// Every refusal comes at once, whatever the file would do to a reader that
+// trusted it, and names the file.
+TEST_F(BoundedFileTest, RefusesWhatIsNoRegularFileOrTooLargeAndSaysWhy) {
+    ASSERT_EQ(mkfifo((dir_ / "pipe").c_str(), 0600), 0);
+    fs::create_directory(dir_ / "folder");
+    fs::create_symlink("/dev/zero", dir_ / "zeros");
+    // A gigabyte that takes no room: refused by its size, never read.
+    std::ofstream(dir_ / "sparse").close();
+    fs::resize_file(dir_ / "sparse", std::uintmax_t(1) << 30);
+    Write(dir_ / "over", std::string(65, 'x'));
+    const struct {
+        const char* name;
+        FileStatus status;
+        const char* why;
+    } cases[] = {
+        {"pipe", FileStatus::NotRegular, "not a regular file"},
+        {"folder", FileStatus::NotRegular, "not a regular file"},
+        {"zeros", FileStatus::NotRegular, "not a regular file"},
+        {"sparse", FileStatus::TooLarge, "larger than the 64 bytes allowed"},
+        {"over", FileStatus::TooLarge, "larger than the 64 bytes allowed"},
+    };
+    for (const auto& c : cases) {
+        const fs::path path = dir_ / c.name;
+        const BoundedFile f = ReadBoundedFile(path, 64);
+        EXPECT_EQ(f.status, c.status) << c.name;
+        EXPECT_EQ(f.error, path.string() + ": " + c.why) << c.name;
+        EXPECT_TRUE(f.bytes.empty()) << c.name;
+        EXPECT_EQ(OpenedFile::Open(path, 64).Status(), c.status) << c.name;
+    }
+}
+
+TEST_F(BoundedFileTest, AMissingFileIsNoErrorAndAnUnreadableOneIs) {
+    for (const fs::path& path : {dir_ / "absent", dir_ / "no-folder" / "absent"}) {
+        const BoundedFile f = ReadBoundedFile(path, 64);
+        EXPECT_EQ(f.status, FileStatus::Missing) << path;
+        EXPECT_EQ(f.error, "") << path;
+    }
+    if (geteuid() == 0) GTEST_SKIP() << "permissions do not stop the superuser";
+    Write(dir_ / "locked", "x");
+    fs::permissions(dir_ / "locked", fs::perms::none);
+    const BoundedFile f = ReadBoundedFile(dir_ / "locked", 64);
+    EXPECT_EQ(f.status, FileStatus::Failed);
+    EXPECT_EQ(f.error, (dir_ / "locked").string() + ": cannot open: Permission denied");
+}
+
+// The size at opening is only where reading starts: a file that grew since
+// is read whole, and one that grew past the limit is refused, never read on.
+TEST_F(BoundedFileTest, AFileThatGrowsWhileItIsReadIsReadWholeOrRefused) {
+    for (const std::size_t limit : {100u, 25u}) {
+        Write(dir_ / "growing", "0123456789");
+        OpenedFile opened = OpenedFile::Open(dir_ / "growing", limit);
+        ASSERT_EQ(opened.Status(), FileStatus::Read);
+        ASSERT_EQ(opened.Size(), 10u);
+        std::ofstream(dir_ / "growing", std::ios::app) << "abcdefghijklmnopqrst";
+        const BoundedFile f = ReadBoundedFile(std::move(opened), limit, dir_ / "growing");
+        if (limit == 100) {
+            EXPECT_EQ(f.status, FileStatus::Read);
+            EXPECT_EQ(Text(f), "0123456789abcdefghijklmnopqrst");
+        } else {
+            EXPECT_EQ(f.status, FileStatus::TooLarge);
+            EXPECT_TRUE(f.bytes.empty());
+        }
+    }
+    // The kernel's own files say they are empty and are not.
+    std::ifstream in("/proc/self/cmdline", std::ios::binary);
+    const std::string cmdline((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_FALSE(cmdline.empty());
+    EXPECT_EQ(Text(ReadBoundedFile("/proc/self/cmdline", 1 << 20)), cmdline);
+    EXPECT_EQ(ReadBoundedFile("/proc/self/cmdline", cmdline.size() - 1).status, FileStatus::TooLarge);
+}
+
+TEST_F(BoundedFileTest, AnOpenedFileHandsItsDescriptorOver) {
+    Write(dir_ / "file", "abc");
+    OpenedFile opened = OpenedFile::Open(dir_ / "file", 64);
+    const int fd = opened.Release();
+    ASSERT_GE(fd, 0);
+    EXPECT_EQ(opened.Descriptor(), -1);
+    char buffer[4] = {};
+    EXPECT_EQ(pread(fd, buffer, sizeof buffer, 0), 3);
+    close(fd);
+    EXPECT_STREQ(buffer, "abc");
+}
+
+}  // namespace
+}  // namespace base

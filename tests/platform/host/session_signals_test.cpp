@@ -1,0 +1,106 @@
+// The session's signals as a request to end: one request per signal or
+// burst, never a death by signal, before, during or after the program's
+// life with an instance.  Each case runs in a process of its own (CTest runs
+// every case apart), so the handlers one installs touch no other.
+
+#include <csignal>
+#include <cerrno>
+#include <chrono>
+#include <thread>
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include "platform/host/posix/SessionSignals.h"
+#include "CallCounter.h"
+
+using namespace platform;
+using namespace std::chrono_literals;
+
+namespace {
+
+TEST(SessionSignals, EachSessionSignalBecomesOneRequest) {
+    for (const int signal : {SIGHUP, SIGTERM, SIGINT}) {
+        CallCounter wakes;
+        auto signals = SessionSignals::Install([&wakes] { wakes.Call(); });
+        ASSERT_NE(signals, nullptr);
+        EXPECT_FALSE(signals->Requested());
+        raise(signal);
+        ASSERT_GE(wakes.Take(2000ms), 1) << signal;
+        EXPECT_TRUE(signals->Requested()) << signal;
+        EXPECT_TRUE(signals->TakeRequest()) << signal;
+        EXPECT_FALSE(signals->TakeRequest()) << signal;
+    }
+}
+
+TEST(SessionSignals, OneInstanceAtATime) {
+    auto first = SessionSignals::Install({});
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(SessionSignals::Install({}), nullptr);
+    first.reset();
+    EXPECT_NE(SessionSignals::Install({}), nullptr);
+}
+
+// A storm of signals is a request, and one arriving once the instance is gone
+// (the program is shutting down) is let go: the process lives on.
+TEST(SessionSignals, NoSignalEndsTheProcessBeforeOrAfterTheRequest) {
+    {
+        CallCounter wakes;
+        auto signals = SessionSignals::Install([&wakes] { wakes.Call(); });
+        ASSERT_NE(signals, nullptr);
+        for (int i = 0; i < 200; ++i) raise(i % 2 ? SIGTERM : SIGINT);
+        ASSERT_GE(wakes.Take(2000ms), 1);
+        EXPECT_TRUE(signals->TakeRequest());
+    }
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP}) raise(signal);
+    SUCCEED() << "still running after the signals that came after the instance";
+    // And a new instance starts with no request left over from them.
+    auto again = SessionSignals::Install({});
+    ASSERT_NE(again, nullptr);
+    std::this_thread::sleep_for(50ms);
+    EXPECT_FALSE(again->Requested());
+}
+
+TEST(SessionSignals, ASignalIgnoredAtTheStartStaysIgnored) {
+    std::signal(SIGHUP, SIG_IGN);
+    CallCounter wakes;
+    auto signals = SessionSignals::Install([&wakes] { wakes.Call(); });
+    ASSERT_NE(signals, nullptr);
+    raise(SIGHUP);
+    std::this_thread::sleep_for(100ms);
+    EXPECT_FALSE(signals->Requested());
+}
+
+// From the first line of main() to Install, a signal waits; Install makes it
+// the request it is.
+TEST(SessionSignals, ASignalBeforeInstallWaitsForIt) {
+    SessionSignals::HoldUntilInstalled();
+    raise(SIGTERM);
+    CallCounter wakes;
+    auto signals = SessionSignals::Install([&wakes] { wakes.Call(); });
+    ASSERT_NE(signals, nullptr);
+    ASSERT_GE(wakes.Take(2000ms), 1);
+    EXPECT_TRUE(signals->TakeRequest());
+}
+
+TEST(SessionSignals, ABrokenPipeIsAFailedWriteNotADeath) {
+    for (const bool held : {true, false}) {
+        std::signal(SIGPIPE, SIG_DFL);
+        std::unique_ptr<SessionSignals> signals;
+        if (held)
+            SessionSignals::HoldUntilInstalled();
+        else
+            signals = SessionSignals::Install({});
+        int fds[2];
+        ASSERT_EQ(pipe(fds), 0);
+        close(fds[0]);
+        errno = 0;
+        EXPECT_EQ(write(fds[1], "x", 1), -1) << held;
+        EXPECT_EQ(errno, EPIPE) << held;
+        close(fds[1]);
+        if (held) signals = SessionSignals::Install({});
+    }
+}
+
+}  // namespace

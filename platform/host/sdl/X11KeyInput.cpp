@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include "platform/Message.h"
+#include "platform/host/x11/X11KeyMap.h"
 
 #ifdef CALC_HAVE_X11
 #include <SDL_syswm.h>
@@ -17,25 +18,6 @@ namespace platform::x11 {
 
 #ifdef CALC_HAVE_X11
 namespace {
-
-// Punctuation named by what the key gives unshifted on a US layout, which is
-// what the classic OEM codes mean.
-std::uint32_t PunctuationKey(KeySym sym) {
-    switch (sym) {
-        case XK_equal: return VK_OEM_PLUS;
-        case XK_comma: return VK_OEM_COMMA;
-        case XK_minus: return VK_OEM_MINUS;
-        case XK_period: return VK_OEM_PERIOD;
-        case XK_slash: return VK_OEM_2;
-        case XK_semicolon: return VK_OEM_1;
-        case XK_grave: return VK_OEM_3;
-        case XK_bracketleft: return VK_OEM_4;
-        case XK_backslash: return VK_OEM_5;
-        case XK_bracketright: return VK_OEM_6;
-        case XK_apostrophe: return VK_OEM_7;
-        default: return 0;
-    }
-}
 
 // A key whose layout symbol has no code of its own (an accented letter, a
 // non-Latin script), by where it sits: X key numbers are the kernel's key
@@ -73,74 +55,6 @@ std::uint32_t KeyByPosition(unsigned keycode) {
     }
 }
 
-// Keypad 0..9 and the point, as digits and as the cursor keys they are with
-// NumLock off; known by either of their symbols.
-std::uint32_t KeypadDigitKey(KeySym sym, bool gaveText) {
-    struct Key {
-        KeySym digitSym;
-        KeySym navigationSym;
-        std::uint32_t digit;
-        std::uint32_t navigation;
-    };
-    static constexpr Key kKeys[] = {
-        {XK_KP_0, XK_KP_Insert, VK_NUMPAD0 + 0, VK_INSERT}, {XK_KP_1, XK_KP_End, VK_NUMPAD0 + 1, VK_END},
-        {XK_KP_2, XK_KP_Down, VK_NUMPAD0 + 2, VK_DOWN},     {XK_KP_3, XK_KP_Next, VK_NUMPAD0 + 3, VK_NEXT},
-        {XK_KP_4, XK_KP_Left, VK_NUMPAD0 + 4, VK_LEFT},     {XK_KP_5, XK_KP_Begin, VK_NUMPAD0 + 5, VK_CLEAR},
-        {XK_KP_6, XK_KP_Right, VK_NUMPAD0 + 6, VK_RIGHT},   {XK_KP_7, XK_KP_Home, VK_NUMPAD0 + 7, VK_HOME},
-        {XK_KP_8, XK_KP_Up, VK_NUMPAD0 + 8, VK_UP},         {XK_KP_9, XK_KP_Prior, VK_NUMPAD0 + 9, VK_PRIOR},
-        {XK_KP_Decimal, XK_KP_Delete, VK_DECIMAL, VK_DELETE},
-    };
-    for (const Key& k : kKeys) {
-        if (k.digitSym == sym || k.navigationSym == sym) return gaveText ? k.digit : k.navigation;
-    }
-    return 0;
-}
-
-std::uint32_t SpecialKey(KeySym sym) {
-    switch (sym) {
-        case XK_BackSpace: return VK_BACK;
-        case XK_Tab:
-        case XK_ISO_Left_Tab: return VK_TAB;
-        case XK_Return:
-        case XK_KP_Enter: return VK_RETURN;
-        case XK_Escape: return VK_ESCAPE;
-        case XK_space: return VK_SPACE;
-        case XK_Delete: return VK_DELETE;
-        case XK_Insert: return VK_INSERT;
-        case XK_Home: return VK_HOME;
-        case XK_End: return VK_END;
-        case XK_Prior: return VK_PRIOR;
-        case XK_Next: return VK_NEXT;
-        case XK_Left: return VK_LEFT;
-        case XK_Up: return VK_UP;
-        case XK_Right: return VK_RIGHT;
-        case XK_Down: return VK_DOWN;
-        case XK_Shift_L:
-        case XK_Shift_R: return VK_SHIFT;
-        case XK_Control_L:
-        case XK_Control_R: return VK_CONTROL;
-        case XK_Alt_L:
-        case XK_Alt_R:
-        case XK_Meta_L:
-        case XK_Meta_R:
-        case XK_ISO_Level3_Shift: return VK_MENU;
-        case XK_Super_L: return VK_LWIN;
-        case XK_Super_R: return VK_RWIN;
-        case XK_Menu: return VK_APPS;
-        case XK_KP_Add: return VK_ADD;
-        case XK_KP_Subtract: return VK_SUBTRACT;
-        case XK_KP_Multiply: return VK_MULTIPLY;
-        case XK_KP_Divide: return VK_DIVIDE;
-        case XK_Caps_Lock: return VK_CAPITAL;
-        case XK_Num_Lock: return VK_NUMLOCK;
-        case XK_Scroll_Lock: return VK_SCROLL;
-        case XK_Pause: return VK_PAUSE;
-        case XK_Print: return VK_SNAPSHOT;
-        case XK_Clear: return VK_CLEAR;
-        default: return 0;
-    }
-}
-
 // The modifiers held as the key takes effect: the server's state is the one
 // before the event, so a modifier's own key is counted in on its press and
 // out on its release, as SDL counts them.
@@ -169,18 +83,9 @@ constexpr long kKeyMasks = KeyPressMask | KeyReleaseMask;
 
 }  // namespace
 
-std::uint32_t VirtualKeyOfX(unsigned long unshifted, unsigned long looked, bool gaveText, unsigned keycode) {
-    const KeySym sym = unshifted;
-    if (sym >= XK_a && sym <= XK_z) return VK_A + std::uint32_t(sym - XK_a);
-    if (sym >= XK_A && sym <= XK_Z) return VK_A + std::uint32_t(sym - XK_A);
-    if (sym >= XK_0 && sym <= XK_9) return VK_0 + std::uint32_t(sym - XK_0);
-    if (sym >= XK_F1 && sym <= XK_F24) return VK_F1 + std::uint32_t(sym - XK_F1);
-    // The keypad by what the lookup gave: its level depends on NumLock.
-    if (const std::uint32_t k = KeypadDigitKey(looked, gaveText)) return k;
-    if (const std::uint32_t k = KeypadDigitKey(sym, gaveText)) return k;
-    if (const std::uint32_t k = PunctuationKey(sym)) return k;
-    if (const std::uint32_t k = SpecialKey(sym)) return k;
-    return KeyByPosition(keycode);
+// The key map both X11 readers share, with the key's place by its evdev number.
+std::uint32_t VirtualKeyOfX(unsigned long unshifted, unsigned long looked, bool /*gaveText*/, unsigned keycode) {
+    return VirtualKeyOf(unshifted, looked, KeyByPosition(keycode));
 }
 
 std::unique_ptr<KeyInput> KeyInput::Open(SDL_Window* window) {
@@ -255,7 +160,6 @@ bool KeyInput::Next(KeyEvent& key) {
         return true;
     }
 }
-
 
 void KeyInput::ForgetHeldKeys() { heldAs_.clear(); }
 

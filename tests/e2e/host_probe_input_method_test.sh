@@ -1,7 +1,9 @@
 #!/bin/sh
 # An input-method server between the keyboard and the program (ibus, through
 # its XIM front end, as XMODIFIERS names it on a desktop that runs one): the
-# keys still arrive as the keys they are, with the characters they type.
+# keys still arrive as the keys they are, with the characters they type, and
+# what the method composes itself (its code-point entry: Ctrl+Shift+U, the
+# hex digits, space) types too.
 # Usage: host_probe_input_method_test.sh <e2e-host-probe binary>
 set -eu
 probe="$1"
@@ -44,5 +46,6 @@ shift+equal|^keydown vk=0xbb char=43 mods=1
 period|^keydown vk=0xbe char=46 mods=0
 KP_Add|^keydown vk=0x6b char=43
 Return|^keydown vk=0x0d char=0 mods=0
+ctrl+shift+u e 9 space|^(char 233|keydown vk=0x[0-9a-f]+ char=233 )
 EOF
 echo "host probe input method: all checks passed"

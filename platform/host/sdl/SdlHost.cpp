@@ -141,6 +141,9 @@ struct SdlHost::State {
     std::unordered_map<unsigned long, WindowHandle> byXWindow;
     std::optional<x11::KeyEvent> nextKey;
     int wakeFd = -1;
+    // The input method on that connection opens once a frame is up: opening
+    // may parse the Compose table, which the first frame need not wait for.
+    bool framePresented = false;
     std::unique_ptr<SdlSelections> selections;
     // The screen's size, density and work area, read between messages.
     std::unique_ptr<DesktopScreen> screen;
@@ -383,7 +386,7 @@ int SdlHost::State::PostKey(WindowHandle target, bool down, std::uint32_t vk, st
 void SdlHost::State::TakeOwnKeys(SDL_Window* window, WindowHandle handle) {
     if (!keysTried) {
         keysTried = true;
-        keys = x11::KeyInput::Open(window);
+        keys = x11::KeyInput::Open(window, appName);
         if (keys) {
             wakeFd = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
             // The server's time of each click, to put it among the keys in order.
@@ -431,6 +434,7 @@ int SdlHost::State::TranslateServerEvent(const SDL_Event& e, MessageQueue& queue
 }
 
 void SdlHost::State::PumpWithOwnKeys(MessageQueue& queue, bool wait, int posted) {
+    if (framePresented) keys->StartInputMethod();
     for (;;) {
         // A bounded share of each per call, so that a burst of keys leaves
         // room for the close box, the signals and the painting in between.
@@ -483,6 +487,8 @@ int SdlHost::State::TranslateWindowEvent(const SDL_WindowEvent& e, MessageQueue&
             queue.Post(MakeMessage(target, WM_CLOSE, e.timestamp));
             return 1;
         case SDL_WINDOWEVENT_FOCUS_GAINED: {
+            // The input method's context follows the focus SDL sees.
+            if (const HostWindow* w = keys ? Find(target) : nullptr) keys->SetFocus(w->sdl, true);
             if (active == target) return 0;
             int posted = 0;
             if (active != kNoWindow) {
@@ -501,6 +507,7 @@ int SdlHost::State::TranslateWindowEvent(const SDL_WindowEvent& e, MessageQueue&
         case SDL_WINDOWEVENT_FOCUS_LOST: {
             // Keys held now are let go where we cannot see it.
             if (keys) keys->ForgetHeldKeys();
+            if (const HostWindow* w = keys ? Find(target) : nullptr) keys->SetFocus(w->sdl, false);
             if (active != target) return 0;
             active = kNoWindow;
             Message m = MakeMessage(target, WM_ACTIVATE, e.timestamp);
@@ -666,6 +673,7 @@ void SdlHost::DestroyWindow(WindowHandle w) {
     if (!hw) return;
     s.byId.erase(SDL_GetWindowID(hw->sdl));
     s.byXWindow.erase(x11::KeyInput::XWindowOf(hw->sdl));
+    if (s.keys) s.keys->Forget(hw->sdl);
     s.NoteUserTime(*hw);
     if (!s.KeepAsSpare(*hw)) SDL_DestroyWindow(hw->sdl);
     if (s.wayland) s.wayland->Forget(hw->sdl);
@@ -826,6 +834,7 @@ void SdlHost::Present(WindowHandle w, const PixelBuffer& pixels, Rect painted) {
                           surface->format->format, to, surface->pitch);
         if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
     }
+    state_->framePresented = true;
     if (hw->wholeFrameDue) {
         SDL_UpdateWindowSurface(hw->sdl);
         hw->wholeFrameDue = false;

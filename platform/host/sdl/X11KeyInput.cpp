@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <utility>
+
 #include "platform/Message.h"
 #include "platform/host/x11/X11KeyMap.h"
 
@@ -12,6 +14,8 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/keysym.h>
+
+#include "platform/host/x11/X11InputMethod.h"
 #endif
 
 namespace platform::x11 {
@@ -88,7 +92,7 @@ std::uint32_t VirtualKeyOfX(unsigned long unshifted, unsigned long looked, bool 
     return VirtualKeyOf(unshifted, looked, KeyByPosition(keycode));
 }
 
-std::unique_ptr<KeyInput> KeyInput::Open(SDL_Window* window) {
+std::unique_ptr<KeyInput> KeyInput::Open(SDL_Window* window, std::string_view appName) {
     const WindowInfo sdl = InfoOf(window);
     if (!sdl.display) return nullptr;
     Display* own = XOpenDisplay(DisplayString(sdl.display));
@@ -96,12 +100,17 @@ std::unique_ptr<KeyInput> KeyInput::Open(SDL_Window* window) {
     // Held keys repeat as key presses alone, so every release is a real one.
     Bool supported = False;
     XkbSetDetectableAutoRepeat(own, True, &supported);
-    return std::unique_ptr<KeyInput>(new KeyInput(own, sdl.display));
+    return std::unique_ptr<KeyInput>(new KeyInput(own, sdl.display, appName));
 }
 
-KeyInput::KeyInput(_XDisplay* own, _XDisplay* sdl) : own_(own), sdl_(sdl) {}
+KeyInput::KeyInput(_XDisplay* own, _XDisplay* sdl, std::string_view appName)
+    : own_(own), sdl_(sdl), method_(std::make_unique<X11InputMethod>(own, appName)) {}
 
-KeyInput::~KeyInput() { XCloseDisplay(own_); }
+KeyInput::~KeyInput() {
+    // The method's contexts and its connection to a server go before the display.
+    method_.reset();
+    XCloseDisplay(own_);
+}
 
 unsigned long KeyInput::XWindowOf(SDL_Window* window) { return InfoOf(window).window; }
 
@@ -114,17 +123,67 @@ void KeyInput::Watch(SDL_Window* window) {
     if (XGetWindowAttributes(sdl_, w.window, &attributes))
         XSelectInput(sdl_, w.window, attributes.your_event_mask & ~kKeyMasks);
     XSelectInput(own_, w.window, kKeyMasks);
+    // The context adds to the selection what its method needs to see.
+    method_->AddWindow(w.window, kKeyMasks);
     XFlush(own_);
     XFlush(sdl_);
 }
 
+void KeyInput::Forget(SDL_Window* window) {
+    const unsigned long w = XWindowOf(window);
+    if (w == 0) return;
+    method_->RemoveWindow(w);
+    if (focused_ == w) focused_ = 0;
+}
+
+void KeyInput::SetFocus(SDL_Window* window, bool focused) {
+    const unsigned long w = XWindowOf(window);
+    if (w == 0) return;
+    if (focused)
+        focused_ = w;
+    else if (focused_ == w)
+        focused_ = 0;
+    method_->SetFocus(w, focused);
+}
+
+void KeyInput::StartInputMethod() {
+    if (std::exchange(methodStarted_, true)) return;
+    // What SDL's connection has to send (a first frame) goes before the wait.
+    XFlush(sdl_);
+    method_->Open();
+    // The contexts made now have missed the focus that came before.
+    if (focused_ != 0) method_->SetFocus(focused_, true);
+    XFlush(own_);
+}
+
+// The next character of what the method committed, as a key of no key's own.
+bool KeyInput::TakeText(KeyEvent& key) {
+    while (textAt_ < text_.size()) {
+        const auto lead = static_cast<unsigned char>(text_[textAt_]);
+        const std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+        const std::uint8_t ch = CharacterOf(std::string_view(text_).substr(textAt_, length));
+        textAt_ += length;
+        if (ch == 0) continue;
+        key = textKey_;
+        key.character = ch;
+        return true;
+    }
+    text_.clear();
+    textAt_ = 0;
+    return false;
+}
+
 bool KeyInput::Next(KeyEvent& key) {
+    if (TakeText(key)) return true;
     for (;;) {
         // Read only once what was read is used up: the server, not this
         // process, keeps a backlog, and each call costs the same.
         if (XEventsQueued(own_, QueuedAlready) == 0 && XEventsQueued(own_, QueuedAfterReading) == 0) return false;
         XEvent e;
         XNextEvent(own_, &e);
+        // The input method sees every event first (its own protocol's too),
+        // and keeps the keys of a sequence it composes.
+        if (XFilterEvent(&e, None)) continue;
         if (e.type == MappingNotify) {
             XRefreshKeyboardMapping(&e.xmapping);
             continue;
@@ -136,21 +195,30 @@ bool KeyInput::Next(KeyEvent& key) {
         key.window = k.window;
         key.down = down;
         key.time = k.time;
+        if (k.keycode == 0) {
+            // What the method commits comes as a key press of no key: characters on their own.
+            if (!down) continue;
+            textKey_ = key;
+            textKey_.modifiers = ModifiersOf(k.state, 0, true);
+            method_->LookUp(k, text_);
+            textAt_ = 0;
+            if (TakeText(key)) return true;
+            continue;
+        }
         const auto held = heldAs_.find(k.keycode);
         if (!down) {
-            // A key pressed before the window had the keyboard is none of its business.
+            // A key pressed before the window had the keyboard, or one the
+            // method kept, is none of its business.
             if (held == heldAs_.end()) continue;
             key.virtualKey = held->second;
             key.modifiers = ModifiersOf(k.state, key.virtualKey, false);
             heldAs_.erase(held);
             return true;
         }
-        char text[8] = {};
-        KeySym looked = NoSymbol;
-        const int length = XLookupString(&k, text, sizeof text, &looked, nullptr);
-        const auto first = static_cast<unsigned char>(text[0]);
-        // The control characters the translation step makes itself, from the key.
-        if (length >= 1 && first >= 0x20 && first != 0x7F) key.character = first;
+        StartInputMethod();
+        std::string text;
+        const KeySym looked = method_->LookUp(k, text);
+        key.character = CharacterOf(text);
         const KeySym unshifted = XLookupKeysym(&k, 0);
         key.virtualKey = VirtualKeyOfX(unshifted, looked, key.character != 0, k.keycode);
         key.modifiers = ModifiersOf(k.state, key.virtualKey, true);
@@ -201,11 +269,15 @@ std::optional<unsigned long> KeyInput::ClickTimeOf(const SDL_Event& e) {
 #else
 
 std::uint32_t VirtualKeyOfX(unsigned long, unsigned long, bool, unsigned) { return 0; }
-std::unique_ptr<KeyInput> KeyInput::Open(SDL_Window*) { return nullptr; }
-KeyInput::KeyInput(_XDisplay* own, _XDisplay* sdl) : own_(own), sdl_(sdl) {}
+std::unique_ptr<KeyInput> KeyInput::Open(SDL_Window*, std::string_view) { return nullptr; }
+KeyInput::KeyInput(_XDisplay* own, _XDisplay* sdl, std::string_view) : own_(own), sdl_(sdl) {}
 KeyInput::~KeyInput() = default;
 unsigned long KeyInput::XWindowOf(SDL_Window*) { return 0; }
 void KeyInput::Watch(SDL_Window*) {}
+void KeyInput::Forget(SDL_Window*) {}
+void KeyInput::SetFocus(SDL_Window*, bool) {}
+void KeyInput::StartInputMethod() {}
+bool KeyInput::TakeText(KeyEvent&) { return false; }
 bool KeyInput::Next(KeyEvent&) { return false; }
 void KeyInput::ForgetHeldKeys() {}
 int KeyInput::Descriptor() const { return -1; }

@@ -10,14 +10,23 @@
 //
 // Keys are translated with the same rules as the SDL key map: the virtual
 // key of what the key gives unshifted, the keypad by NumLock, a key with no
-// code of its own by its place on a US keyboard; the character is the
-// Latin-1 one the layout gives.  There is no input method here, so dead keys
-// and compose sequences give no character.  Auto-repeat comes as repeated
-// key-downs marked as such, and one key-up.
+// code of its own by its place on a US keyboard.  The characters come from
+// the X input method on this connection (X11InputMethod: dead keys, compose
+// sequences, an input-method server such as ibus or fcitx), one input
+// context to a watched window, its focus the one SDL reports: every event is
+// filtered by the method before it is looked at, and what the method commits
+// with no key of its own comes as characters on their own.  A character
+// outside Latin-1 is none, as on the rest of the host.  The method opens
+// after the first frame (it parses the Compose table), or at the first key
+// if that comes sooner.  Auto-repeat comes as repeated key-downs marked as
+// such, and one key-up.
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
+#include <string_view>
 #include <unordered_map>
 
 struct SDL_Window;
@@ -26,11 +35,13 @@ struct _XDisplay;
 
 namespace platform::x11 {
 
+class X11InputMethod;
+
 struct KeyEvent {
     unsigned long window = 0;  // the X window the key went to
     bool down = false;
     bool repeat = false;
-    std::uint32_t virtualKey = 0;  // 0: a key that means nothing here
+    std::uint32_t virtualKey = 0;  // 0: a key that means nothing here, or text alone
     std::uint8_t character = 0;    // 0: none
     std::uint8_t modifiers = 0;    // kModShift, kModCtrl, kModAlt held
     unsigned long time = 0;        // the server's, in milliseconds
@@ -46,13 +57,20 @@ class KeyInput {
 public:
     // For the windows of SDL's display, when `window` is an X11 one: null on
     // Wayland and elsewhere, or when no second connection can be opened.
-    static std::unique_ptr<KeyInput> Open(SDL_Window* window);
+    // `appName` names the program to the input method.
+    static std::unique_ptr<KeyInput> Open(SDL_Window* window, std::string_view appName);
     ~KeyInput();
     KeyInput(const KeyInput&) = delete;
     KeyInput& operator=(const KeyInput&) = delete;
 
     // Moves the window's keys from SDL's connection to this one.
     void Watch(SDL_Window* window);
+    // Before the window is destroyed or kept hidden for later: its input context goes.
+    void Forget(SDL_Window* window);
+    // The window gained or lost the keyboard focus (as SDL saw it).
+    void SetFocus(SDL_Window* window, bool focused);
+    // Opens the input method, once; until then keys type what the layout gives.
+    void StartInputMethod();
     // The X window of an SDL window (0 when none), to tell keys' targets.
     static unsigned long XWindowOf(SDL_Window* window);
 
@@ -74,10 +92,19 @@ public:
     bool ReadyToRead() const;
 
 private:
-    KeyInput(_XDisplay* own, _XDisplay* sdl);
+    KeyInput(_XDisplay* own, _XDisplay* sdl, std::string_view appName);
     void NoteUserTime(unsigned long window, unsigned long time);
+    bool TakeText(KeyEvent& key);
     _XDisplay* own_;
     _XDisplay* sdl_;
+    std::unique_ptr<X11InputMethod> method_;
+    bool methodStarted_ = false;
+    unsigned long focused_ = 0;  // the X window with the keyboard focus, 0 when none
+    // Text the method committed, handed out one character at a time, with
+    // the key event it came in (its window, time and modifiers).
+    std::string text_;
+    std::size_t textAt_ = 0;
+    KeyEvent textKey_;
     // The virtual key each held key went down as, by X key number.
     std::unordered_map<unsigned, std::uint32_t> heldAs_;
     // The last user time given to each window (_NET_WM_USER_TIME).

@@ -158,19 +158,10 @@ void KeyInput::StartInputMethod() {
 
 // The next character of what the method committed, as a key of no key's own.
 bool KeyInput::TakeText(KeyEvent& key) {
-    while (textAt_ < text_.size()) {
-        const auto lead = static_cast<unsigned char>(text_[textAt_]);
-        const std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-        const std::uint8_t ch = CharacterOf(std::string_view(text_).substr(textAt_, length));
-        textAt_ += length;
-        if (ch == 0) continue;
-        key = textKey_;
-        key.character = ch;
-        return true;
-    }
-    text_.clear();
-    textAt_ = 0;
-    return false;
+    if (textAt_ == text_.size()) return false;
+    key = textKey_;
+    key.character = text_[textAt_++];
+    return true;
 }
 
 bool KeyInput::Next(KeyEvent& key) {
@@ -200,7 +191,9 @@ bool KeyInput::Next(KeyEvent& key) {
             if (!down) continue;
             textKey_ = key;
             textKey_.modifiers = ModifiersOf(k.state, 0, true);
-            method_->LookUp(k, text_);
+            std::string text;
+            method_->LookUp(k, text);
+            text_ = CharactersOf(text);
             textAt_ = 0;
             if (TakeText(key)) return true;
             continue;

@@ -25,9 +25,9 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
-#include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 struct SDL_Window;
 union SDL_Event;
@@ -102,7 +102,7 @@ private:
     unsigned long focused_ = 0;  // the X window with the keyboard focus, 0 when none
     // Text the method committed, handed out one character at a time, with
     // the key event it came in (its window, time and modifiers).
-    std::string text_;
+    std::vector<std::uint8_t> text_;
     std::size_t textAt_ = 0;
     KeyEvent textKey_;
     // The virtual key each held key went down as, by X key number.

@@ -519,12 +519,7 @@ int X11Host::State::TranslateText(WindowHandle target, const XKeyEvent& k, Messa
     input->LookUp(copy, text);
     const bool alt = (k.state & Mod1Mask) != 0;
     int posted = 0;
-    for (std::size_t i = 0; i < text.size();) {
-        const auto lead = static_cast<unsigned char>(text[i]);
-        const std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-        const std::uint8_t ch = x11::CharacterOf(std::string_view(text).substr(i, length));
-        i += length;
-        if (ch == 0) continue;
+    for (const std::uint8_t ch : x11::CharactersOf(text)) {
         Message m = MakeMessage(target, alt ? WM_SYSCHAR : WM_CHAR, k.time);
         m.wParam = ch;
         queue.Post(m);

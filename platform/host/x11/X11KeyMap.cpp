@@ -163,4 +163,15 @@ std::uint8_t CharacterOf(std::string_view utf8) {
     return ch < 0x20 || ch == 0x7F || (ch >= 0x80 && ch < 0xA0) ? 0 : ch;
 }
 
+std::vector<std::uint8_t> CharactersOf(std::string_view utf8) {
+    std::vector<std::uint8_t> characters;
+    for (std::size_t i = 0; i < utf8.size();) {
+        const auto lead = static_cast<unsigned char>(utf8[i]);
+        const std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+        if (const std::uint8_t ch = CharacterOf(utf8.substr(i, length))) characters.push_back(ch);
+        i += length;
+    }
+    return characters;
+}
+
 }  // namespace platform::x11

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <string_view>
+#include <vector>
 
 namespace platform::x11 {
 
@@ -27,5 +28,10 @@ std::uint32_t VirtualKeyOfPosition(std::string_view xkbName);
 // of `utf8` when it is Latin-1 and no control character (those the
 // translation step makes itself from the key); 0 otherwise.
 std::uint8_t CharacterOf(std::string_view utf8);
+
+// The characters of text with no key of its own (what an input method or a
+// compose sequence commits), each as CharacterOf gives it; those it gives
+// none for are left out.
+std::vector<std::uint8_t> CharactersOf(std::string_view utf8);
 
 }  // namespace platform::x11

@@ -13,6 +13,7 @@ namespace {
 
 using namespace platform;
 using platform::x11::CharacterOf;
+using platform::x11::CharactersOf;
 using platform::x11::VirtualKeyOf;
 using platform::x11::VirtualKeyOfPosition;
 
@@ -130,6 +131,26 @@ TEST(X11KeyMap, TheCharacterIsTheFirstOfTheTextWhenLatin1AndNoControlCharacter) 
         {"ab", 'a'},
     };
     for (const Case& c : cases) EXPECT_EQ(CharacterOf(c.utf8), c.ch) << c.utf8;
+}
+
+TEST(X11KeyMap, CommittedTextIsEachOfItsLatin1Characters) {
+    struct Case {
+        const char* utf8;
+        std::vector<std::uint8_t> characters;
+    };
+    const Case cases[] = {
+        {"", {}},
+        {"a", {'a'}},
+        {"\xC3\xA9t\xC3\xA9", {0xE9, 't', 0xE9}},  // été
+        {"1\xE2\x82\xAC"
+         "2",
+         {'1', '2'}},  // € is none, and does not swallow what follows
+        {"\xF0\x9F\x98\x80"
+         "x",
+         {'x'}},               // four bytes
+        {"a\rb", {'a', 'b'}},  // a control character is none
+    };
+    for (const Case& c : cases) EXPECT_EQ(CharactersOf(c.utf8), c.characters) << c.utf8;
 }
 
 }  // namespace

@@ -332,10 +332,12 @@ bool BusConnection::AddMatch(const std::string& rule, std::string& error) {
     return true;
 }
 
-bool BusConnection::Send(const BusMessage& m) {
+bool BusConnection::Send(const BusMessage& m, std::uint32_t* serial) {
     DBusMessage* out = Build(m);
     if (!out) return false;
-    const bool sent = lib_->dbus_connection_send(connection_, out, nullptr);
+    dbus_uint32_t given = 0;
+    const bool sent = lib_->dbus_connection_send(connection_, out, &given);
+    if (serial) *serial = given;
     lib_->dbus_message_unref(out);
     return sent;
 }

@@ -136,12 +136,15 @@ bool KeyInput::Next(KeyEvent& key) {
         key.window = k.window;
         key.down = down;
         key.time = k.time;
+        key.keyCode = std::uint16_t(k.keycode);
+        key.keyState = std::uint16_t(k.state);
         const auto held = heldAs_.find(k.keycode);
         if (!down) {
             // A key pressed before the window had the keyboard is none of its business.
             if (held == heldAs_.end()) continue;
             key.virtualKey = held->second;
             key.modifiers = ModifiersOf(k.state, key.virtualKey, false);
+            key.keySymbol = std::uint32_t(XLookupKeysym(&k, 0));
             heldAs_.erase(held);
             return true;
         }
@@ -152,6 +155,7 @@ bool KeyInput::Next(KeyEvent& key) {
         // The control characters the translation step makes itself, from the key.
         if (length >= 1 && first >= 0x20 && first != 0x7F) key.character = first;
         const KeySym unshifted = XLookupKeysym(&k, 0);
+        key.keySymbol = std::uint32_t(looked);
         key.virtualKey = VirtualKeyOfX(unshifted, looked, key.character != 0, k.keycode);
         key.modifiers = ModifiersOf(k.state, key.virtualKey, true);
         key.repeat = held != heldAs_.end();

@@ -294,6 +294,8 @@ BusMessage BusConnection::Read(DBusMessage* m) const {
     in.errorName = OrEmpty(lib_->dbus_message_get_error_name(m));
     in.signature = OrEmpty(lib_->dbus_message_get_signature(m));
     in.serial = lib_->dbus_message_get_serial(m);
+    in.replySerial = lib_->dbus_message_get_reply_serial(m);
+    in.destination = OrEmpty(lib_->dbus_message_get_destination(m));
     in.noReply = lib_->dbus_message_get_no_reply(m);
     DBusMessageIter it;
     if (lib_->dbus_message_iter_init(m, &it)) {

@@ -255,6 +255,9 @@ void BusWorker::Shared::Serve(const DBusLibrary& lib, const std::string& address
             const bool answer = m->kind == BusMessage::Kind::Reply || m->kind == BusMessage::Kind::Error;
             if (answer && keySerial != 0 && m->replySerial == keySerial) {
                 keySerial = 0;
+                if (m->kind == BusMessage::Kind::Error)
+                    Trace("the registry refused a key: " + m->errorName + " " +
+                          (m->args.empty() ? std::string() : m->args[0].Str()));
                 AnswerKey(KeyConsumed(*m));
             } else if (answer && lateSerial != 0 && m->replySerial == lateSerial) {
                 lateSerial = 0;

@@ -347,7 +347,7 @@ TEST_F(KeysOnABus, EachKeyGoesToTheRegistryFirstAndWhatAListenerKeepsNeverArrive
     EXPECT_EQ(down.destination, "org.a11y.atspi.Registry");
     EXPECT_EQ(down.path, "/org/a11y/atspi/registry/deviceeventcontroller");
     EXPECT_EQ(down.interface, "org.a11y.atspi.DeviceEventController");
-    ASSERT_EQ(down.signature, "(uiuuisb)");
+    ASSERT_EQ(down.signature, "(uiiiisb)") << "what the registry reads";
     const std::vector<Value>& event = down.args[0].Items();
     EXPECT_EQ(event[0].Int(), 0) << "pressed";
     EXPECT_EQ(event[1].Int(), 'x') << "its keysym";

@@ -11,6 +11,8 @@ set -eu
 here="$(cd "$(dirname "$0")" && pwd)"
 
 ORCA_SCRIPT="$0"
+# The keys it echoes are calcform_orca_keys_test's business.
+ORCA_WITHOUT_ECHO=1
 . "$here/orca_session.sh"
 
 # A reader that starts after the program finds it where the user is.

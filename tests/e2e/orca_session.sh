@@ -45,7 +45,15 @@ printf 'pcm.!default { type null }\n' >"$HOME/.asoundrc"
 # mark_spoken: what is spoken from now on is what heard and say_after look
 # at (a mark of its own: starting the program moves the other).
 mark_spoken() { SPOKEN_MARK=$(wc -l <"$SPOKEN"); }
-spoken_since_mark() { tail -n +$((SPOKEN_MARK + 1)) "$SPOKEN"; }
+# With ORCA_WITHOUT_ECHO set, the keys the reader echoes (its echo ends in a
+# blank) are left out.
+spoken_since_mark() {
+    if [ -n "${ORCA_WITHOUT_ECHO:-}" ]; then
+        tail -n +$((SPOKEN_MARK + 1)) "$SPOKEN" | grep -v ' $' || true
+    else
+        tail -n +$((SPOKEN_MARK + 1)) "$SPOKEN"
+    fi
+}
 
 # heard LINE: waits until LINE is a whole line of what was spoken since the
 # mark; fails with what was.

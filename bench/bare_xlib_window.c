@@ -2,7 +2,10 @@
  * bare SDL window, that puts one filled image into itself on its first
  * Expose (the way a program that paints in memory draws), then waits for
  * the close box or the end of the session (bench/compare.sh watches it from
- * outside). */
+ * outside).  It is the floor of a key press too: each key press puts a
+ * strip the size of a calculator's display, with nothing worked out first,
+ * so that what the server and the watcher take shows apart from what a
+ * program does with a key. */
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -12,7 +15,7 @@
 #include <stdlib.h>
 #include <string.h>
 
-enum { kWidth = 260, kHeight = 160 };
+enum { kWidth = 260, kHeight = 160, kStripHeight = 30 };
 
 int main(void) {
     Display* display = XOpenDisplay(NULL);
@@ -27,7 +30,7 @@ int main(void) {
     XStoreName(display, window, "bare");
     Atom deleteWindow = XInternAtom(display, "WM_DELETE_WINDOW", False);
     XSetWMProtocols(display, window, &deleteWindow, 1);
-    XSelectInput(display, window, ExposureMask | StructureNotifyMask);
+    XSelectInput(display, window, ExposureMask | StructureNotifyMask | KeyPressMask);
     XMapWindow(display, window);
 
     /* 32 bits a pixel in the server's own order, grey. */
@@ -43,6 +46,9 @@ int main(void) {
         XNextEvent(display, &event);
         if (event.type == Expose && event.xexpose.count == 0) {
             XPutImage(display, window, gc, image, 0, 0, 0, 0, kWidth, kHeight);
+            XFlush(display);
+        } else if (event.type == KeyPress) {
+            XPutImage(display, window, gc, image, 0, 0, 0, 0, kWidth, kStripHeight);
             XFlush(display);
         } else if (event.type == ClientMessage && (Atom)event.xclient.data.l[0] == deleteWindow) {
             break;

@@ -12,7 +12,11 @@
 #   memory       VmRSS and Pss after that and a quiet time (--settle)
 #   key          an XTEST key press -> the next Damage on the window that
 #                shows the result (calcform: a Demo calculator opened with
-#                Alt+D; xcalc: its own window), eight digit presses a round
+#                Alt+D; xcalc: its own window; the bare Xlib window: itself,
+#                which puts a strip at each press and does nothing else, the
+#                floor of the server's and the watcher's part), eight digit
+#                presses a round; "beyond the floor" is a program's figure
+#                less the bare window's
 #   CPU per key  the program's CPU time over the key presses (all threads,
 #                from /proc), divided by their number
 #   per window   calcform: VmRSS after eight more calculators (U at the main
@@ -90,7 +94,7 @@ run() {
     xcalc)
         in_env "$1" "$watch" --class XCalc --press "$digits BackSpace" -- xcalc ;;
     bare-xlib)
-        in_env "$1" "$watch" --class bare-xlib-window -- "$bin/bare_xlib_window" ;;
+        in_env "$1" "$watch" --class bare-xlib-window --press "$digits" -- "$bin/bare_xlib_window" ;;
     bare-sdl)
         in_env "$1" "$watch" --class bare-sdl-window -- "$bin/bare_sdl_window" --stay ;;
     esac >"$out" 2>"$XS_DIR/last.err" || fail "$2 ($1): $(cat "$XS_DIR/last.err")"
@@ -165,6 +169,14 @@ while [ "$r" -le "$runs" ]; do
                   printf "%s|%s|%.2f|%.1f\n", what, env, d, $3 >> out }'
         }
         m() { median "$dir/$e.$1" "$2"; }
+        # beyond FIGURE PROGRAM: a program's figure less the bare Xlib
+        # window's, what the program itself adds to the server's part.
+        beyond() { echo "$(m "$2" "$1") $(m bare-xlib "$1")" | awk '$1 == "-" || $2 == "-" { print "-"; next } { print $1 - $2 }'; }
+        # The floor: a window that puts a strip at each key press and does
+        # nothing else, against xcalc.  A ratio below it is out of reach.
+        case " $programs " in *" xcalc "*" bare-xlib "* | *" bare-xlib "*" xcalc "*)
+            ratio "key -> display, bare Xlib / xcalc" "$(m bare-xlib key)" "$(m xcalc key)" 0.8 ;;
+        esac
         for p in calcform calcform-sdl; do
             case " $programs " in *" $p "*) ;; *) continue ;; esac
             case " $programs " in *" xcalc "*) ;; *) continue ;; esac
@@ -173,6 +185,9 @@ while [ "$r" -le "$runs" ]; do
                 ratio "first frame, $p / bare Xlib" "$(m $p first-frame)" "$(m bare-xlib first-frame)" 2.0 ;;
             esac
             ratio "key -> display, $p / xcalc" "$(m $p key)" "$(m xcalc key)" 0.8
+            case " $programs " in *" bare-xlib "*)
+                ratio "key beyond the floor, $p / xcalc" "$(beyond key $p)" "$(beyond key xcalc)" 0.8 ;;
+            esac
             ratio "CPU per key, $p / xcalc" "$(m $p cpu-per-key-us)" "$(m xcalc cpu-per-key-us)" 1.0
             excess "VmRSS, $p - xcalc" "$(m $p rss-kb)" "$(m xcalc rss-kb)" 2.0
             excess "VmRSS per further window, $p" "$(m $p per-window)" 0 0.5

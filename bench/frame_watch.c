@@ -301,6 +301,22 @@ static void Focus(Window w) {
     XSync(dpy, False);
 }
 
+/* The window that opened last asks the window manager to activate it once
+ * it is mapped, which may come after a focus given at once: focus `w` until
+ * the focus stays there for a while, so that the keys typed next go to it. */
+static void FocusSteadily(Seen* s, Window w) {
+    const double limit = NowMs() + 2000;
+    for (;;) {
+        Focus(w);
+        Settle(s, 30, &s->lastDamageMs, 1000);
+        Pump(s, NULL, NowMs() + 50);
+        Window focused = None;
+        int revert = 0;
+        XGetInputFocus(dpy, &focused, &revert);
+        if (focused == w || NowMs() >= limit) return;
+    }
+}
+
 static long ProcField(const char* file, const char* field) {
     FILE* f = fopen(file, "r");
     if (!f) return -1;
@@ -474,8 +490,7 @@ int main(int argc, char** argv) {
     int opened = 0;
     for (; opened < moreCount; ++opened) {
         wantedWindows = s.classWindows + 1;
-        Focus(s.main);
-        Settle(&s, 30, &s.lastDamageMs, 1000);
+        FocusSteadily(&s, s.main);
         TypeCombination(more);
         if (!Pump(&s, EnoughWindows, NowMs() + 5000)) break;
     }

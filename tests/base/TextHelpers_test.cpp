@@ -1,4 +1,4 @@
-// The small text helpers: trimming, case-blind names, hexadecimal.
+// The small text helpers: trimming, case-blind names, hexadecimal, Latin-1.
 
 #include <cstdint>
 #include <string>
@@ -8,6 +8,7 @@
 
 #include "base/CaseBlind.h"
 #include "base/Hex.h"
+#include "base/Latin1.h"
 #include "base/TrimBlanks.h"
 
 namespace base {
@@ -61,6 +62,34 @@ TEST(Hex, UpperCaseDigits) {
     EXPECT_EQ(Hex(0xFEu, 4), "00FE");
     EXPECT_EQ(Hex(0x12345u, 4), "12345");
     EXPECT_EQ(Hex(0u, 0), "0");
+}
+
+// Window titles and clipboard texts go out as Latin-1 where they can, as
+// UTF-8 where they cannot: a text is Latin-1 only when every character is.
+TEST(Latin1, OnlyWholeLatin1TextsConvert) {
+    const struct {
+        const char* utf8;
+        const char* latin1;  // null: not Latin-1
+    } cases[] = {
+        {"", ""},
+        {"Calculator 1", "Calculator 1"},
+        {"\xC3\xA9t\xC3\xA9 \xC2\xB1", "\xE9t\xE9 \xB1"},
+        {"\xC3\xBF", "\xFF"},
+        {"\xC4\x80", nullptr},        // U+0100, just past Latin-1
+        {"\xE2\x82\xAC 5", nullptr},  // the euro sign
+        {"\xC3", nullptr},            // cut short
+        {"\xC3(", nullptr},           // not a continuation byte
+        {"\xE9", nullptr},            // Latin-1 itself is no UTF-8
+    };
+    for (const auto& c : cases) {
+        const auto latin1 = Latin1OfUtf8(c.utf8);
+        ASSERT_EQ(latin1.has_value(), c.latin1 != nullptr)
+            << Hex(std::vector<std::uint8_t>(c.utf8, c.utf8 + std::char_traits<char>::length(c.utf8)));
+        if (c.latin1) {
+            EXPECT_EQ(*latin1, c.latin1);
+            EXPECT_EQ(Utf8OfLatin1(*latin1), c.utf8);
+        }
+    }
 }
 
 }  // namespace

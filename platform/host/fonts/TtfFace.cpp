@@ -226,6 +226,7 @@ void TtfFace::DrawText(PixelBuffer& target, Rect clip, Point origin, std::string
     const int clipRight = std::min(clip.Right(), target.Width());
     const int clipBottom = std::min(clip.Bottom(), target.Height());
     if (clipLeft >= clipRight || clipTop >= clipBottom) return;
+    const std::uint32_t solid = color.Xrgb();
     int pen = origin.x;
     for (char ch : text) {
         const Glyph& glyph = GlyphFor(static_cast<unsigned char>(ch));
@@ -240,6 +241,11 @@ void TtfFace::DrawText(PixelBuffer& target, Rect clip, Point origin, std::string
             for (int x = x0; x < x1; ++x) {
                 const std::uint32_t alpha = mask[x - left];
                 if (alpha == 0) continue;
+                // Most of a large glyph is solid: no blend to work out.
+                if (alpha == 255) {
+                    target.Set(x, y, solid);
+                    continue;
+                }
                 const std::uint32_t dst = target.At(x, y);
                 const Color out{Blend(color.r, (dst >> 16) & 0xFF, alpha), Blend(color.g, (dst >> 8) & 0xFF, alpha),
                                 Blend(color.b, dst & 0xFF, alpha)};

@@ -2,32 +2,12 @@
 
 #include <X11/Xatom.h>
 
+#include "base/Latin1.h"
+
 #include <optional>
 #include <utility>
 
 namespace platform::x11 {
-
-namespace {
-
-// Latin-1 for the classic STRING target; none when the text has characters
-// beyond it (or is no UTF-8).
-std::optional<std::string> Latin1Of(std::string_view utf8) {
-    std::string out;
-    for (std::size_t i = 0; i < utf8.size(); ++i) {
-        const auto c = static_cast<unsigned char>(utf8[i]);
-        if (c < 0x80) {
-            out.push_back(char(c));
-        } else if ((c == 0xC2 || c == 0xC3) && i + 1 < utf8.size() &&
-                   (static_cast<unsigned char>(utf8[i + 1]) & 0xC0) == 0x80) {
-            out.push_back(char(((c & 0x03) << 6) | (static_cast<unsigned char>(utf8[++i]) & 0x3F)));
-        } else {
-            return std::nullopt;
-        }
-    }
-    return out;
-}
-
-}  // namespace
 
 X11Selections::X11Selections(Display* display, std::function<void()> wake)
     : display_(display),
@@ -117,7 +97,7 @@ void X11Selections::Answer(const XSelectionRequestEvent& r) {
                             reinterpret_cast<const unsigned char*>(text.data()), int(text.size()));
             given = true;
         } else if (r.target == XA_STRING) {
-            if (const auto latin1 = Latin1Of(text); latin1 && long(latin1->size()) <= room) {
+            if (const auto latin1 = base::Latin1OfUtf8(text); latin1 && long(latin1->size()) <= room) {
                 XChangeProperty(display_, r.requestor, property, XA_STRING, 8, PropModeReplace,
                                 reinterpret_cast<const unsigned char*>(latin1->data()), int(latin1->size()));
                 given = true;

@@ -5,6 +5,8 @@
 #include <X11/Xproto.h>
 #include <X11/Xutil.h>
 
+#include "base/Latin1.h"
+
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -84,11 +86,18 @@ void MarkSkipTaskbar(XWindow x) {
 }
 
 // The UTF-8 property the desktop reads first, and the classic one in
-// Latin-1 where the text allows, compound text otherwise.
+// Latin-1 where the text allows, compound text otherwise.  Xlib's converter
+// reads its locale tables (thousands of lines) the first time, at every
+// start: a Latin-1 text, the common case, is written as it is.
 void SetTextProperties(XWindow x, const char* utf8Property, Atom classicProperty, std::string_view text) {
     const std::string value(text);
     XChangeProperty(x.display, x.window, Intern(x.display, utf8Property), Intern(x.display, "UTF8_STRING"), 8,
                     PropModeReplace, reinterpret_cast<const unsigned char*>(value.data()), int(value.size()));
+    if (const auto latin1 = base::Latin1OfUtf8(value)) {
+        XChangeProperty(x.display, x.window, classicProperty, XA_STRING, 8, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(latin1->data()), int(latin1->size()));
+        return;
+    }
     char* list[] = {const_cast<char*>(value.c_str())};
     XTextProperty classic{};
     if (Xutf8TextListToTextProperty(x.display, list, 1, XStdICCTextStyle, &classic) >= Success) {

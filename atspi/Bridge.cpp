@@ -4,18 +4,25 @@
 #include <cstring>
 
 #include "atspi/AtspiEvents.h"
+#include "atspi/KeyEvents.h"
 
 namespace atspi {
 
 Bridge::Bridge(platform::Application& app, std::string applicationName, ToolkitInfo toolkit, BusLocations where,
                std::function<void()> wake)
-    : tree_(app, std::move(applicationName)), objects_(tree_, std::move(toolkit)) {
+    : tree_(app, std::move(applicationName)),
+      objects_(tree_, std::move(toolkit)),
+      keys_(app, [this](const a11y::KeyEvent& key) { return worker_->AskAboutKey(KeyEventCall(key)); }) {
     tree_.SetIdleWork([this] { Service(); });
     worker_ = std::make_unique<BusWorker>(std::move(where), std::move(wake));
 }
 
-// The thread goes first: nothing calls into the tree after this.
-Bridge::~Bridge() { worker_.reset(); }
+// The keys first (what they hold goes on), then the thread: nothing calls
+// into the tree after this.
+Bridge::~Bridge() {
+    keys_.SetOn(false);
+    worker_.reset();
+}
 
 bool Bridge::TurnedOffByEnvironment() {
     const char* off = std::getenv("NO_AT_BRIDGE");
@@ -31,6 +38,8 @@ void Bridge::Service() {
         tree_.RepeatActivation();
     }
     serving_ = worker_->Serving();
+    if (const std::optional<bool> consumed = worker_->TakeKeyAnswer()) keys_.Answer(*consumed);
+    keys_.SetOn(serving_);
     if (!serving_) {
         tree_.SetListener(nullptr);
         return;

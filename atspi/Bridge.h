@@ -5,14 +5,17 @@
 // running, and again when it starts later.  The GUI thread's part runs in
 // the loop's idle turns, woken by the bus thread through `wake`.
 //
+// While it serves, every key goes to the registry's listeners before the
+// application sees it (a screen reader echoes it, or keeps it as a command).
 // Until a reader is there it costs a sleeping thread and nothing else: no
-// library is loaded and no bus is spoken to.
+// library is loaded, no bus is spoken to, no key is looked at.
 
 #include <functional>
 #include <memory>
 #include <string>
 
 #include "a11y/AccessibleTree.h"
+#include "a11y/KeyWatch.h"
 #include "atspi/AtspiObjects.h"
 #include "atspi/BusWorker.h"
 
@@ -46,6 +49,8 @@ private:
     AtspiObjects objects_;
     bool serving_ = false;
     std::unique_ptr<BusWorker> worker_;
+    // On while serving: each key goes to the registry's listeners first.
+    a11y::KeyWatch keys_;
 };
 
 }  // namespace atspi

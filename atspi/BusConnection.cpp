@@ -294,6 +294,8 @@ BusMessage BusConnection::Read(DBusMessage* m) const {
     in.errorName = OrEmpty(lib_->dbus_message_get_error_name(m));
     in.signature = OrEmpty(lib_->dbus_message_get_signature(m));
     in.serial = lib_->dbus_message_get_serial(m);
+    in.replySerial = lib_->dbus_message_get_reply_serial(m);
+    in.destination = OrEmpty(lib_->dbus_message_get_destination(m));
     in.noReply = lib_->dbus_message_get_no_reply(m);
     DBusMessageIter it;
     if (lib_->dbus_message_iter_init(m, &it)) {
@@ -332,10 +334,12 @@ bool BusConnection::AddMatch(const std::string& rule, std::string& error) {
     return true;
 }
 
-bool BusConnection::Send(const BusMessage& m) {
+bool BusConnection::Send(const BusMessage& m, std::uint32_t* serial) {
     DBusMessage* out = Build(m);
     if (!out) return false;
-    const bool sent = lib_->dbus_connection_send(connection_, out, nullptr);
+    dbus_uint32_t given = 0;
+    const bool sent = lib_->dbus_connection_send(connection_, out, &given);
+    if (serial) *serial = given;
     lib_->dbus_message_unref(out);
     return sent;
 }

@@ -32,8 +32,9 @@ public:
     std::optional<BusMessage> Call(const BusMessage& call, int timeoutMs, std::string& error);
     // Asks the bus for the signals a match rule names (waits for the bus).
     bool AddMatch(const std::string& rule, std::string& error);
-    // Queues a message; false when it cannot be built or the connection is gone.
-    bool Send(const BusMessage& m);
+    // Queues a message; false when it cannot be built or the connection is
+    // gone.  `serial`: where the message's serial goes, to match its answer.
+    bool Send(const BusMessage& m, std::uint32_t* serial = nullptr);
     bool WantsWrite() const;
     long OutgoingBytes() const;
     // Reads and writes what the descriptor allows, without waiting; false

@@ -14,6 +14,7 @@
 
 #include "atspi/BusConnection.h"
 #include "atspi/DBusLibrary.h"
+#include "atspi/KeyEvents.h"
 
 namespace atspi {
 
@@ -78,6 +79,18 @@ struct BusWorker::Shared {
     std::optional<Session> newSession;
     std::deque<BusMessage> inbox;
     std::vector<BusMessage> outbox;
+    std::optional<BusMessage> keyQuestion;
+    std::optional<bool> keyAnswer;
+    // A key went unanswered: keys are not asked about until its answer comes.
+    bool registryLate = false;
+
+    void AnswerKey(bool consumed) {
+        {
+            std::lock_guard lock(mutex);
+            keyAnswer = consumed;
+        }
+        WakeGui();
+    }
 
     void WakeGui() {
         std::lock_guard lock(mutex);
@@ -202,25 +215,56 @@ void BusWorker::Shared::Serve(const DBusLibrary& lib, const std::string& address
         serving = true;
         newSession = Session{bus->UniqueName(), embedded->args[0]};
         outbox.clear();
+        keyQuestion.reset();
+        keyAnswer.reset();
+        registryLate = false;
     }
     WakeGui();
+    // The key question out, and when its time is up; a question whose time
+    // ran out, whose late answer lets keys be asked about again.
+    std::uint32_t keySerial = 0;
+    std::uint32_t lateSerial = 0;
+    std::chrono::steady_clock::time_point keyDeadline;
     while (true) {
         std::vector<BusMessage> sending;
+        std::optional<BusMessage> question;
         {
             std::lock_guard lock(mutex);
             sending.swap(outbox);
+            question.swap(keyQuestion);
         }
         for (BusMessage& m : sending) {
             // A reader that stops reading loses events, never answers.
             if (m.kind == BusMessage::Kind::Signal && bus->OutgoingBytes() > BusWorker::kMaxUnsentBytes) continue;
             bus->Send(m);
         }
-        if (!sending.empty() && !bus->Pump()) break;
+        if (question) {
+            if (bus->Send(*question, &keySerial)) {
+                keyDeadline = std::chrono::steady_clock::now() + BusWorker::kKeyAnswerLimit;
+            } else {
+                keySerial = 0;
+                AnswerKey(false);
+            }
+        }
+        if ((!sending.empty() || question) && !bus->Pump()) break;
         // Everything libdbus holds is taken before waiting: a blocking call
         // (the Embed) and every Pump read messages that the descriptor will
         // never report again.
         bool arrived = false;
         while (auto m = bus->Take()) {
+            const bool answer = m->kind == BusMessage::Kind::Reply || m->kind == BusMessage::Kind::Error;
+            if (answer && keySerial != 0 && m->replySerial == keySerial) {
+                keySerial = 0;
+                if (m->kind == BusMessage::Kind::Error)
+                    Trace("the registry refused a key: " + m->errorName + " " +
+                          (m->args.empty() ? std::string() : m->args[0].Str()));
+                AnswerKey(KeyConsumed(*m));
+            } else if (answer && lateSerial != 0 && m->replySerial == lateSerial) {
+                lateSerial = 0;
+                Trace("the registry answers keys again");
+                std::lock_guard lock(mutex);
+                registryLate = false;
+            }
             if (m->kind != BusMessage::Kind::MethodCall) continue;
             std::unique_lock lock(mutex);
             if (inbox.size() >= BusWorker::kMaxWaitingRequests) {
@@ -237,9 +281,27 @@ void BusWorker::Shared::Serve(const DBusLibrary& lib, const std::string& address
         // The session bus only matters while watching; here its news is dropped.
         while (session && session->Take()) {}
 
+        int timeoutMs = -1;
+        if (keySerial != 0) {
+            const auto left =
+                std::chrono::ceil<std::chrono::milliseconds>(keyDeadline - std::chrono::steady_clock::now());
+            if (left.count() <= 0) {
+                // The key goes on without the registry, and the next ones
+                // are not held for it until it answers this one.
+                Trace("the registry did not answer a key in time");
+                lateSerial = std::exchange(keySerial, 0u);
+                {
+                    std::lock_guard lock(mutex);
+                    registryLate = true;
+                }
+                AnswerKey(false);
+            } else {
+                timeoutMs = int(left.count());
+            }
+        }
         std::vector<pollfd> fds{{bus->Fd(), short(POLLIN | (bus->WantsWrite() ? POLLOUT : 0)), 0}};
         if (session) fds.push_back({session->Fd(), POLLIN, 0});
-        if (!Wait(fds, -1)) {
+        if (!Wait(fds, timeoutMs)) {
             // What the GUI thread answered before it let go still goes out:
             // the reply to the action that closed the program among it.
             std::vector<BusMessage> last;
@@ -259,10 +321,16 @@ void BusWorker::Shared::Serve(const DBusLibrary& lib, const std::string& address
         if (session && fds.size() > 1 && fds[1].revents && !session->Pump()) session = nullptr;
     }
     Trace("off the accessibility bus");
-    std::lock_guard lock(mutex);
-    serving = false;
-    outbox.clear();
-    inbox.clear();
+    {
+        std::lock_guard lock(mutex);
+        serving = false;
+        outbox.clear();
+        inbox.clear();
+        // A key asked about goes on.
+        if (keySerial != 0 || keyQuestion) keyAnswer = false;
+        keyQuestion.reset();
+    }
+    WakeGui();
 }
 
 void BusWorker::Shared::Run() {
@@ -372,6 +440,21 @@ std::vector<BusMessage> BusWorker::TakeRequests() {
                                   std::make_move_iterator(shared_->inbox.end()));
     shared_->inbox.clear();
     return taken;
+}
+
+bool BusWorker::AskAboutKey(BusMessage call) {
+    {
+        std::lock_guard lock(shared_->mutex);
+        if (!shared_->serving || shared_->registryLate || shared_->keyQuestion) return false;
+        shared_->keyQuestion = std::move(call);
+    }
+    shared_->WakeBusThread();
+    return true;
+}
+
+std::optional<bool> BusWorker::TakeKeyAnswer() {
+    std::lock_guard lock(shared_->mutex);
+    return std::exchange(shared_->keyAnswer, std::nullopt);
 }
 
 void BusWorker::Send(std::vector<BusMessage> messages) {

@@ -8,6 +8,7 @@
 // wake function, answers and events come back through an outbox.
 
 #include <atomic>
+#include <chrono>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -55,6 +56,21 @@ public:
     std::vector<BusMessage> TakeRequests();
     // GUI thread: replies and signals to send.  While nobody serves they are dropped.
     void Send(std::vector<BusMessage> messages);
+
+    // GUI thread: hands a key's question (a call to the registry) to the bus
+    // thread; false when none can be asked now, and the key goes on at once:
+    // not serving, or the registry let a key go unanswered and has not
+    // answered it since.  One question at a time.
+    bool AskAboutKey(BusMessage call);
+    // GUI thread: the answer, once it is there (true: a listener kept the key).
+    // A question not answered within kKeyAnswerLimit is answered "no".
+    std::optional<bool> TakeKeyAnswer();
+
+    // The longest a key waits for the registry.  A listener's answer takes a
+    // few milliseconds; past a fifth of a second a typist feels the lag,
+    // and a key let go sooner than that while the listener still thinks
+    // would reach both it and the program.
+    static constexpr std::chrono::milliseconds kKeyAnswerLimit{200};
 
     // How many method calls may wait for the GUI thread, and how many bytes
     // of events may wait for a reader that does not read, before more are refused.

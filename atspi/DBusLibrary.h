@@ -43,6 +43,8 @@ struct DBusLibrary {
     X(dbus_message_get_sender)                     \
     X(dbus_message_get_signature)                  \
     X(dbus_message_get_serial)                     \
+    X(dbus_message_get_reply_serial)               \
+    X(dbus_message_get_destination)                \
     X(dbus_message_get_no_reply)                   \
     X(dbus_message_get_error_name)                 \
     X(dbus_message_set_reply_serial)               \

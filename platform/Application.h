@@ -73,6 +73,10 @@ public:
     // newest first.  The destructor does it if nobody did.
     void Shutdown();
 
+    // --- the key filter (see MessageLoop) ---------------------------------
+    void SetKeyFilter(KeyFilter* filter) { loop_.SetKeyFilter(filter); }
+    void AnswerKey(bool consumed) { loop_.AnswerKey(consumed); }
+
     // --- the hook slot ----------------------------------------------------
     using MessageHook = MessageLoop::MessageHook;
     // One slot: the handler and the window it is called on, held by handle

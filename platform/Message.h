@@ -113,6 +113,15 @@ struct Message {
     std::uint8_t character = 0;
     std::uint8_t modifiers = 0;
     bool repeat = false;
+    // Key-downs and key-ups, for what watches the keyboard beside the program
+    // (an assistive technology): the windowing system's own names of the key,
+    // its X keysym and keycode and the modifier mask it came with; 0 where
+    // the host has none.
+    std::uint32_t keySymbol = 0;
+    std::uint16_t keyCode = 0;
+    std::uint16_t keyState = 0;
+    // Seen by the loop's key filter already, on its way back into the queue.
+    bool filtered = false;
 
     friend bool operator==(const Message&, const Message&) = default;
 };

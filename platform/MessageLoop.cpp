@@ -99,6 +99,8 @@ void MessageLoop::ProcessMessage(const Message& m) {
     }
     // Keys and clicks that come after a paste wait for the pasted text.
     if (clipboard_->HoldBack({}, m)) return;
+    // Keys an assistive technology looks at first, and what comes behind them.
+    if (gate_.HoldBack(m)) return;
     ++messageDepth_;
     const std::optional<FormMessage> typed = FormMessageOf(m);
     bool handled = false;

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/FormMessage.h"
+#include "platform/KeyGate.h"
 #include "platform/Message.h"
 #include "platform/MessageQueue.h"
 #include "platform/ModalResult.h"
@@ -62,6 +63,13 @@ public:
     void ClearHook();
     WindowHandle HookWindow() const { return hookWindow_; }
 
+    // --- the key filter ------------------------------------------------------
+    // Keys go to `filter` before anything else sees them (null: none); see
+    // KeyGate.  Taking it away lets every held key go on.
+    void SetKeyFilter(KeyFilter* filter) { gate_.SetFilter(filter, queue_); }
+    // The filter's answer about the key it was asked about last.
+    void AnswerKey(bool consumed) { gate_.Answer(consumed, queue_); }
+
     // --- the mouse capture ---------------------------------------------------
     Control* Capture() const { return capture_; }
     void SetCapture(Control* c) { capture_ = c; }
@@ -98,6 +106,7 @@ private:
     Clipboard* clipboard_;
     WindowHandle applicationWindow_;
     MessageQueue queue_;
+    KeyGate gate_;
     WindowHandle hookWindow_ = kNoWindow;
     MessageHook hook_;
     Control* capture_ = nullptr;

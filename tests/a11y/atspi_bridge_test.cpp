@@ -17,6 +17,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <future>
+#include <mutex>
 #include <thread>
 
 #include "atspi/BusConnection.h"
@@ -248,6 +249,141 @@ TEST_F(BridgeOnABus, ADisplaysNewValueIsToldAsTheFocusedControlsDescriptionAndBa
     const auto role = Ask(told[0].sender, told[0].path, kAccessible, "GetRole");
     ASSERT_TRUE(role) << error;
     EXPECT_EQ(role->args[0].Int(), 43) << "a push button";
+}
+
+}  // namespace
+
+namespace {
+
+// The registry's device event controller, as the test plays it on a thread
+// of its own: each key call answered as `how` says, a few milliseconds late
+// so that the keys typed behind it wait.
+struct KeyRegistry {
+    enum class How { Consumes, Passes, Hangs, Malformed };
+    BusConnection& bus;
+    std::atomic<How> how{How::Passes};
+    std::atomic<bool> stop{false};
+    std::mutex mutex;
+    std::vector<BusMessage> calls;
+    std::vector<BusMessage> unanswered;
+    std::thread thread;
+
+    explicit KeyRegistry(BusConnection& b) : bus(b) {
+        thread = std::thread([this] {
+            while (!stop) {
+                bus.Pump();
+                while (auto m = bus.Take()) {
+                    if (m->kind != BusMessage::Kind::MethodCall || m->member != "NotifyListenersSync") continue;
+                    std::this_thread::sleep_for(5ms);
+                    std::lock_guard lock(mutex);
+                    calls.push_back(*m);
+                    switch (how.load()) {
+                        case How::Consumes: bus.Send(BusMessage::ReplyTo(*m, {Value::Bool(true)})); break;
+                        case How::Passes: bus.Send(BusMessage::ReplyTo(*m, {Value::Bool(false)})); break;
+                        case How::Hangs: unanswered.push_back(*m); break;
+                        case How::Malformed: bus.Send(BusMessage::ReplyTo(*m, {Value::String("yes")})); break;
+                    }
+                }
+                bus.Pump();
+                std::this_thread::sleep_for(1ms);
+            }
+        });
+    }
+    ~KeyRegistry() {
+        stop = true;
+        thread.join();
+    }
+    std::size_t Calls() {
+        std::lock_guard lock(mutex);
+        return calls.size();
+    }
+    // Answers the calls it let hang, as a registry that wakes up.
+    void Wake() {
+        std::lock_guard lock(mutex);
+        for (const BusMessage& m : unanswered) bus.Send(BusMessage::ReplyTo(m, {Value::Bool(false)}));
+        unanswered.clear();
+        how = How::Passes;
+    }
+};
+
+struct KeysOnABus : BridgeOnABus {
+    // Turns the loop until `done` holds or `limit` passes; how long it took.
+    template <class Done>
+    std::chrono::milliseconds TurnUntil(Done done, std::chrono::milliseconds limit = 3000ms) {
+        const auto start = std::chrono::steady_clock::now();
+        while (!done() && std::chrono::steady_clock::now() - start < limit) {
+            AppRig::Run();
+            std::this_thread::sleep_for(1ms);
+        }
+        return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+    }
+};
+
+TEST_F(KeysOnABus, EachKeyGoesToTheRegistryFirstAndWhatAListenerKeepsNeverArrives) {
+    Embedded();
+    ASSERT_TRUE(bridge->Serving());
+    Run();
+    TakeLog();
+    KeyRegistry keys(*registry);
+    struct Case {
+        KeyRegistry::How how;
+        std::vector<std::string> log;
+    };
+    for (const Case& c : std::vector<Case>{
+             {KeyRegistry::How::Passes, {"key Alpha 120", "key Alpha 121", "key Alpha 122"}},
+             {KeyRegistry::How::Consumes, {}},
+             {KeyRegistry::How::Malformed, {"key Alpha 120", "key Alpha 121", "key Alpha 122"}},
+         }) {
+        keys.how = c.how;
+        const std::size_t before = keys.Calls();
+        for (const char ch : {'x', 'y', 'z'}) host.TypeChar(ch);
+        TurnUntil([&] { return keys.Calls() == before + 6 && log.size() >= c.log.size(); });
+        TurnUntil([] { return false; }, 50ms);
+        EXPECT_EQ(TakeLog(), c.log) << "case " << int(c.how);
+        EXPECT_EQ(keys.Calls(), before + 6) << "each key-down and key-up asked about, once";
+    }
+    std::lock_guard lock(keys.mutex);
+    const BusMessage& down = keys.calls.at(0);
+    EXPECT_EQ(down.destination, "org.a11y.atspi.Registry");
+    EXPECT_EQ(down.path, "/org/a11y/atspi/registry/deviceeventcontroller");
+    EXPECT_EQ(down.interface, "org.a11y.atspi.DeviceEventController");
+    ASSERT_EQ(down.signature, "(uiiiisb)") << "what the registry reads";
+    const std::vector<Value>& event = down.args[0].Items();
+    EXPECT_EQ(event[0].Int(), 0) << "pressed";
+    EXPECT_EQ(event[1].Int(), 'x') << "its keysym";
+    EXPECT_EQ(event[5].Str(), "x");
+    EXPECT_EQ(event[6].Int(), 1) << "a text";
+    const std::vector<Value>& up = keys.calls.at(1).args[0].Items();
+    EXPECT_EQ(up[0].Int(), 1) << "released";
+    EXPECT_EQ(up[5].Str(), "");
+}
+
+TEST_F(KeysOnABus, ARegistryThatHangsHoldsOneKeyForTheLimitAndTheNextOnesNotAtAll) {
+    Embedded();
+    ASSERT_TRUE(bridge->Serving());
+    Run();
+    TakeLog();
+    KeyRegistry keys(*registry);
+    keys.how = KeyRegistry::How::Hangs;
+    host.TypeChar('x');
+    const auto first = TurnUntil([&] { return log.size() >= 1; });
+    EXPECT_EQ(TakeLog(), (std::vector<std::string>{"key Alpha 120"}));
+    EXPECT_GE(first, BusWorker::kKeyAnswerLimit - 10ms) << "it went on before the limit";
+    EXPECT_LT(first, BusWorker::kKeyAnswerLimit + 1000ms);
+
+    for (const char ch : {'y', 'z'}) host.TypeChar(ch);
+    const auto next = TurnUntil([&] { return log.size() >= 2; });
+    EXPECT_EQ(TakeLog(), (std::vector<std::string>{"key Alpha 121", "key Alpha 122"}));
+    EXPECT_LT(next, BusWorker::kKeyAnswerLimit / 2) << "the next keys waited for a registry that hangs";
+    EXPECT_EQ(keys.Calls(), 1u) << "asked again before it answered";
+
+    // Once it answers, keys are asked about again.
+    keys.Wake();
+    TurnUntil([] { return false; }, 100ms);
+    host.TypeChar('w');
+    TurnUntil([&] { return log.size() >= 1 && keys.Calls() >= 3; });
+    EXPECT_EQ(TakeLog(), (std::vector<std::string>{"key Alpha 119"}));
+    EXPECT_EQ(keys.Calls(), 3u);
 }
 
 }  // namespace

@@ -231,7 +231,7 @@ struct SdlHost::State {
     int TranslateEvent(const SDL_Event& e, MessageQueue& queue);
     int TranslateKey(const SDL_KeyboardEvent& k, MessageQueue& queue);
     int PostKey(WindowHandle target, bool down, std::uint32_t vk, std::uint8_t ch, std::uint8_t modifiers, bool repeat,
-                bool alt, Uint32 time, MessageQueue& queue) const;
+                bool alt, Uint32 time, MessageQueue& queue, const x11::KeyEvent* own = nullptr) const;
     void TakeOwnKeys(SDL_Window* window, WindowHandle handle);
     int TranslateOwnKey(const x11::KeyEvent& k, MessageQueue& queue);
     int PostOwnKeysUpTo(std::optional<unsigned long> serverTime, int limit, MessageQueue& queue);
@@ -360,7 +360,7 @@ int SdlHost::State::TranslateKey(const SDL_KeyboardEvent& k, MessageQueue& queue
 }
 
 int SdlHost::State::PostKey(WindowHandle target, bool down, std::uint32_t vk, std::uint8_t ch, std::uint8_t modifiers,
-                            bool repeat, bool alt, Uint32 time, MessageQueue& queue) const {
+                            bool repeat, bool alt, Uint32 time, MessageQueue& queue, const x11::KeyEvent* own) const {
     const bool system = alt || vk == VK_MENU;
     if (vk == 0) {
         // A key with no virtual key can still type a character.
@@ -377,6 +377,13 @@ int SdlHost::State::PostKey(WindowHandle target, bool down, std::uint32_t vk, st
     m.character = ch;
     m.modifiers = modifiers;
     m.repeat = repeat;
+    // The X server's names of the key where it came on our own connection;
+    // SDL's events carry none.
+    if (own) {
+        m.keySymbol = own->keySymbol;
+        m.keyCode = own->keyCode;
+        m.keyState = own->keyState;
+    }
     queue.Post(m);
     return 1;
 }
@@ -405,7 +412,7 @@ int SdlHost::State::TranslateOwnKey(const x11::KeyEvent& k, MessageQueue& queue)
     // learnt it from the key).
     if (k.down) lastUserTime = std::max(lastUserTime, k.time);
     return PostKey(it->second, k.down, k.virtualKey, k.character, k.modifiers, k.repeat, (k.modifiers & kModAlt) != 0,
-                   SDL_GetTicks(), queue);
+                   SDL_GetTicks(), queue, &k);
 }
 
 // Posts the keys that came before the server's `serverTime` (all that are

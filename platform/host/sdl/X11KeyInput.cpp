@@ -186,6 +186,8 @@ bool KeyInput::Next(KeyEvent& key) {
         key.window = k.window;
         key.down = down;
         key.time = k.time;
+        key.keyCode = std::uint16_t(k.keycode);
+        key.keyState = std::uint16_t(k.state);
         if (k.keycode == 0) {
             // What the method commits comes as a key press of no key: characters on their own.
             if (!down) continue;
@@ -205,6 +207,7 @@ bool KeyInput::Next(KeyEvent& key) {
             if (held == heldAs_.end()) continue;
             key.virtualKey = held->second;
             key.modifiers = ModifiersOf(k.state, key.virtualKey, false);
+            key.keySymbol = std::uint32_t(XLookupKeysym(&k, 0));
             heldAs_.erase(held);
             return true;
         }
@@ -213,6 +216,7 @@ bool KeyInput::Next(KeyEvent& key) {
         const KeySym looked = method_->LookUp(k, text);
         key.character = CharacterOf(text);
         const KeySym unshifted = XLookupKeysym(&k, 0);
+        key.keySymbol = std::uint32_t(looked);
         key.virtualKey = VirtualKeyOfX(unshifted, looked, key.character != 0, k.keycode);
         key.modifiers = ModifiersOf(k.state, key.virtualKey, true);
         key.repeat = held != heldAs_.end();

@@ -45,6 +45,10 @@ struct KeyEvent {
     std::uint8_t character = 0;    // 0: none
     std::uint8_t modifiers = 0;    // kModShift, kModCtrl, kModAlt held
     unsigned long time = 0;        // the server's, in milliseconds
+    // The server's own names of the key: keysym, keycode, modifier mask.
+    std::uint32_t keySymbol = 0;
+    std::uint16_t keyCode = 0;
+    std::uint16_t keyState = 0;
 };
 
 // Which classic virtual key an X key is: `unshifted` is the keysym of the

@@ -507,6 +507,9 @@ int X11Host::State::TranslateKey(XKeyEvent& k, MessageQueue& queue) {
     m.character = ch;
     m.modifiers = modifiers;
     m.repeat = repeat;
+    m.keySymbol = std::uint32_t(looked);
+    m.keyCode = std::uint16_t(keycode);
+    m.keyState = std::uint16_t(k.state);
     queue.Post(m);
     return 1;
 }

@@ -1,0 +1,57 @@
+#pragma once
+// The keyboard as assistive technology sees it: while a watch is on, every
+// key-down and key-up the application gets is offered to it first, as a
+// KeyEvent in the desktop's terms, and the loop holds the key until the
+// answer says whether the technology kept it (then the application never
+// sees it, nor the character it would type).
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "platform/KeyFilter.h"
+
+namespace platform {
+class Application;
+}
+
+namespace a11y {
+
+struct KeyEvent {
+    bool pressed = true;
+    std::uint32_t keySymbol = 0;  // X keysym
+    std::uint16_t keyCode = 0;    // X keycode; 0 where the host has none
+    std::uint32_t state = 0;      // X modifier mask
+    std::uint32_t time = 0;       // milliseconds
+    std::string text;             // UTF-8, what a key-down types; empty for the other keys
+};
+
+// The event for a key message: the names its host gave, or without them
+// the keysym and mask its virtual key, character and modifiers stand for.
+KeyEvent KeyEventOf(const platform::Message& key);
+
+class KeyWatch final : public platform::KeyFilter {
+public:
+    // `ask` hands the question on and returns true, or returns false when
+    // it cannot be asked now (the key goes on at once); it must not wait.
+    using Question = std::function<bool(const KeyEvent&)>;
+    KeyWatch(platform::Application& app, Question ask);
+    ~KeyWatch() override;
+    KeyWatch(const KeyWatch&) = delete;
+    KeyWatch& operator=(const KeyWatch&) = delete;
+
+    // On: the application's key filter.  Off: no filter, the held keys go on.
+    void SetOn(bool on);
+    bool On() const { return on_; }
+    // The answer to the last question asked.
+    void Answer(bool consumed);
+
+    bool Ask(const platform::Message& key) override;
+
+private:
+    platform::Application* app_;
+    Question ask_;
+    bool on_ = false;
+};
+
+}  // namespace a11y

@@ -142,4 +142,14 @@ inline constexpr Point PointFromParam(std::int64_t lParam) {
     return {std::int16_t(lParam & 0xFFFF), std::int16_t((lParam >> 16) & 0xFFFF)};
 }
 
+// The classic key-message lParam a host gives: repeat count 1, bit 29 while
+// Alt is held, bit 30 when the key was already down, bit 31 on release.
+inline constexpr std::int64_t MakeKeyParam(bool down, bool repeat, bool alt) {
+    std::int64_t p = 1;
+    if (alt) p |= std::int64_t(1) << 29;
+    if (repeat || !down) p |= std::int64_t(1) << 30;
+    if (!down) p |= std::int64_t(1) << 31;
+    return p;
+}
+
 }  // namespace platform

@@ -75,16 +75,6 @@ std::uint64_t MouseKeysOf(bool leftHeld) {
     return flags;
 }
 
-// The classic key-message lParam: repeat count 1, bit 29 while Alt is held,
-// bit 30 when the key was already down, bit 31 on release.
-std::int64_t KeyParam(bool down, bool repeat, bool alt) {
-    std::int64_t p = 1;
-    if (alt) p |= std::int64_t(1) << 29;
-    if (repeat || !down) p |= std::int64_t(1) << 30;
-    if (!down) p |= std::int64_t(1) << 31;
-    return p;
-}
-
 // SDL falls back to its off-screen driver when no display answers, and a
 // program nobody can see would run on unnoticed; only a driver asked for by
 // name may be one of those.  Returns why there is no display, or "".
@@ -373,7 +363,7 @@ int SdlHost::State::PostKey(WindowHandle target, bool down, std::uint32_t vk, st
     const std::uint32_t code = down ? (system ? WM_SYSKEYDOWN : WM_KEYDOWN) : (system ? WM_SYSKEYUP : WM_KEYUP);
     Message m = MakeMessage(target, code, time);
     m.wParam = vk;
-    m.lParam = KeyParam(down, repeat, alt);
+    m.lParam = MakeKeyParam(down, repeat, alt);
     m.character = ch;
     m.modifiers = modifiers;
     m.repeat = repeat;

@@ -134,16 +134,6 @@ std::uint64_t MouseKeysOf(unsigned int state, bool leftHeld) {
     return flags;
 }
 
-// The classic key-message lParam: repeat count 1, bit 29 while Alt is held,
-// bit 30 when the key was already down, bit 31 on release.
-std::int64_t KeyParam(bool down, bool repeat, bool alt) {
-    std::int64_t p = 1;
-    if (alt) p |= std::int64_t(1) << 29;
-    if (repeat || !down) p |= std::int64_t(1) << 30;
-    if (!down) p |= std::int64_t(1) << 31;
-    return p;
-}
-
 bool Named(const char* variable) {
     const char* value = std::getenv(variable);
     return value != nullptr && *value != '\0';
@@ -503,7 +493,7 @@ int X11Host::State::TranslateKey(XKeyEvent& k, MessageQueue& queue) {
     const std::uint32_t code = down ? (system ? WM_SYSKEYDOWN : WM_KEYDOWN) : (system ? WM_SYSKEYUP : WM_KEYUP);
     Message m = MakeMessage(target, code, k.time);
     m.wParam = vk;
-    m.lParam = KeyParam(down, repeat, alt);
+    m.lParam = MakeKeyParam(down, repeat, alt);
     m.character = ch;
     m.modifiers = modifiers;
     m.repeat = repeat;

@@ -174,8 +174,10 @@ while [ "$r" -le "$runs" ]; do
         beyond() { echo "$(m "$2" "$1") $(m bare-xlib "$1")" | awk '$1 == "-" || $2 == "-" { print "-"; next } { print $1 - $2 }'; }
         # The floor: a window that puts a strip at each key press and does
         # nothing else, against xcalc.  A ratio below it is out of reach.
-        case " $programs " in *" xcalc "*" bare-xlib "* | *" bare-xlib "*" xcalc "*)
-            ratio "key -> display, bare Xlib / xcalc" "$(m bare-xlib key)" "$(m xcalc key)" 0.8 ;;
+        case " $programs " in *" bare-xlib "*)
+            case " $programs " in *" xcalc "*)
+                ratio "key -> display, bare Xlib / xcalc" "$(m bare-xlib key)" "$(m xcalc key)" 0.8 ;;
+            esac ;;
         esac
         for p in calcform calcform-sdl; do
             case " $programs " in *" $p "*) ;; *) continue ;; esac

@@ -97,7 +97,9 @@ void* gLibrary = nullptr;
 
 std::string LoadSdl() {
     if (gLibrary) return "";
-    void* library = dlopen(kLibrary, RTLD_NOW | RTLD_LOCAL);
+    // Bound lazily, as a library linked at start would be: binding at once
+    // resolves every symbol of SDL and of the fifty libraries it brings.
+    void* library = dlopen(kLibrary, RTLD_LAZY | RTLD_LOCAL);
     if (!library) return std::string("SDL is not installed (") + dlerror() + ")";
     Functions found;
 #define CALC_SDL_FIND(ret, name, params, args)                                                                   \

@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <string>
 #include <array>
 #include <atomic>
 #include <cerrno>
@@ -72,6 +73,16 @@ constexpr const char* kHelperAtoms[] = {
     "_NET_WM_WINDOW_TYPE_DIALOG",
     "_NET_REQUEST_FRAME_EXTENTS",
     "_NET_SUPPORTING_WM_CHECK",
+    // The desktop's settings and work area, read before the first window.
+    "_XSETTINGS_SETTINGS",
+    "MANAGER",
+    "_NET_WORKAREA",
+    "_NET_CURRENT_DESKTOP",
+    // The clipboard's.
+    "CLIPBOARD",
+    "TARGETS",
+    "TEXT",
+    "TIMESTAMP",
 };
 
 // What every window of ours hears of; an input context may add to it.
@@ -639,11 +650,14 @@ std::unique_ptr<X11Host> X11Host::Create(std::string_view appName, std::string& 
     state->display = display;
     state->screen = DefaultScreen(display);
     state->root = RootWindow(display, state->screen);
-    std::array<char*, kAtomCount + std::size(kHelperAtoms)> names{};
+    // The settings manager's selection is named after the screen.
+    std::string settingsSelection = "_XSETTINGS_S" + std::to_string(state->screen);
+    std::array<char*, kAtomCount + std::size(kHelperAtoms) + 1> names{};
     for (int i = 0; i < kAtomCount; ++i) names[std::size_t(i)] = const_cast<char*>(kAtomNames[i]);
     for (std::size_t i = 0; i < std::size(kHelperAtoms); ++i)
         names[kAtomCount + i] = const_cast<char*>(kHelperAtoms[i]);
-    std::array<Atom, kAtomCount + std::size(kHelperAtoms)> interned{};
+    names.back() = settingsSelection.data();
+    std::array<Atom, kAtomCount + std::size(kHelperAtoms) + 1> interned{};
     XInternAtoms(display, names.data(), int(names.size()), False, interned.data());
     std::copy_n(interned.begin(), kAtomCount, state->atoms.begin());
     state->images = x11::X11Image::Probe(display);

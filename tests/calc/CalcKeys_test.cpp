@@ -46,10 +46,15 @@ ProgramRun RunCalcKeys(const std::string& args, const std::string& shellPrefix =
 }
 
 // Standard error of one test's runs; CTest runs the tests side by side.
-std::string StderrFile() {
-    return ::testing::TempDir() + "calc_keys_" + ::testing::UnitTest::GetInstance()->current_test_info()->name() +
-           ".stderr";
-}
+// The file a test's runs write their standard error to, named by the
+// process too (two builds may run the same test at once), and removed after.
+struct StderrFile {
+    std::string path = ::testing::TempDir() + "calc_keys_" +
+                       ::testing::UnitTest::GetInstance()->current_test_info()->name() + "." +
+                       std::to_string(getpid()) + ".stderr";
+    ~StderrFile() { std::remove(path.c_str()); }
+    operator const std::string&() const { return path; }
+};
 
 std::string ReadFile(const std::string& path) {
     std::ifstream file(path, std::ios::binary);
@@ -113,7 +118,7 @@ TEST(CalcKeys, CloseOnEnterTracesTheWindowHidden) {
 // The arguments are all checked before any key runs, so a typo there runs
 // nothing; standard input is streamed, so the keys before an unknown one have run.
 TEST(CalcKeys, UnknownKeyStopsTheRun) {
-    const std::string errFile = StderrFile();
+    const StderrFile errFile;
     struct Case {
         const char* args;
         const char* input;
@@ -131,7 +136,7 @@ TEST(CalcKeys, UnknownKeyStopsTheRun) {
 // Regression: the name was written to standard error as it came, control
 // bytes, invalid UTF-8 and ten megabytes included.
 TEST(CalcKeys, UnknownKeyIsQuotedPrintablyAndCut) {
-    const std::string errFile = StderrFile();
+    const StderrFile errFile;
     const std::string longName(64, 'z');
     struct Case {
         const char* what;
@@ -156,7 +161,7 @@ TEST(CalcKeys, UnknownKeyIsQuotedPrintablyAndCut) {
 
 // Regression: a full disk or a closed output exited 0 with the lines lost.
 TEST(CalcKeys, AFailedWriteIsAnError) {
-    const std::string errFile = StderrFile();
+    const StderrFile errFile;
     for (const std::string prefix : {"", "echo 1 + 2 enter | "}) {
         for (const std::string output : {">/dev/full", ">&-"}) {
             SCOPED_TRACE(prefix + output);
@@ -170,7 +175,7 @@ TEST(CalcKeys, AFailedWriteIsAnError) {
 // Regression: standard input closed or not a stream of bytes aborted the
 // program ("terminate called after throwing ... std::__ios_failure", 134).
 TEST(CalcKeys, AnInputThatCannotBeReadIsAnError) {
-    const std::string errFile = StderrFile();
+    const StderrFile errFile;
     const struct {
         const char* redirect;
         const char* why;
@@ -244,7 +249,7 @@ TEST(CalcKeys, MemoryStaysFlatWhateverTheInput) {
 #if defined(__SANITIZE_ADDRESS__)
     GTEST_SKIP() << "an address-space limit does not work under AddressSanitizer";
 #else
-    const std::string errFile = StderrFile();
+    const StderrFile errFile;
     const ProgramRun many =
         RunCalcKeys("| tail -n 1", "ulimit -v 65536; yes '1 + 2 enter c' | head -n 2000000 | ", errFile);
     EXPECT_EQ(many.out, "0\n");

@@ -11,12 +11,12 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <string>
 #include <array>
 #include <atomic>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <unordered_map>
 #include <utility>
 
@@ -51,14 +51,12 @@ enum AtomIndex {
     kNetWmWindowType,
     kNetWmWindowTypeNormal,
     kNetWmUserTime,
-    kNetActiveWindow,
     kNetFrameExtents,
     kAtomCount
 };
 constexpr const char* kAtomNames[kAtomCount] = {
-    "WM_PROTOCOLS",      "WM_DELETE_WINDOW",    "_NET_WM_PING",
-    "_NET_WM_PID",       "_NET_WM_WINDOW_TYPE", "_NET_WM_WINDOW_TYPE_NORMAL",
-    "_NET_WM_USER_TIME", "_NET_ACTIVE_WINDOW",  "_NET_FRAME_EXTENTS",
+    "WM_PROTOCOLS",        "WM_DELETE_WINDOW",           "_NET_WM_PING",      "_NET_WM_PID",
+    "_NET_WM_WINDOW_TYPE", "_NET_WM_WINDOW_TYPE_NORMAL", "_NET_WM_USER_TIME", "_NET_FRAME_EXTENTS",
 };
 // Interned with them, for the helpers.
 constexpr const char* kHelperAtoms[] = {
@@ -73,6 +71,7 @@ constexpr const char* kHelperAtoms[] = {
     "_NET_WM_WINDOW_TYPE_DIALOG",
     "_NET_REQUEST_FRAME_EXTENTS",
     "_NET_SUPPORTING_WM_CHECK",
+    "_NET_ACTIVE_WINDOW",
     // The desktop's settings and work area, read before the first window.
     "_XSETTINGS_SETTINGS",
     "MANAGER",
@@ -313,16 +312,8 @@ void X11Host::State::GiveFocus(HostWindow& w) {
     }
     w.focusOnMap = false;
     if (windowManager) {
-        XEvent e{};
-        e.xclient.type = ClientMessage;
-        e.xclient.window = w.xid;
-        e.xclient.message_type = atoms[kNetActiveWindow];
-        e.xclient.format = 32;
-        e.xclient.data.l[0] = 1;  // from an application
-        e.xclient.data.l[1] = long(lastInputTime);
         const HostWindow* current = active != kNoWindow ? Find(active) : nullptr;
-        e.xclient.data.l[2] = current ? long(current->xid) : 0;
-        XSendEvent(display, root, False, SubstructureRedirectMask | SubstructureNotifyMask, &e);
+        x11::RequestActivation(X(w), lastInputTime, current ? current->xid : 0);
     }
     XSetInputFocus(display, w.xid, RevertToParent, CurrentTime);
 }

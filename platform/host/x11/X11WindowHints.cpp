@@ -178,30 +178,33 @@ unsigned long UserTime(XWindow x) {
     return static_cast<unsigned long>(time) & 0xffffffffUL;
 }
 
-void RequestActivation(XWindow x, unsigned long userTime) {
-    if (!x) return;
+namespace {
+
+// A request about the window to the window manager, which listens on the
+// root window (the client messages of the window-manager specification).
+void SendToWindowManager(XWindow x, const char* type, long l0 = 0, long l1 = 0, long l2 = 0) {
     XEvent request{};
     request.xclient.type = ClientMessage;
     request.xclient.window = x.window;
-    request.xclient.message_type = Intern(x.display, "_NET_ACTIVE_WINDOW");
+    request.xclient.message_type = Intern(x.display, type);
     request.xclient.format = 32;
-    request.xclient.data.l[0] = 1;  // from an application
-    request.xclient.data.l[1] = long(userTime);
+    request.xclient.data.l[0] = l0;
+    request.xclient.data.l[1] = l1;
+    request.xclient.data.l[2] = l2;
     XSendEvent(x.display, DefaultRootWindow(x.display), False, SubstructureRedirectMask | SubstructureNotifyMask,
                &request);
     XFlush(x.display);
 }
 
+}  // namespace
+
+void RequestActivation(XWindow x, unsigned long userTime, unsigned long currentActive) {
+    // 1: the request comes from an application.
+    if (x) SendToWindowManager(x, "_NET_ACTIVE_WINDOW", 1, long(userTime), long(currentActive));
+}
+
 void RequestFrameExtents(XWindow x) {
-    if (!x) return;
-    XEvent request{};
-    request.xclient.type = ClientMessage;
-    request.xclient.window = x.window;
-    request.xclient.message_type = Intern(x.display, "_NET_REQUEST_FRAME_EXTENTS");
-    request.xclient.format = 32;
-    XSendEvent(x.display, DefaultRootWindow(x.display), False, SubstructureRedirectMask | SubstructureNotifyMask,
-               &request);
-    XFlush(x.display);
+    if (x) SendToWindowManager(x, "_NET_REQUEST_FRAME_EXTENTS");
 }
 
 std::optional<FrameExtents> ReadFrameExtents(XWindow x) {

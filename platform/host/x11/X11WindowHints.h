@@ -75,7 +75,8 @@ unsigned long UserTime(XWindow w);
 // manager that prevents focus stealing refuses a request older than the
 // user's last input, so the time is that of the user's last input anywhere
 // in the program, which may be a window since hidden (an error box's OK).
-void RequestActivation(XWindow w, unsigned long userTime);
+// `currentActive` is the program's window active now, if any.
+void RequestActivation(XWindow w, unsigned long userTime, unsigned long currentActive = 0);
 
 // Asks the window manager for the frame it will put around a window that is
 // not mapped yet.  It answers by setting _NET_FRAME_EXTENTS, which arrives

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include "../platform/support/TemporaryFolder.h"
 #include "base/BoundedFile.h"
 
 namespace base {
@@ -21,16 +22,11 @@ namespace fs = std::filesystem;
 
 class BoundedFileTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/bounded-file-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir_ = pattern;
-    }
-    void TearDown() override { fs::remove_all(dir_); }
     void Write(const fs::path& path, const std::string& text) const { std::ofstream(path, std::ios::binary) << text; }
     static std::string Text(const BoundedFile& f) { return std::string(f.bytes.begin(), f.bytes.end()); }
 
-    fs::path dir_;
+    testsupport::TemporaryFolder folder_{"bounded-file"};
+    const fs::path dir_ = folder_.Path();
 };
 
 TEST_F(BoundedFileTest, ReadsARegularFileUpToItsLimit) {

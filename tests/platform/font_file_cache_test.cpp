@@ -17,6 +17,7 @@
 
 #include "platform/host/fonts/TtfFace.h"
 #include "platform/host/fonts/TtfFontEngine.h"
+#include "support/TemporaryFolder.h"
 
 namespace platform {
 namespace {
@@ -27,14 +28,10 @@ namespace fs = std::filesystem;
 class FontFileCacheTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/font-file-cache-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir_ = pattern;
         cachePath_ = (dir_ / "cache" / program_invocation_short_name / "font-files").string();
         source_ = (dir_ / "source.conf").string();
         Write(source_, "first");
     }
-    void TearDown() override { fs::remove_all(dir_); }
 
     static void Write(const std::string& path, const std::string& text) {
         std::ofstream(path, std::ios::trunc) << text;
@@ -58,7 +55,8 @@ protected:
         ASSERT_TRUE(cache.Save(cachePath_, {source_}));
     }
 
-    fs::path dir_;
+    testsupport::TemporaryFolder folder_{"font-file-cache"};
+    const fs::path dir_ = folder_.Path();
     std::string cachePath_;
     std::string source_;
 };

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "../support/ScopedEnvironment.h"
+#include "../support/TemporaryFolder.h"
 #include "platform/host/x11/ComposeCache.h"
 
 using testsupport::ScopedEnvironment;
@@ -21,13 +22,7 @@ namespace fs = std::filesystem;
 
 class ComposeCache : public ::testing::Test {
 protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/compose-cache-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir_ = pattern;
-        fs::create_directories(dir_ / "home");
-    }
-    void TearDown() override { fs::remove_all(dir_); }
+    void SetUp() override { fs::create_directories(dir_ / "home"); }
 
     std::string Home() const { return (dir_ / "home").string(); }
     std::string Ours(const fs::path& cache) const {
@@ -38,7 +33,8 @@ protected:
         return ::stat(path.c_str(), &st) == 0 ? unsigned(st.st_mode & 07777) : 0u;
     }
 
-    fs::path dir_;
+    testsupport::TemporaryFolder folder_{"compose-cache"};
+    const fs::path dir_ = folder_.Path();
 };
 
 TEST_F(ComposeCache, APrivateFolderOfTheProgramsOwnUnderTheUsersCache) {

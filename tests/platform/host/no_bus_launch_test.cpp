@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "../support/ScopedEnvironment.h"
+#include "../support/TemporaryFolder.h"
 #include "platform/host/sdl/NoBusLaunch.h"
 
 using testsupport::ScopedEnvironment;
@@ -19,10 +20,9 @@ using testsupport::ScopedEnvironment;
 namespace {
 
 TEST(NoBusLaunch, OnlyWhereNoSessionBusCanBeFound) {
-    char pattern[] = "/tmp/no-bus-launch-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    const std::string withBus = std::string(pattern) + "/with";
-    const std::string without = std::string(pattern) + "/without";
+    const testsupport::TemporaryFolder folder("no-bus-launch");
+    const std::string withBus = (folder.Path() / "with").string();
+    const std::string without = (folder.Path() / "without").string();
     std::filesystem::create_directories(withBus);
     std::filesystem::create_directories(without);
     // A socket where a user's bus listens.
@@ -54,7 +54,6 @@ TEST(NoBusLaunch, OnlyWhereNoSessionBusCanBeFound) {
         EXPECT_EQ(now ? std::string(now) : "(unset)", c.then ? c.then : "(unset)");
     }
     ::close(fd);
-    std::filesystem::remove_all(pattern);
 }
 
 }  // namespace

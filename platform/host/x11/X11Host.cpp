@@ -20,11 +20,11 @@
 #include <unordered_map>
 #include <utility>
 
-#include "numbers/Exception.h"
-#include "platform/RegionalSettings.h"
-#include "platform/host/fonts/FontEngineLoader.h"
-#include "platform/host/posix/FileChangeWatcher.h"
-#include "platform/host/posix/SessionSignals.h"
+#include "platform/gfx/PlatformErrors.h"
+#include "platform/posix/LocaleConfPath.h"
+#include "platform/fonts/FontEngineLoader.h"
+#include "platform/posix/FileChangeWatcher.h"
+#include "platform/posix/SessionSignals.h"
 #include "platform/host/x11/ComposeCache.h"
 #include "platform/host/x11/DesktopDensity.h"
 #include "platform/host/x11/FrameExtentsCache.h"
@@ -685,7 +685,7 @@ FontEngine& X11Host::Fonts() { return *state_->fonts; }
 
 void X11Host::CreateWindow(WindowHandle w, const HostWindowOptions& options) {
     State& s = *state_;
-    if (w == kNoWindow || s.Find(w)) throw numbers::Exception("window handle already in use");
+    if (w == kNoWindow || s.Find(w)) throw EHostError("window handle already in use");
     HostWindow hw;
     hw.role = options.role;
     hw.resizable = options.resizable && options.role != WindowRole::Dialog;
@@ -701,7 +701,7 @@ void X11Host::CreateWindow(WindowHandle w, const HostWindowOptions& options) {
     hw.xid = XCreateWindow(s.display, s.root, hw.position.x, hw.position.y, unsigned(hw.client.width),
                            unsigned(hw.client.height), 0, CopyFromParent, InputOutput, CopyFromParent,
                            CWBackPixmap | CWBitGravity | CWEventMask, &attributes);
-    if (!hw.xid) throw numbers::Exception("cannot create a window");
+    if (!hw.xid) throw EHostError("cannot create a window");
 
     const std::string name(s.appName);
     XClassHint classHint{const_cast<char*>(name.c_str()), const_cast<char*>(name.c_str())};

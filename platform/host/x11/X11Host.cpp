@@ -653,7 +653,8 @@ std::unique_ptr<X11Host> X11Host::Create(std::string_view appName, std::string& 
     std::copy_n(interned.begin(), kAtomCount, state->atoms.begin());
     state->images = x11::X11Image::Probe(display);
     if (!state->images.visual) {
-        error = "the X server's screen is not 24-bit true colour, which this host draws on";
+        error = "cannot draw on the X server's screen: " + state->images.why +
+                "; the program needs a true-colour screen of 15, 16, 24 or 30 bits";
         anotherHostMay = true;
         return nullptr;
     }

@@ -30,6 +30,9 @@ set(allowed_platform/debug platform/forms platform/hostapi platform/gfx numbers)
 # A host sees the contract, the pixels, the fonts and the operating system,
 # never the forms: hosts never call into the application, they post messages.
 set(host_may platform/hostapi platform/gfx platform/fonts platform/posix)
+# What the windowing hosts share.
+set(allowed_platform/host/shared ${host_may})
+list(APPEND host_may platform/host/shared)
 set(allowed_platform/host/headless ${host_may})
 set(allowed_platform/host/x11 ${host_may})
 # The SDL host draws on X11 with the X11 host's helpers.
@@ -45,7 +48,7 @@ set(allowed_app main calcwindow calc numbers platform/forms platform/hostapi pla
 set(allowed_tools calcwindow calc numbers platform/forms platform/hostapi platform/layout platform/gfx platform/host
     platform/host/headless platform/posix)
 set(layers base numbers numbers/detail calc platform platform/gfx platform/layout platform/hostapi platform/fonts platform/posix
-    platform/forms platform/debug platform/host/headless platform/host/x11 platform/host/sdl platform/host a11y atspi
+    platform/forms platform/debug platform/host/shared platform/host/headless platform/host/x11 platform/host/sdl platform/host a11y atspi
     calcwindow main app tools)
 foreach(layer ${layers})
   if(NOT layer STREQUAL "base")

@@ -40,7 +40,7 @@ set(allowed_platform/host/sdl ${host_may} platform/host/x11)
 # The choice of host.
 set(allowed_platform/host ${host_may} platform/host/headless platform/host/x11 platform/host/sdl)
 set(allowed_a11y platform/forms platform/hostapi platform/layout platform/gfx numbers)
-set(allowed_atspi a11y platform/gfx)
+set(allowed_atspi a11y platform/hostapi platform/gfx)
 set(allowed_calcwindow calc numbers platform/forms platform/hostapi platform/layout platform/gfx)
 set(allowed_main calcwindow calc numbers platform/forms platform/hostapi platform/layout platform/gfx)
 set(allowed_app main calcwindow calc numbers platform/forms platform/hostapi platform/layout platform/gfx platform/host

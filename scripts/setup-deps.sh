@@ -38,6 +38,10 @@ if [ "${1:-}" = "--test" ] || [ "${1:-}" = "--package" ]; then
   PACKAGES="$PACKAGES dpkg-dev file fakeroot lintian desktop-file-utils appstream man-db groff-base python3
 librsvg2-bin"
 fi
+# The Windows installer and the portable zip (scripts/package-windows.sh).
+if [ "${1:-}" = "--test" ] || [ "${1:-}" = "--windows" ]; then
+  PACKAGES="$PACKAGES nsis zip"
+fi
 # bench/compare.sh: the peer it measures against, and the outside watcher's
 # libraries, on top of the virtual X session the end-to-end tests use.
 if [ "${1:-}" = "--bench" ]; then

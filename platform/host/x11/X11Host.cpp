@@ -896,7 +896,7 @@ void X11Host::PumpEvents(MessageQueue& queue, bool wait) {
             XEvent e;
             XNextEvent(s.display, &e);
             // The input method sees every event first, and may keep it.
-            if (XFilterEvent(&e, None)) continue;
+            if (s.input->Filter(e)) continue;
             posted += s.Translate(e, queue);
         }
         read = false;

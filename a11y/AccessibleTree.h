@@ -20,8 +20,8 @@
 #include <vector>
 
 #include "a11y/Accessible.h"
-#include "platform/FormObserver.h"
-#include "platform/Message.h"
+#include "platform/forms/FormObserver.h"
+#include "platform/hostapi/Message.h"
 #include "platform/gfx/Geometry.h"
 
 namespace platform {

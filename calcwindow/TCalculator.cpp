@@ -11,8 +11,8 @@
 #include "calc/PastedNumber.h"
 #include "numbers/Conversions.h"
 #include "numbers/DecimalMark.h"
-#include "platform/Application.h"
-#include "platform/FormMessage.h"
+#include "platform/forms/Application.h"
+#include "platform/forms/FormMessage.h"
 #include "platform/gfx/Scaling.h"
 
 namespace calcwindow {

@@ -20,11 +20,11 @@
 #include <unordered_map>
 #include <utility>
 
-#include "numbers/Exception.h"
-#include "platform/RegionalSettings.h"
-#include "platform/host/fonts/FontEngineLoader.h"
-#include "platform/host/posix/FileChangeWatcher.h"
-#include "platform/host/posix/SessionSignals.h"
+#include "platform/gfx/PlatformErrors.h"
+#include "platform/posix/LocaleConfPath.h"
+#include "platform/fonts/FontEngineLoader.h"
+#include "platform/posix/FileChangeWatcher.h"
+#include "platform/posix/SessionSignals.h"
 #include "platform/host/x11/ComposeCache.h"
 #include "platform/host/x11/DesktopDensity.h"
 #include "platform/host/x11/FrameExtentsCache.h"
@@ -653,7 +653,8 @@ std::unique_ptr<X11Host> X11Host::Create(std::string_view appName, std::string& 
     std::copy_n(interned.begin(), kAtomCount, state->atoms.begin());
     state->images = x11::X11Image::Probe(display);
     if (!state->images.visual) {
-        error = "the X server's screen is not 24-bit true colour, which this host draws on";
+        error = "cannot draw on the X server's screen: " + state->images.why +
+                "; the program needs a true-colour screen of 15, 16, 24 or 30 bits";
         anotherHostMay = true;
         return nullptr;
     }
@@ -685,7 +686,7 @@ FontEngine& X11Host::Fonts() { return *state_->fonts; }
 
 void X11Host::CreateWindow(WindowHandle w, const HostWindowOptions& options) {
     State& s = *state_;
-    if (w == kNoWindow || s.Find(w)) throw numbers::Exception("window handle already in use");
+    if (w == kNoWindow || s.Find(w)) throw EHostError("window handle already in use");
     HostWindow hw;
     hw.role = options.role;
     hw.resizable = options.resizable && options.role != WindowRole::Dialog;
@@ -701,7 +702,7 @@ void X11Host::CreateWindow(WindowHandle w, const HostWindowOptions& options) {
     hw.xid = XCreateWindow(s.display, s.root, hw.position.x, hw.position.y, unsigned(hw.client.width),
                            unsigned(hw.client.height), 0, CopyFromParent, InputOutput, CopyFromParent,
                            CWBackPixmap | CWBitGravity | CWEventMask, &attributes);
-    if (!hw.xid) throw numbers::Exception("cannot create a window");
+    if (!hw.xid) throw EHostError("cannot create a window");
 
     const std::string name(s.appName);
     XClassHint classHint{const_cast<char*>(name.c_str()), const_cast<char*>(name.c_str())};

@@ -45,7 +45,7 @@ fi
 # bench/compare.sh: the peer it measures against, and the outside watcher's
 # libraries, on top of the virtual X session the end-to-end tests use.
 if [ "${1:-}" = "--bench" ]; then
-  PACKAGES="$PACKAGES xvfb openbox x11-utils x11-apps libxdamage-dev libxtst-dev"
+  PACKAGES="$PACKAGES xvfb openbox x11-utils x11-apps libxdamage-dev libxtst-dev libxext-dev"
 fi
 
 missing=""

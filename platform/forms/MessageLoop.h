@@ -10,6 +10,7 @@
 // into a character message, taken next; then the message is dispatched.
 // Every handler, the idle painting included, runs inside the error guard.
 
+#include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -84,6 +85,10 @@ public:
     bool Perform(const std::function<void()>& fn);
     // Runs at the end of every idle turn, after the painting.
     void SetIdleWork(std::function<void()> work) { idleWork_ = std::move(work); }
+    // Runs `job` once, on an idle turn after what was painted has gone to the
+    // host and nothing waits: work wanted soon, but not at the cost of a
+    // frame or an input.  One job a turn, in the order given.
+    void WhenIdle(std::function<void()> job) { idleJobs_.push_back(std::move(job)); }
     void DeferDelete(std::unique_ptr<Component> c);
     void FlushDeferred();
     // The form leaves the application: the hook slot and the capture it holds go with it.
@@ -99,6 +104,7 @@ private:
     void TurnWhile(const std::function<bool()>& running);
     Form* RouteTarget(const Message& m) const;
     void Idle();
+    void RunIdleJob();
 
     Host* host_;
     FormRegistry* forms_;
@@ -112,6 +118,7 @@ private:
     Control* capture_ = nullptr;
     int messageDepth_ = 0;
     std::function<void()> idleWork_;
+    std::deque<std::function<void()>> idleJobs_;
     std::vector<WindowHandle> modalForms_;  // innermost last
     bool terminated_ = false;
     int exitCode_ = 0;

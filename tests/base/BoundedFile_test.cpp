@@ -19,6 +19,7 @@
 
 #include "../platform/support/TemporaryFolder.h"
 #include "base/BoundedFile.h"
+#include "base/MappedFile.h"
 
 namespace base {
 namespace {
@@ -165,6 +166,31 @@ TEST_F(BoundedFileTest, AnOpenedFileHandsItsDescriptorOver) {
     close(fd);
 #endif
     EXPECT_STREQ(buffer, "abc");
+}
+
+// A mapping shows the file as it was opened, outlives the descriptor (which
+// it closes) and moves without a second unmap; what could not be opened
+// keeps its reason.
+TEST_F(BoundedFileTest, AMappedFileShowsItsBytesAndClosesItsDescriptor) {
+    Write(dir_ / "font", "OTTO and more");
+    OpenedFile opened = OpenedFile::Open(dir_ / "font", 64);
+    const int fd = opened.Descriptor();
+    MappedFile mapped = MappedFile::Map(std::move(opened), "font");
+    EXPECT_EQ(fcntl(fd, F_GETFD), -1) << "the descriptor is closed once mapped";
+    ASSERT_NE(mapped.Data(), nullptr);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(mapped.Data()), mapped.Size()), "OTTO and more");
+    MappedFile moved = std::move(mapped);
+    EXPECT_EQ(mapped.Data(), nullptr);
+    EXPECT_EQ(moved.Size(), 13u);
+
+    Write(dir_ / "empty", "");
+    const MappedFile empty = MappedFile::Map(OpenedFile::Open(dir_ / "empty", 64), "empty");
+    EXPECT_EQ(empty.Data(), nullptr);
+    EXPECT_EQ(empty.Error(), "");
+
+    const MappedFile zeros = MappedFile::Map(OpenedFile::Open("/dev/zero", 64), "/dev/zero");
+    EXPECT_EQ(zeros.Data(), nullptr);
+    EXPECT_EQ(zeros.Error(), "/dev/zero: not a regular file");
 }
 
 }  // namespace

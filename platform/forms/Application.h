@@ -96,6 +96,9 @@ public:
     // the destruction of components deferred until it is done.  For work
     // that arrives from outside the message queue.
     bool Perform(const std::function<void()>& fn) { return loop_.Perform(fn); }
+    // Runs `job` once, when the loop is idle with its frames sent (see
+    // MessageLoop::WhenIdle).
+    void WhenIdle(std::function<void()> job) { loop_.WhenIdle(std::move(job)); }
 
     // --- the observer -----------------------------------------------------
     // One observer (or none), told of the forms' changes and called on every

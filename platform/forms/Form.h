@@ -165,6 +165,9 @@ public:
     void Invalidate();
     // Paints what changed since the last time, in one pass, and presents it.
     void PaintPending();
+    // Whether PaintPending has anything to do: something to paint, or a
+    // change of the controls or the client area that may move the scroll bars.
+    bool PaintWaiting() const { return visible_ && !Destroying() && (relayout_ || !dirty_.Empty()); }
     const PixelBuffer& Pixels() const { return pixels_; }
 
     // Dispatches one message the loop delivers here, by its type.
@@ -212,6 +215,7 @@ private:
     T& AddControl() {
         T& c = CreateFor<T>(*this);
         controls_.push_back(&c);
+        relayout_ = true;
         return c;
     }
     void OpenHostWindow(const HostWindowOptions& options);
@@ -256,6 +260,7 @@ private:
 
     PixelBuffer pixels_;
     Rect dirty_;
+    bool relayout_ = true;  // the controls' extent or the client area may have changed
     // Set while PaintPending runs: the button EmphasisButton names then.
     std::optional<Button*> paintEmphasis_;
 };

@@ -1,6 +1,7 @@
 #include "platform/forms/Form.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/forms/Application.h"
 #include "platform/forms/Button.h"
@@ -21,11 +22,16 @@ void Form::InvalidateRect(Rect r) {
 
 void Form::Invalidate() { InvalidateRect(pixels_.Bounds()); }
 
-void Form::InvalidateControlArea(Rect r) { InvalidateRect(scrolling_->ToClient(r)); }
+// A control that moved, showed, hid or went may change how far the controls
+// reach, also where it is outside the client area.
+void Form::InvalidateControlArea(Rect r) {
+    relayout_ = true;
+    InvalidateRect(scrolling_->ToClient(r));
+}
 
 void Form::PaintPending() {
     if (!visible_ || Destroying()) return;
-    if (UpdateScrolling()) Invalidate();
+    if (std::exchange(relayout_, false) && UpdateScrolling()) Invalidate();
     const Rect area = Intersect(dirty_, pixels_.Bounds());
     dirty_ = {};
     if (area.Empty()) return;

@@ -187,9 +187,25 @@ void MessageLoop::DeliverSelectionText(const Message& m) {
 
 // Each form paints inside a guard of its own: an error in one form's
 // painting is reported, and the others still paint.
+// A form with nothing to paint or re-lay costs nothing here: an idle turn
+// comes after every message, and there may be hundreds of forms.
 void MessageLoop::Idle() {
-    forms_->ForEach([this](Form& f) { errors_->Guarded([&] { f.PaintPending(); }); });
+    forms_->ForEach([this](Form& f) {
+        if (f.PaintWaiting()) errors_->Guarded([&] { f.PaintPending(); });
+    });
     if (idleWork_) idleWork_();
+    RunIdleJob();
+}
+
+void MessageLoop::RunIdleJob() {
+    if (idleJobs_.empty() || !queue_.Empty()) return;
+    // The frames just painted go out first, and whatever came meanwhile is
+    // handled before the job: it waits for a later idle turn.
+    host_->PumpEvents(queue_, false);
+    if (!queue_.Empty()) return;
+    const std::function<void()> job = std::move(idleJobs_.front());
+    idleJobs_.pop_front();
+    errors_->Guarded(job);
 }
 
 bool MessageLoop::Perform(const std::function<void()>& fn) {

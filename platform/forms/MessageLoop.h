@@ -20,6 +20,7 @@
 // (ErrorReporter.h): an escaped error becomes the error box and the program
 // goes on.
 
+#include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -94,6 +95,10 @@ public:
     bool Perform(const std::function<void()>& fn);
     // Runs at the end of every idle turn, after the painting.
     void SetIdleWork(std::function<void()> work) { idleWork_ = std::move(work); }
+    // Runs `job` once, on an idle turn after what was painted has gone to the
+    // host and nothing waits: work wanted soon, but not at the cost of a
+    // frame or an input.  One job a turn, in the order given.
+    void WhenIdle(std::function<void()> job) { idleJobs_.push_back(std::move(job)); }
     void DeferDelete(std::unique_ptr<Component> c);
     void FlushDeferred();
     // The form leaves the application: the hook slot and the capture it holds go with it.
@@ -109,6 +114,7 @@ private:
     void TurnWhile(const std::function<bool()>& running);
     Form* RouteTarget(const Message& m) const;
     void Idle();
+    void RunIdleJob();
 
     Host* host_;
     FormRegistry* forms_;
@@ -122,6 +128,7 @@ private:
     Control* capture_ = nullptr;
     int messageDepth_ = 0;
     std::function<void()> idleWork_;
+    std::deque<std::function<void()>> idleJobs_;
     std::vector<WindowHandle> modalForms_;  // innermost last
     bool terminated_ = false;
     int exitCode_ = 0;

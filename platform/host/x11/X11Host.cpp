@@ -20,11 +20,9 @@
 #include "platform/gfx/PlatformErrors.h"
 #include "platform/host/shared/HostServices.h"
 #include "platform/host/x11/ComposeCache.h"
-#include "platform/host/x11/DesktopDensity.h"
+#include "platform/host/x11/DesktopRefresh.h"
 #include "platform/host/x11/FrameExtentsCache.h"
 #include "platform/host/x11/FrameProbe.h"
-#include "platform/host/x11/ScreenMetrics.h"
-#include "platform/host/x11/SettingsWatch.h"
 #include "platform/host/x11/X11Image.h"
 #include "platform/host/x11/X11InputMethod.h"
 #include "platform/host/x11/X11KeyMap.h"
@@ -157,7 +155,7 @@ struct X11Host::State {
     std::unique_ptr<x11::FrameProbe> frameProbe;
     // The density and the work area as the desktop publishes them, read
     // again when it announces a change.
-    std::unique_ptr<x11::SettingsWatch> desktop;
+    std::unique_ptr<x11::DesktopRefresh> desktop;
     ScreenInfo screenInfo;
     std::unique_ptr<x11::X11InputMethod> input;
     // Keys and pointer.
@@ -213,6 +211,7 @@ struct X11Host::State {
         return m;
     }
     void ReadScreen();
+    void RefreshDesktop();
     void StartInput();
     void SetSizeHints(const HostWindow& w) const;
     void GiveFocus(HostWindow& w);
@@ -228,10 +227,14 @@ struct X11Host::State {
 };
 
 void X11Host::State::ReadScreen() {
-    const x11::DensityReading density = x11::ReadDesktopDensity(display, screen);
+    const x11::DensityReading density = desktop->Density();
     screenInfo.pixelsPerInch = density.pixelsPerInch;
     screenInfo.densitySource = density.source;
-    screenInfo.workArea = x11::WorkArea(display, screen).value_or(Rect{});
+    screenInfo.workArea = desktop->WorkArea().value_or(Rect{});
+}
+
+void X11Host::State::RefreshDesktop() {
+    if (desktop->ReadIfDue(x11::DesktopRefresh::Clock::now())) ReadScreen();
 }
 
 // Keys are needed only once a window shows, and opening the input method
@@ -308,11 +311,11 @@ int X11Host::State::TakeAnnouncements(MessageQueue& queue) {
 
 // Every event becomes at most a couple of messages; returns how many.
 int X11Host::State::Translate(XEvent& e, MessageQueue& queue) {
-    // The desktop's own news comes first (a property of the root window, the
-    // settings manager's coming and going): the next window made sees it.
-    if ((e.type == PropertyNotify || e.type == ClientMessage || e.type == DestroyNotify) && desktop &&
-        desktop->Affects(e))
-        ReadScreen();
+    // The desktop's own news (a property of the root window, the settings
+    // manager's coming and going) is read after its burst, or before the
+    // next key or click, which may open a window that needs it.
+    if (e.type == PropertyNotify || e.type == ClientMessage || e.type == DestroyNotify) desktop->Note(e);
+    if (e.type == KeyPress || e.type == ButtonPress) RefreshDesktop();
     switch (e.type) {
         case SelectionRequest:
         case SelectionClear:
@@ -611,7 +614,7 @@ std::unique_ptr<X11Host> X11Host::Create(std::string_view appName, std::string& 
     }
     state->gc = XCreateGC(display, state->root, 0, nullptr);
     // Watched before the first reading, so that a change meanwhile is not lost.
-    state->desktop = std::make_unique<x11::SettingsWatch>(display, state->screen);
+    state->desktop = std::make_unique<x11::DesktopRefresh>(display, state->screen);
     state->ReadScreen();
     state->windowManager = x11::WindowManagerRunning(display);
     state->input = std::make_unique<x11::X11InputMethod>(display, appName);
@@ -846,10 +849,11 @@ void X11Host::PumpEvents(MessageQueue& queue, bool wait) {
             XEvent e;
             XNextEvent(s.display, &e);
             // The input method sees every event first, and may keep it.
-            if (XFilterEvent(&e, None)) continue;
+            if (s.input->Filter(e)) continue;
             posted += s.Translate(e, queue);
         }
         read = false;
+        s.RefreshDesktop();
         if (!s.inputStarted && s.firstFramePut) {
             s.StartInput();
             continue;
@@ -861,7 +865,9 @@ void X11Host::PumpEvents(MessageQueue& queue, bool wait) {
         if (XEventsQueued(s.display, QueuedAlready) > 0) continue;
         const int wake = s.services->WakeDescriptor();
         pollfd fds[2] = {{ConnectionNumber(s.display), POLLIN, 0}, {wake, POLLIN, 0}};
-        if (poll(fds, wake >= 0 ? 2 : 1, -1) < 0 && errno != EINTR) return;
+        const auto due = s.desktop->DueIn(x11::DesktopRefresh::Clock::now());
+        const int timeout = due ? int(std::chrono::ceil<std::chrono::milliseconds>(*due).count()) : -1;
+        if (poll(fds, wake >= 0 ? 2 : 1, timeout) < 0 && errno != EINTR) return;
         if (fds[1].revents & POLLIN) s.services->TakeWakes();
         posted += s.TakeAnnouncements(queue);
         read = fds[0].revents != 0;

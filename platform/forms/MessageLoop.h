@@ -99,6 +99,9 @@ public:
     // host and nothing waits: work wanted soon, but not at the cost of a
     // frame or an input.  One job a turn, in the order given.
     void WhenIdle(std::function<void()> job) { idleJobs_.push_back(std::move(job)); }
+    // The form has something to paint or re-lay (said once until it paints):
+    // the idle turn goes only to such forms, however many there are.
+    void WantPaint(WindowHandle form) { paintWanted_.push_back(form); }
     void DeferDelete(std::unique_ptr<Component> c);
     void FlushDeferred();
     // The form leaves the application: the hook slot and the capture it holds go with it.
@@ -129,6 +132,7 @@ private:
     int messageDepth_ = 0;
     std::function<void()> idleWork_;
     std::deque<std::function<void()>> idleJobs_;
+    std::vector<WindowHandle> paintWanted_;
     std::vector<WindowHandle> modalForms_;  // innermost last
     bool terminated_ = false;
     int exitCode_ = 0;

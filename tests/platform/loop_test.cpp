@@ -329,6 +329,45 @@ TEST_F(Loop, APresentNamesTheRectangleThatWasPaintedAndNoMore) {
     EXPECT_EQ(shown.lastPainted, display->Bounds());
 }
 
+// A form hidden with something to paint keeps it, and paints it when it
+// shows again, though it said so only once.
+TEST_F(Loop, AFormThatChangedWhileHiddenPaintsWhenShownAgain) {
+    Run();
+    auto* display = dynamic_cast<DisplayControl*>(form->FindControl("Display"));
+    ASSERT_NE(display, nullptr);
+    form->Hide();
+    display->SetText("7");
+    Run();
+    const int presents = host.Window(form->Handle())->presentCount;
+    form->Show();
+    Run();
+    EXPECT_EQ(host.Window(form->Handle())->presentCount, presents + 1);
+    EXPECT_EQ(*host.Window(form->Handle())->presented, form->Pixels());
+}
+
+// Work for an idle turn runs once, after the painting was presented, and not
+// while messages wait: those are handled first.
+TEST_F(Loop, AnIdleJobRunsOnceAfterTheFrameIsPresentedAndNotBeforeWaitingMessages) {
+    Run();
+    auto* display = dynamic_cast<DisplayControl*>(form->FindControl("Display"));
+    ASSERT_NE(display, nullptr);
+    display->SetText("1");
+    int runs = 0;
+    int presentsSeen = -1;
+    app.WhenIdle([&] {
+        ++runs;
+        presentsSeen = host.Window(form->Handle())->presentCount;
+        log.push_back("job");
+    });
+    const int before = host.Window(form->Handle())->presentCount;
+    host.Click(form->Handle(), {20, 20});
+    Run();
+    Run();
+    EXPECT_EQ(runs, 1);
+    EXPECT_EQ(presentsSeen, before + 1) << "the job comes after the present";
+    EXPECT_EQ(TakeLog(), (std::vector<std::string>{"click Alpha", "job"}));
+}
+
 // A form whose painting runs `paint` first.
 class PaintingForm : public LoggingForm {
 public:

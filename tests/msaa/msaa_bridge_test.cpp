@@ -233,7 +233,8 @@ TEST_F(Msaa, ADisplaysValueIsWhatItShows) {
     display->SetText("12");
     Run();
     for (const Object& c : WindowObject(form).Children()) {
-        if (c.Role() == ROLE_SYSTEM_TEXT) EXPECT_EQ(c.Value(), "12");
+        if (c.Role() != ROLE_SYSTEM_TEXT) continue;
+        EXPECT_EQ(c.Value(), "12");
     }
 }
 

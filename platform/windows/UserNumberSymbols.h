@@ -1,0 +1,18 @@
+#pragma once
+// The decimal symbol and digit-group separator of the user's regional
+// settings (Control Panel, Region), which Windows announces the change of
+// with WM_SETTINGCHANGE "intl".
+
+#include <string>
+
+namespace platform::windows {
+
+struct NumberSymbols {
+    std::string decimal;    // UTF-8, as the user typed it (it may be more than one character)
+    std::string thousands;  // UTF-8; empty when none
+};
+
+// Empty texts when the settings cannot be read.
+NumberSymbols UserNumberSymbols();
+
+}  // namespace platform::windows

@@ -10,15 +10,52 @@ std::uint8_t Blend(std::uint8_t fg, std::uint32_t bg, std::uint32_t alpha) {
     return std::uint8_t((fg * alpha + bg * (255 - alpha) + 127) / 255);
 }
 
+// A big-endian number from the font's own tables.
+bool ReadTable(HDC dc, const char (&tag)[5], DWORD offset, std::uint8_t* into, DWORD size) {
+    const DWORD name = DWORD(std::uint8_t(tag[0])) | DWORD(std::uint8_t(tag[1])) << 8 |
+                       DWORD(std::uint8_t(tag[2])) << 16 | DWORD(std::uint8_t(tag[3])) << 24;
+    return GetFontData(dc, name, offset, into, size) == size;
+}
+
+int Signed16(const std::uint8_t* p) { return std::int16_t(std::uint16_t(p[0] << 8 | p[1])); }
+
+// FreeType's fixed-point steps, so that a cell is as high here as the
+// FreeType engine makes it on Linux, pixel for pixel (GDI rounds the
+// ascent and descent each on its own, often a pixel less in all).
+long long DivFix(long long a, long long b) { return (a * 65536 + b / 2) / b; }
+long long MulFix(long long a, long long b) {
+    const long long product = a * b;
+    return product >= 0 ? (product + 0x8000) >> 16 : -((-product + 0x8000) >> 16);
+}
+int Ceil26(long long x) { return int((x + 63) >> 6); }
+
 }  // namespace
 
 GdiFace::GdiFace(HDC dc, HFONT font, std::string resolvedFamily)
     : dc_(dc), font_(font), family_(std::move(resolvedFamily)) {
     const HGDIOBJ old = SelectObject(dc_, font_);
+    // The cell reaches from the ascender to the descender of the font's
+    // horizontal header, each rounded up to whole pixels on its own side.
+    std::uint8_t hhea[8] = {}, head[20] = {};
     TEXTMETRICW metrics{};
-    if (GetTextMetricsW(dc_, &metrics)) {
-        cellHeight_ = metrics.tmHeight;
+    if (ReadTable(dc_, "hhea", 0, hhea, sizeof hhea) && ReadTable(dc_, "head", 0, head, sizeof head) &&
+        GetTextMetricsW(dc_, &metrics)) {
+        const int unitsPerEm = std::uint16_t(head[18] << 8 | head[19]);
+        const int ascender = Signed16(hhea + 4);
+        const int descender = Signed16(hhea + 6);
+        // The em GDI drew at: the cell less the internal leading.
+        const int em = metrics.tmHeight - metrics.tmInternalLeading;
+        if (unitsPerEm > 0 && em > 0) {
+            const long long scale = DivFix(static_cast<long long>(em) * 64, unitsPerEm);
+            ascent_ = Ceil26(MulFix(ascender, scale));
+            cellHeight_ = Ceil26(MulFix(ascender - descender, scale));
+        } else {
+            ascent_ = metrics.tmAscent;
+            cellHeight_ = metrics.tmHeight;
+        }
+    } else if (GetTextMetricsW(dc_, &metrics)) {
         ascent_ = metrics.tmAscent;
+        cellHeight_ = metrics.tmHeight;
     }
     SelectObject(dc_, old);
 }

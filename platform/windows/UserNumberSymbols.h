@@ -12,7 +12,9 @@ struct NumberSymbols {
     std::string thousands;  // UTF-8; empty when none
 };
 
-// Empty texts when the settings cannot be read.
+// The user's settings (HKCU\Control Panel\International), else what
+// GetLocaleInfoEx gives for the user's locale; empty texts when neither can
+// be read.
 NumberSymbols UserNumberSymbols();
 
 }  // namespace platform::windows

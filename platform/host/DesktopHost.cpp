@@ -2,11 +2,22 @@
 
 #include <cstdlib>
 
+#ifdef _WIN32
+#include "platform/host/win32/Win32Host.h"
+#else
 #include "platform/host/sdl/SdlHost.h"
 #include "platform/host/x11/X11Host.h"
+#endif
 
 namespace platform {
 
+#ifdef _WIN32
+// Windows has one windowing system, and the variable nothing to pick.
+std::unique_ptr<Host> CreateDesktopHost(std::string_view appName, std::string_view /*desktopEntry*/,
+                                        const char* /*hostVariable*/, std::string& error) {
+    return Win32Host::Create(appName, error);
+}
+#else
 namespace {
 
 bool Named(const char* variable) {
@@ -37,5 +48,7 @@ std::unique_ptr<Host> CreateDesktopHost(std::string_view appName, std::string_vi
     if (anotherHostMay) error = sdlError;
     return nullptr;
 }
+
+#endif
 
 }  // namespace platform

@@ -48,9 +48,9 @@ AccessibleObject* AccessibleObject::Create(std::shared_ptr<const Session> sessio
 
 HRESULT AccessibleObject::QueryInterface(REFIID riid, void** object) {
     if (!object) return E_POINTER;
-    if (IsEqualIID(riid, IID_IUnknown) || IsEqualIID(riid, IID_IDispatch) || IsEqualIID(riid, IID_IAccessible)) {
+    if (IsEqualIID(riid, __uuidof(IUnknown)) || IsEqualIID(riid, __uuidof(IDispatch)) || IsEqualIID(riid, __uuidof(IAccessible))) {
         *object = static_cast<IAccessible*>(this);
-    } else if (IsEqualIID(riid, IID_IEnumVARIANT)) {
+    } else if (IsEqualIID(riid, __uuidof(IEnumVARIANT))) {
         *object = static_cast<IEnumVARIANT*>(this);
     } else {
         *object = nullptr;
@@ -141,7 +141,7 @@ HRESULT AccessibleObject::get_accParent(IDispatch** parent) {
     if (*up == a11y::kApplication) {
         const std::uintptr_t hwnd = session_->host ? session_->host->NativeWindow(tree->WindowOf(id_)) : 0;
         if (!hwnd) return S_FALSE;
-        return CreateStdAccessibleObject(reinterpret_cast<HWND>(hwnd), OBJID_WINDOW, IID_IDispatch,
+        return CreateStdAccessibleObject(reinterpret_cast<HWND>(hwnd), OBJID_WINDOW, __uuidof(IDispatch),
                                          reinterpret_cast<void**>(parent));
     }
     *parent = Dispatch(*up);
@@ -304,8 +304,12 @@ HRESULT AccessibleObject::accDoDefaultAction(VARIANT child) {
     a11y::Id target = 0;
     if (const HRESULT r = Target(child, target); FAILED(r)) return r;
     if (session_->tree->Actions(target).empty()) return DISP_E_MEMBERNOTFOUND;
-    // Queued: it runs on the loop's next idle turn, as a click would.
-    return session_->tree->DoAction(target, 0) ? S_OK : S_FALSE;
+    // Queued: it runs on the loop's next idle turn, as a click would.  The
+    // call came as a message of COM's own, which the loop does not count as
+    // one of the program's: it is woken for that turn.
+    if (!session_->tree->DoAction(target, 0)) return S_FALSE;
+    if (session_->host) session_->host->WakeFromAnyThread();
+    return S_OK;
 }
 
 HRESULT AccessibleObject::put_accName(VARIANT, BSTR) { return DISP_E_MEMBERNOTFOUND; }

@@ -30,7 +30,7 @@ std::optional<std::intptr_t> Bridge::Answer(const platform::Host::AccessibleObje
     const std::optional<a11y::Id> id = tree_.WindowObject(request.window);
     if (!id) return std::nullopt;
     AccessibleObject* object = AccessibleObject::Create(session_, *id);
-    const LRESULT answer = LresultFromObject(IID_IAccessible, WPARAM(request.first), static_cast<IAccessible*>(object));
+    const LRESULT answer = LresultFromObject(__uuidof(IAccessible), WPARAM(request.first), static_cast<IAccessible*>(object));
     object->Release();
     return std::intptr_t(answer);
 }

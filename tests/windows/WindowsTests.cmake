@@ -49,7 +49,7 @@ add_executable(win_probe ${CMAKE_CURRENT_LIST_DIR}/win_probe.cpp)
 target_link_options(win_probe PRIVATE -municode)
 target_link_libraries(win_probe PRIVATE user32 shcore)
 
-foreach(dir base numbers calc)
+foreach(dir base numbers calc msaa)
   add_subdirectory(${PROJECT_SOURCE_DIR}/tests/${dir} ${CMAKE_BINARY_DIR}/tests/${dir})
 endforeach()
 
@@ -61,3 +61,13 @@ add_test(NAME e2e.calcform_wine
           ${CALC_WINE})
 set_tests_properties(e2e.calcform_wine PROPERTIES LABELS e2e TIMEOUT 180 FIXTURES_REQUIRED wine_prefix
                                                   RESOURCE_LOCK wine_prefix ENVIRONMENT "${CALC_WINE_ENVIRONMENT}")
+
+# The program's windows read through Active Accessibility by a client of
+# its own, as a screen reader reads them.
+add_executable(msaa_probe ${CMAKE_CURRENT_LIST_DIR}/msaa_probe.cpp)
+target_link_libraries(msaa_probe PRIVATE oleacc oleaut32 ole32 uuid)
+add_test(NAME e2e.calcform_wine_msaa
+  COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/calcform_wine_msaa_test.sh $<TARGET_FILE:calcform> $<TARGET_FILE:msaa_probe>
+          ${CALC_WINE})
+set_tests_properties(e2e.calcform_wine_msaa PROPERTIES LABELS e2e TIMEOUT 180 FIXTURES_REQUIRED wine_prefix
+                                                       RESOURCE_LOCK wine_prefix ENVIRONMENT "${CALC_WINE_ENVIRONMENT}")

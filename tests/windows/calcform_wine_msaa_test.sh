@@ -43,7 +43,20 @@ while IFS='|' read -r object value states; do
 done <"$XS_DIR/tree.txt"
 [ "$focused" -eq 1 ] || fail "$focused buttons have the focus: $(cat "$XS_DIR/tree.txt")"
 
+# A client that listens hears the display's new value, and the focus move.
+"$wine" "$probe_exe" watch 8000 >"$XS_DIR/events.txt" 2>/dev/null &
+watcher=$!
+track_pid $watcher
+wait_until 50 'grep -q "^watching" "$XS_DIR/events.txt"' || fail "the event watcher did not start"
+xdotool key --clearmodifiers 3
+wait_until 50 'tr -d "\r" <"$XS_DIR/events.txt" | grep -q "^value .*|123$"' ||
+    fail "no value change to 123 was heard: $(cat "$XS_DIR/events.txt")"
+xdotool key --clearmodifiers Tab
+wait_until 50 'tr -d "\r" <"$XS_DIR/events.txt" | grep -q "^focus "' ||
+    fail "no focus change was heard: $(cat "$XS_DIR/events.txt")"
+kill $watcher 2>/dev/null || true
+
 # The default action presses the button, as a click would.
 "$wine" "$probe_exe" press Calculator 7 >/dev/null 2>&1 || fail "the 7 button's default action failed"
-wait_until 50 'tree Calculator | grep -q "^1 text .*|127|"' || fail "pressing 7 did not show 127: $(tree Calculator)"
+wait_until 50 'tree Calculator | grep -q "^1 text .*|1237|"' || fail "pressing 7 did not show 1237: $(tree Calculator)"
 echo "calcform under Wine, read through Active Accessibility: all checks passed"

@@ -5,6 +5,8 @@
 //                                 "depth role name|value|states", the role in words, the value and
 //                                 the states' bits in hex ("-" for no value)
 //   msaa_probe press TITLE NAME   the default action of the object of that name
+//   msaa_probe watch MS           for MS milliseconds, one line for each focus and value change
+//                                 of any program: "focus NAME" or "value NAME|VALUE", flushed at once
 // Exits 1 when there is no such window or object, 3 when the window gives no object, 2 on a
 // wrong call.
 
@@ -12,6 +14,7 @@
 #include <oleacc.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -110,11 +113,55 @@ std::wstring Wide(const char* text) {
     return out;
 }
 
+void CALLBACK OnEvent(HWINEVENTHOOK, DWORD event, HWND window, LONG object, LONG child, DWORD, DWORD) {
+    IAccessible* source = nullptr;
+    VARIANT which;
+    VariantInit(&which);
+    if (FAILED(AccessibleObjectFromEvent(window, DWORD(object), DWORD(child), &source, &which)) || !source) return;
+    BSTR name = nullptr;
+    source->get_accName(which, &name);
+    const std::string said = Utf8(name);
+    if (event == EVENT_OBJECT_FOCUS) {
+        std::printf("focus %s\n", said.c_str());
+    } else {
+        BSTR value = nullptr;
+        source->get_accValue(which, &value);
+        std::printf("value %s|%s\n", said.c_str(), Utf8(value).c_str());
+    }
+    std::fflush(stdout);
+    source->Release();
+}
+
+int Watch(DWORD milliseconds) {
+    HWINEVENTHOOK focus = SetWinEventHook(EVENT_OBJECT_FOCUS, EVENT_OBJECT_FOCUS, nullptr, OnEvent, 0, 0,
+                                          WINEVENT_OUTOFCONTEXT);
+    HWINEVENTHOOK value = SetWinEventHook(EVENT_OBJECT_VALUECHANGE, EVENT_OBJECT_VALUECHANGE, nullptr, OnEvent, 0,
+                                          0, WINEVENT_OUTOFCONTEXT);
+    if (!focus || !value) return 3;
+    std::printf("watching\n");
+    std::fflush(stdout);
+    const ULONGLONG end = GetTickCount64() + milliseconds;
+    MSG message;
+    for (ULONGLONG now = GetTickCount64(); now < end; now = GetTickCount64()) {
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, DWORD(end - now), QS_ALLINPUT);
+        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&message);
+    }
+    UnhookWinEvent(focus);
+    UnhookWinEvent(value);
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     if (argc < 3) return 2;
     const std::string verb = argv[1];
+    if (verb == "watch") {
+        CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+        const int status = Watch(DWORD(std::strtoul(argv[2], nullptr, 10)));
+        CoUninitialize();
+        return status;
+    }
     if ((verb == "tree" && argc != 3) || (verb == "press" && argc != 4) || (verb != "tree" && verb != "press"))
         return 2;
     HWND window = FindWindowW(L"calcform", Wide(argv[2]).c_str());

@@ -71,3 +71,9 @@ add_test(NAME e2e.calcform_wine_msaa
           ${CALC_WINE})
 set_tests_properties(e2e.calcform_wine_msaa PROPERTIES LABELS e2e TIMEOUT 180 FIXTURES_REQUIRED wine_prefix
                                                        RESOURCE_LOCK wine_prefix ENVIRONMENT "${CALC_WINE_ENVIRONMENT}")
+
+# The installer and the portable zip made from this build's program, then
+# installed, started and uninstalled in a Wine prefix of the test's own.
+add_test(NAME e2e.windows_installer
+  COMMAND sh -c "CALCFORM_EXE='$<TARGET_FILE:calcform>' OUT='${CMAKE_BINARY_DIR}/package' sh '${PROJECT_SOURCE_DIR}/scripts/package-windows.sh' && sh '${CMAKE_CURRENT_LIST_DIR}/installer_test.sh' '${CMAKE_BINARY_DIR}/package/calcform-${PROJECT_VERSION}-setup.exe'")
+set_tests_properties(e2e.windows_installer PROPERTIES LABELS e2e TIMEOUT 180 ENVIRONMENT "WINEDEBUG=-all")

@@ -3,6 +3,7 @@
 // draws its text aligned in its own font and colours, optionally inside a
 // sunken border; disabled, it takes neither the focus nor the mouse.
 
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -33,6 +34,12 @@ public:
 
     // Inside the border, the text keeps this far from the edges.
     static constexpr int kMargin = 1;
+
+    // The face the text is drawn in, for a text area `width` pixels wide: the
+    // font's own, or, when MaxLength() of its widest characters a number is
+    // written with would not fit (a face standing in for a missing one is
+    // often wider), the largest smaller size at which they do.
+    std::shared_ptr<const FontFace> FittedFace(int width) const;
 
 private:
     std::string text_;

@@ -1,10 +1,10 @@
 #include "platform/MessageLoop.h"
 
 #include <algorithm>
+#include <cerrno>  // program_invocation_short_name
 #include <cstdio>
 #include <optional>
 
-#include "numbers/DecimalMark.h"
 #include "platform/Clipboard.h"
 #include "platform/Control.h"
 #include "platform/DialogKeys.h"
@@ -153,9 +153,8 @@ void MessageLoop::Deliver(const Message& m, const std::optional<FormMessage>& ty
         case WM_SETTINGCHANGE:
             // A settings file caught half-written or mistyped must not stop
             // the program: the mark stays, and the user is told why.
-            if (const std::string problem = ReadRegionalSettings(); !problem.empty())
-                std::fprintf(stderr, "regional settings not read: %s; the decimal symbol stays '%c'\n", problem.c_str(),
-                             numbers::DecimalMark);
+            for (const std::string& line : ReadRegionalSettings().Lines())
+                std::fprintf(stderr, "%s: %s\n", program_invocation_short_name, line.c_str());
             return;
         case WM_SELECTIONTEXT: DeliverSelectionText(m); return;
         case WM_ENDSESSION:

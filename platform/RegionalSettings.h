@@ -15,12 +15,14 @@
 // A name from the file is only ever a locale name: a value with anything
 // but letters, digits and "_ . @ -", or not starting with a letter or digit,
 // is refused.  An unreadable file or a refused value keeps the decimal
-// symbol as it was.
+// symbol as it was; a locale the file names that is not installed gives ".",
+// as any unknown locale does, and is worth telling.
 
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace platform {
 
@@ -53,8 +55,18 @@ std::optional<LocaleConf> ParseLocaleConf(std::string_view text, std::string& pr
 // $HOME/.config/locale.conf; empty when neither is known.
 std::filesystem::path LocaleConfPath();
 
-// Sets numbers::DecimalMark by the rule.  Returns what was wrong with the
-// file (DecimalMark then unchanged), or "".
-std::string ReadRegionalSettings();
+struct RegionalSettingsRead {
+    // What was wrong with the file (DecimalMark then unchanged), or "".
+    std::string problem;
+    // The locale the file names when it is not installed (DecimalMark then
+    // "."): given once, not again for the same name until another has
+    // counted in between; "" otherwise.
+    std::string notInstalled;
+    // What to tell the user, a line each, without the program's name.
+    std::vector<std::string> Lines() const;
+};
+
+// Sets numbers::DecimalMark by the rule.
+RegionalSettingsRead ReadRegionalSettings();
 
 }  // namespace platform

@@ -6,8 +6,8 @@
 
 #include <string>
 
-#include "platform/DisplayControl.h"
-#include "platform/host/fonts/TtfFontEngine.h"
+#include "platform/forms/DisplayControl.h"
+#include "platform/fonts/TtfFontEngine.h"
 #include "support/AppFixture.h"
 
 namespace {

@@ -4,7 +4,7 @@
 
 #include <utility>
 
-#include "platform/Message.h"
+#include "platform/hostapi/Message.h"
 #include "platform/host/x11/X11KeyMap.h"
 
 #ifdef CALC_HAVE_X11

@@ -22,6 +22,9 @@ MappedFile MappedFile::Map(OpenedFile file, const std::string& name) {
         if (data == MAP_FAILED) {
             result.error_ = name + ": cannot be mapped: " + std::strerror(errno);
         } else {
+            // A reader that takes a few parts of a large file: only the
+            // pages it touches come in, not their neighbours too.
+            madvise(data, file.Size(), MADV_RANDOM);
             result.data_ = static_cast<const std::uint8_t*>(data);
             result.size_ = file.Size();
         }

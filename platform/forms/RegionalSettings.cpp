@@ -1,12 +1,14 @@
 #include "platform/forms/RegionalSettings.h"
 
-#include <cstdlib>
-
 #include "base/EchoedText.h"
+#include "base/Environment.h"
 #include "base/TrimBlanks.h"
 #include "numbers/DecimalMark.h"
 #include "base/BoundedFile.h"
 #include "platform/posix/LocaleConfPath.h"
+#ifdef _WIN32
+#include "platform/windows/UserNumberSymbols.h"
+#endif
 
 namespace platform {
 
@@ -16,17 +18,12 @@ namespace {
 constexpr std::size_t kMaxLocaleConfBytes = 64 * 1024;
 constexpr std::size_t kMaxLocaleNameLength = 255;
 
-std::string Environment(const char* name) {
-    const char* value = std::getenv(name);
-    return value ? value : "";
-}
-
 bool IsAsciiAlnum(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'); }
 
 }  // namespace
 
 LocaleEnvironment LocaleEnvironment::Current() {
-    return {Environment("LC_ALL"), Environment("LC_NUMERIC"), Environment("LANG")};
+    return {base::EnvironmentValue("LC_ALL"), base::EnvironmentValue("LC_NUMERIC"), base::EnvironmentValue("LANG")};
 }
 
 std::string NumericLocaleName(const LocaleEnvironment& env, const std::optional<LocaleConf>& conf) {
@@ -83,6 +80,17 @@ std::vector<std::string> RegionalSettingsRead::Lines() const {
     return lines;
 }
 
+#ifdef _WIN32
+// Windows keeps the symbols themselves, not a locale name: the user's own,
+// as Control Panel set them.
+RegionalSettingsRead ReadRegionalSettings() {
+    const windows::NumberSymbols symbols = windows::UserNumberSymbols();
+    if (symbols.decimal.empty()) return {"the user's regional settings give no decimal symbol", {}};
+    numbers::DecimalMark = numbers::DecimalMarkFromSymbol(symbols.decimal);
+    numbers::DigitGroupSeparator = symbols.thousands;
+    return {};
+}
+#else
 RegionalSettingsRead ReadRegionalSettings() {
     // The name last told of, so that each save of the same file is not
     // another line.
@@ -120,5 +128,7 @@ RegionalSettingsRead ReadRegionalSettings() {
     }
     return result;
 }
+
+#endif
 
 }  // namespace platform

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "base/Latin1.h"
+
 namespace platform::x11 {
 
 namespace {
@@ -228,15 +230,7 @@ KeySym X11InputMethod::LookUp(XKeyEvent& key, std::string& text) {
     // No method: the keyboard's own lookup, whose text is Latin-1.
     char latin1[8];
     const int n = XLookupString(&key, latin1, int(sizeof latin1), &keysym, nullptr);
-    if (key.type == KeyPress && n == 1) {
-        const auto c = static_cast<unsigned char>(latin1[0]);
-        if (c < 0x80) {
-            text.assign(1, char(c));
-        } else {
-            text.push_back(char(0xC0 | (c >> 6)));
-            text.push_back(char(0x80 | (c & 0x3F)));
-        }
-    }
+    if (key.type == KeyPress && n == 1) text = base::Utf8OfLatin1(std::string_view(latin1, 1));
     return keysym;
 }
 

@@ -1,5 +1,7 @@
 #include "app/Program.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <exception>
 #include <filesystem>
@@ -17,6 +19,7 @@
 #include "numbers/Exception.h"
 #include "platform/forms/Application.h"
 #include "platform/gfx/Bitmap.h"
+#include "platform/gfx/FontEngine.h"
 #include "platform/gfx/PlatformErrors.h"
 #include "platform/layout/Resources.h"
 
@@ -53,12 +56,29 @@ void CreateWindows(platform::Application& app) {
 #endif
     app.SetTitle(kTitle);
     app.SetIcon(ProgramIcon());
-    app.CreateForm<mainwindow::TForm1>();
+    mainwindow::TForm1& main = app.CreateForm<mainwindow::TForm1>();
+    // Without a face every caption and display is blank: a program nobody
+    // can read is no program to start.  The window goes first, so that the
+    // box has no owner, as every start-up error's has.
+    if (const std::string why = app.Fonts().WhyNoFace(main.GetFont().Request()); !why.empty()) {
+        main.Destroy();
+        throw platform::EResourceError("No font to draw the windows' text with: " + why);
+    }
 }
 
 namespace {
 
+// The box's message also on standard error, where a start from a terminal
+// or a script looks for it (and a box with no face to draw it in is blank).
+void SayOnStandardError(const numbers::Exception& e) {
+    std::string line(e.Message());
+    std::replace(line.begin(), line.end(), '\n', ' ');
+    if (!line.empty() && line.back() != '.') line += '.';
+    std::fprintf(stderr, "%.*s: %s\n", int(kProgramName.size()), kProgramName.data(), line.c_str());
+}
+
 int ReportStartUpError(platform::Application& app, const numbers::Exception& e, std::string_view programFile) {
+    SayOnStandardError(e);
     app.ShowApplicationError(e, programFile, ModuleOffset(e.RaiseAddress()));
     app.Shutdown();
     return kExitStartUpError;

@@ -7,6 +7,7 @@
 
 #include "base/Latin1.h"
 
+#include <cerrno>  // program_invocation_short_name
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -60,7 +61,8 @@ int OnXError(Display* display, XErrorEvent* error) {
     if (error->error_code == BadMatch && error->request_code == X_SetInputFocus) return 0;
     char text[256] = {};
     XGetErrorText(display, error->error_code, text, sizeof text);
-    std::fprintf(stderr, "X error ignored: %s (request %d)\n", text, int(error->request_code));
+    std::fprintf(stderr, "%s: X error ignored: %s (request %d)\n", program_invocation_short_name, text,
+                 int(error->request_code));
     return 0;
 }
 

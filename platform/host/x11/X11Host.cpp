@@ -25,6 +25,7 @@
 #include "platform/host/fonts/FontEngineLoader.h"
 #include "platform/host/posix/FileChangeWatcher.h"
 #include "platform/host/posix/SessionSignals.h"
+#include "platform/host/x11/AutoRepeat.h"
 #include "platform/host/x11/ComposeCache.h"
 #include "platform/host/x11/DesktopDensity.h"
 #include "platform/host/x11/FrameExtentsCache.h"
@@ -450,12 +451,13 @@ int X11Host::State::TranslateKey(XKeyEvent& k, MessageQueue& queue) {
     if (k.keycode == 0) return down && target != kNoWindow ? TranslateText(target, k, queue) : 0;
     const unsigned int keycode = k.keycode & 0xFF;
 
-    // Without the server's help an auto-repeat is a release and a press at
-    // the same moment; only the next event is looked at.
+    // Without the server's help only the next event is looked at.
     if (!down && !repeatDetected && XEventsQueued(display, QueuedAfterReading) > 0) {
         XEvent next;
         XPeekEvent(display, &next);
-        if (next.type == KeyPress && next.xkey.keycode == k.keycode && next.xkey.time == k.time) {
+        const bool nextIsKey = next.type == KeyPress || next.type == KeyRelease;
+        if (nextIsKey && x11::IsAutoRepeatRelease({false, k.keycode, k.time},
+                                                  {next.type == KeyPress, next.xkey.keycode, next.xkey.time})) {
             nextIsRepeat = true;
             return 0;
         }

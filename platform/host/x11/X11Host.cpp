@@ -395,15 +395,21 @@ int X11Host::State::Translate(XEvent& e, MessageQueue& queue) {
             return 1;
         }
         case MapNotify: {
-            HostWindow* w = Find(HandleOf(e.xmap.window));
+            const WindowHandle target = HandleOf(e.xmap.window);
+            HostWindow* w = Find(target);
             if (!w) return 0;
             w->mapped = true;
+            const bool reshown = frames.Withdrawn(target);
+            frames.SetMapped(target, true);
+            if (const auto f = reshown ? x11::ReadFrameExtents(X(*w)) : std::nullopt) frames.Learn(target, *f);
             if (w->focusOnMap) GiveFocus(*w);
             return 0;
         }
         case UnmapNotify: {
-            HostWindow* w = Find(HandleOf(e.xunmap.window));
+            const WindowHandle target = HandleOf(e.xunmap.window);
+            HostWindow* w = Find(target);
             if (w) w->mapped = w->exposed = false;
+            frames.SetMapped(target, false);
             return 0;
         }
         case PropertyNotify: {

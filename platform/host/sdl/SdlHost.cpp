@@ -424,6 +424,12 @@ int SdlHost::State::PostOwnKeysUpTo(std::optional<unsigned long> serverTime, int
 }
 
 int SdlHost::State::TranslateServerEvent(const SDL_Event& e, MessageQueue& queue) {
+    // A click on a close box is the user's latest action: the window that
+    // is activated as the form closes is asked for with its time (metacity
+    // refuses an older one).
+    if (keys) {
+        if (const auto closed = keys->CloseTimeOf(e)) lastUserTime = std::max(lastUserTime, *closed);
+    }
     // A click comes after the keys typed before it, which are on the other connection.
     const std::optional<unsigned long> click = x11::KeyInput::ClickTimeOf(e);
     if (!keys || !click) return 0;

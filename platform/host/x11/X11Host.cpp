@@ -609,7 +609,12 @@ int X11Host::State::TranslateClientMessage(const XClientMessageEvent& c, Message
     }
     const WindowHandle target = HandleOf(c.window);
     if (protocol != atoms[kWmDeleteWindow] || target == kNoWindow) return 0;
-    // What a close request does is the form's business.
+    // What a close request does is the form's business.  The click on the
+    // close box is the user's latest action: a window activated as the form
+    // closes (the one active before an error box) is asked for with its time,
+    // which a window manager that weighs times (metacity) would otherwise
+    // find older than the click, and refuse.
+    if (c.data.l[1] != 0) lastInputTime = Time(c.data.l[1]);
     queue.Post(MakeMessage(target, WM_CLOSE, Time(c.data.l[1])));
     return 1;
 }

@@ -525,6 +525,14 @@ int SdlHost::State::TranslateWindowEvent(const SDL_WindowEvent& e, MessageQueue&
             queue.Post(m);
             return 1;
         }
+        case SDL_WINDOWEVENT_MINIMIZED:
+        case SDL_WINDOWEVENT_RESTORED:
+            // A minimised calculator has no way back of its own but the task
+            // list, where only the main window stands: it is put there while
+            // it is minimised.
+            if (const HostWindow* w = Find(target); w && w->role != WindowRole::Main && w->shown)
+                x11::SetListed(X11WindowOf(w->sdl), e.event == SDL_WINDOWEVENT_MINIMIZED);
+            return 0;
         case SDL_WINDOWEVENT_EXPOSED:
         case SDL_WINDOWEVENT_SIZE_CHANGED:
             if (HostWindow* w = Find(target)) w->wholeFrameDue = true;

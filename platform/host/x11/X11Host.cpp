@@ -53,11 +53,13 @@ enum AtomIndex {
     kNetWmWindowTypeNormal,
     kNetWmUserTime,
     kNetFrameExtents,
+    kWmState,
     kAtomCount
 };
 constexpr const char* kAtomNames[kAtomCount] = {
     "WM_PROTOCOLS",        "WM_DELETE_WINDOW",           "_NET_WM_PING",      "_NET_WM_PID",
     "_NET_WM_WINDOW_TYPE", "_NET_WM_WINDOW_TYPE_NORMAL", "_NET_WM_USER_TIME", "_NET_FRAME_EXTENTS",
+    "WM_STATE",
 };
 // Interned with them, for the helpers.
 constexpr const char* kHelperAtoms[] = {
@@ -98,6 +100,7 @@ struct HostWindow {
     Point position;        // where its frame was last placed by us
     bool shown = false;    // shown by us
     bool mapped = false;   // the server says so
+    bool listed = false;   // on the task list while minimised
     bool exposed = false;  // the server holds its pixels
     bool focusOnMap = false;
     // The pixels the form paints in, shared with the server, and whether
@@ -243,6 +246,7 @@ struct X11Host::State {
     void StartInput();
     void SetSizeHints(const HostWindow& w) const;
     void GiveFocus(HostWindow& w);
+    void ListWhileMinimised(HostWindow& w);
     int TakeAnnouncements(MessageQueue& queue);
     int Translate(XEvent& e, MessageQueue& queue);
     int TranslateKey(XKeyEvent& k, MessageQueue& queue);
@@ -317,6 +321,17 @@ void X11Host::State::GiveFocus(HostWindow& w) {
         x11::RequestActivation(X(w), lastInputTime, current ? current->xid : 0);
     }
     XSetInputFocus(display, w.xid, RevertToParent, CurrentTime);
+}
+
+// A minimised calculator has no way back of its own but the task list,
+// where only the main window stands (icewm's task bar, the window lists of
+// Alt+Tab): it is put there while it is minimised.
+void X11Host::State::ListWhileMinimised(HostWindow& w) {
+    if (w.role == WindowRole::Main || !w.shown || !windowManager) return;
+    const bool minimised = x11::Minimised(X(w));
+    if (minimised == w.listed) return;
+    x11::SetListed(X(w), minimised);
+    w.listed = minimised;
 }
 
 // Both are addressed to the application, not to a form.
@@ -415,6 +430,7 @@ int X11Host::State::Translate(XEvent& e, MessageQueue& queue) {
         case PropertyNotify: {
             const WindowHandle target = HandleOf(e.xproperty.window);
             HostWindow* w = Find(target);
+            if (w && e.xproperty.atom == atoms[kWmState]) ListWhileMinimised(*w);
             if (!w || e.xproperty.atom != atoms[kNetFrameExtents] || e.xproperty.state != PropertyNewValue) return 0;
             if (const auto f = x11::ReadFrameExtents(X(*w))) frames.Learn(target, *f);
             return 0;
@@ -841,6 +857,7 @@ void X11Host::Hide(WindowHandle w) {
     if (!hw || !hw->shown) return;
     XWithdrawWindow(s.display, hw->xid, s.screen);
     hw->shown = false;
+    hw->listed = false;
     hw->focusOnMap = false;
 }
 

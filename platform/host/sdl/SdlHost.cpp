@@ -211,6 +211,7 @@ struct SdlHost::State {
     double PixelsPerUnit(const HostWindow& w) const;
     Size ToUnits(Size pixels) const;
     void PresentOnWayland(WindowHandle handle, HostWindow& w, const PixelBuffer& pixels);
+    FrameExtents WaylandTitleBar() const;
     void StayAboveOwner(const HostWindow& w);
     void CannotDraw(WindowHandle handle, const std::string& why);
     void ApplyDecorations();
@@ -814,6 +815,7 @@ FrameExtents SdlHost::Frame(WindowHandle w) const {
     State& s = *state_;
     HostWindow* hw = s.Find(w);
     if (!hw) return {};
+    if (s.screen->Wayland()) return s.WaylandTitleBar();
     s.LearnFrames();
     // Not announced yet (a window made a moment ago): the frame of a window
     // decorated alike.  Without a window manager the frame is nothing.
@@ -911,6 +913,15 @@ Size SdlHost::State::ToUnits(Size pixels) const {
     const double scale = screen->Scale();
     const auto units = [scale](int v) { return std::max(1, int(std::lround(v / scale))); };
     return {units(pixels.width), units(pixels.height)};
+}
+
+// libdecor's title bar, which SDL 2.26 does not tell of: its cairo plugin's
+// is 24 units high.  None where SDL is told to do without libdecor.
+FrameExtents SdlHost::State::WaylandTitleBar() const {
+    constexpr int kTitleBarUnits = 24;
+    const char* allowed = std::getenv("SDL_VIDEO_WAYLAND_ALLOW_LIBDECOR");
+    if (allowed && std::strcmp(allowed, "0") == 0) return {};
+    return {0, int(std::ceil(kTitleBarUnits * screen->Scale())), 0, 0};
 }
 
 void SdlHost::State::PresentOnWayland(WindowHandle handle, HostWindow& w, const PixelBuffer& pixels) {

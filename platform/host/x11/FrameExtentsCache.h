@@ -19,7 +19,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/Host.h"
+#include "platform/hostapi/Host.h"
 
 namespace platform::x11 {
 

@@ -69,6 +69,11 @@ struct ScreenInfo {
     Rect workArea;
     DensitySource densitySource = DensitySource::Default;
     TitleBarInfo titleBar;
+    // Where windows are laid out in units of the compositor's own rather than
+    // in the program's pixels (a Wayland output at scale 2 has two pixels a
+    // unit): the pixels a unit, 1 elsewhere.  The sizes here and a window's
+    // frame stay in pixels; whether a window fits is reckoned in units.
+    double pixelsPerUnit = 1.0;
 };
 
 // Outer size minus client size, per side.

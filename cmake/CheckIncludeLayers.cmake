@@ -24,9 +24,11 @@ set(allowed_platform/debug platform platform/gfx numbers)
 set(allowed_platform/host/fonts platform/gfx)
 set(allowed_platform/host/posix "")
 set(allowed_platform/host/x11 platform/host/posix platform/host/fonts platform platform/layout platform/gfx numbers)
+set(allowed_platform/host/wayland platform/host/x11 platform/host/posix platform/host/fonts platform platform/layout
+    platform/gfx numbers)
 set(allowed_platform/host/sdl platform/host/fonts platform/host/posix platform/host/x11 platform platform/layout
     platform/gfx numbers)
-set(allowed_platform/host platform/host/x11 platform/host/sdl platform/host/posix platform/host/fonts platform
+set(allowed_platform/host platform/host/x11 platform/host/wayland platform/host/sdl platform/host/posix platform/host/fonts platform
     platform/layout platform/gfx numbers)
 set(allowed_a11y platform platform/layout platform/gfx numbers)
 set(allowed_atspi a11y platform/gfx)
@@ -36,7 +38,7 @@ set(allowed_app main calcwindow calc numbers platform platform/layout platform/g
     platform/host/sdl atspi a11y)
 set(allowed_tools calcwindow calc numbers platform platform/layout platform/gfx platform/host platform/host/posix)
 set(layers base numbers numbers/detail calc platform/gfx platform/layout platform platform/debug platform/host/fonts
-    platform/host/posix platform/host/x11 platform/host/sdl platform/host a11y atspi calcwindow main app tools)
+    platform/host/posix platform/host/x11 platform/host/wayland platform/host/sdl platform/host a11y atspi calcwindow main app tools)
 foreach(layer ${layers})
   if(NOT layer STREQUAL "base")
     list(APPEND allowed_${layer} base)

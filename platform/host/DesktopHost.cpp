@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "platform/host/sdl/SdlHost.h"
+#include "platform/host/wayland/WaylandHost.h"
 #include "platform/host/x11/X11Host.h"
 
 namespace platform {
@@ -23,18 +24,28 @@ std::unique_ptr<Host> CreateDesktopHost(std::string_view appName, std::string_vi
     if (choice == "sdl") return SdlHost::Create(appName, error, desktopEntry);
     bool anotherHostMay = false;
     if (choice == "x11") return X11Host::Create(appName, error, anotherHostMay);
+    if (choice == "wayland") return WaylandHost::Create(appName, desktopEntry, error);
     if (!choice.empty()) {
-        error = std::string(hostVariable) + "=" + choice + " names no host: set it to x11 or sdl, or leave it unset";
+        error = std::string(hostVariable) + "=" + choice +
+                " names no host: set it to wayland, x11 or sdl, or leave it unset";
         return nullptr;
     }
-    if (!Named("DISPLAY")) return SdlHost::Create(appName, error, desktopEntry);
+    // A Wayland session, which may have an X server beside it for older
+    // programs: the compositor's own protocol.
+    if (Named("WAYLAND_DISPLAY")) {
+        if (auto host = WaylandHost::Create(appName, desktopEntry, error)) return host;
+        if (!Named("DISPLAY")) return nullptr;
+    }
+    if (!Named("DISPLAY")) {
+        error = "cannot open the display (neither WAYLAND_DISPLAY nor DISPLAY is set): set one to a running "
+                "Wayland compositor or X server";
+        return nullptr;
+    }
     if (auto host = X11Host::Create(appName, error, anotherHostMay)) return host;
-    // The X server answered but cannot be drawn on this way, or a Wayland
-    // compositor may still be there.
-    if (!anotherHostMay && !Named("WAYLAND_DISPLAY")) return nullptr;
+    // The X server answered but cannot be drawn on this way.
+    if (!anotherHostMay) return nullptr;
     std::string sdlError;
     if (auto host = SdlHost::Create(appName, sdlError, desktopEntry)) return host;
-    if (anotherHostMay) error = sdlError;
     return nullptr;
 }
 

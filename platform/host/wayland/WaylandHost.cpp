@@ -17,6 +17,7 @@
 #include <atomic>
 #include <cerrno>
 #include <cmath>
+#include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -51,6 +52,10 @@ constexpr int kReleaseWaitMs = 20;
 // Auto-repeats made at once after the loop was held up: no more than a
 // burst the user could have seen.
 constexpr std::uint64_t kMostRepeatsAtOnce = 8;
+
+// libwayland's own complaints (a request sent after the compositor went
+// away) would follow the one line the host writes about it.
+void QuietLog(const char*, va_list) {}
 
 bool Unsized(Size s) { return s.width <= 0 || s.height <= 0; }
 
@@ -89,6 +94,7 @@ struct HostWindow {
     bool commitDue = false;  // the latest buffer waits for the compositor's next frame
     Rect damage;             // what changed since the last commit, in buffer pixels
     Size pendingSize;        // a resizable window's size as the compositor configured it, in units
+    bool pendingActive = false;  // the compositor shows it as the active window
 };
 
 // A request for the keyboard, kept until the compositor gives its token.
@@ -142,7 +148,8 @@ struct WaylandHost::State {
     libdecor* decor = nullptr;
     std::unordered_map<WindowHandle, std::unique_ptr<HostWindow>> windows;
     WindowHandle mainWindow = kNoWindow;
-    WindowHandle active = kNoWindow;         // has the keyboard
+    WindowHandle active = kNoWindow;    // the compositor shows it as the active window
+    WindowHandle keyboardWindow = kNoWindow;  // has the keyboard
     WindowHandle pointerWindow = kNoWindow;  // under the pointer
     std::vector<std::unique_ptr<ActivationRequest>> activations;
     // Messages made by the listeners, which run whenever events are dispatched.
@@ -254,6 +261,7 @@ struct WaylandHost::State {
     void RequestActivation(HostWindow& target);
 
     // Input.
+    void SetActive(const HostWindow& w, bool active);
     void KeyboardEnter(wl_surface* surface, std::uint32_t serial);
     void KeyboardLeave(wl_surface* surface);
     void Key(std::uint32_t keycode, bool down, std::uint32_t time, bool repeat);
@@ -444,8 +452,13 @@ void OnXdgSurfaceConfigure(void* data, xdg_surface* surface, std::uint32_t seria
 }
 const xdg_surface_listener kXdgSurfaceListener{OnXdgSurfaceConfigure};
 
-void OnToplevelConfigure(void* data, xdg_toplevel*, std::int32_t width, std::int32_t height, wl_array*) {
-    static_cast<HostWindow*>(data)->pendingSize = {width, height};
+void OnToplevelConfigure(void* data, xdg_toplevel*, std::int32_t width, std::int32_t height, wl_array* states) {
+    auto* w = static_cast<HostWindow*>(data);
+    w->pendingSize = {width, height};
+    w->pendingActive = false;
+    const auto* state = static_cast<const std::uint32_t*>(states->data);
+    for (std::size_t i = 0; i < states->size / sizeof *state; ++i)
+        if (state[i] == XDG_TOPLEVEL_STATE_ACTIVATED) w->pendingActive = true;
 }
 void OnToplevelClose(void* data, xdg_toplevel*) {
     auto* w = static_cast<HostWindow*>(data);
@@ -466,6 +479,9 @@ void OnDecorConfigure(libdecor_frame* frame, libdecor_configuration* configurati
         w->pendingSize = {width, height};
     else
         w->pendingSize = {};
+    libdecor_window_state windowState = LIBDECOR_WINDOW_STATE_NONE;
+    w->pendingActive = libdecor_configuration_get_window_state(configuration, &windowState) &&
+                       (windowState & LIBDECOR_WINDOW_STATE_ACTIVE) != 0;
     const Size units = w->resizable && !Unsized(w->pendingSize)
                            ? w->pendingSize
                            : Size{State::Units(w->client.width, w->scale), State::Units(w->client.height, w->scale)};
@@ -698,6 +714,8 @@ void State::Map(HostWindow& w) {
 // toplevel at the next show.
 void State::Unmap(HostWindow& w) {
     if (!w.toplevel && !w.frame) return;
+    // No configure comes for a toplevel that is gone.
+    SetActive(w, false);
     if (w.frameCallback) {
         wl_callback_destroy(w.frameCallback);
         w.frameCallback = nullptr;
@@ -727,9 +745,12 @@ void State::DestroySurface(HostWindow& w) {
 void State::Configured(HostWindow& w) {
     const bool first = !w.configured;
     w.configured = true;
-    if (w.resizable && !Unsized(w.pendingSize)) {
+    SetActive(w, w.pendingActive);
+    // A size in units that is the window's own, rounded, leaves its pixels as they are.
+    const Size units{Units(w.client.width, w.scale), Units(w.client.height, w.scale)};
+    if (w.resizable && !Unsized(w.pendingSize) && w.pendingSize != units) {
         const Size size{w.pendingSize.width * w.scale, w.pendingSize.height * w.scale};
-        if (size != w.client) {
+        {
             w.client = size;
             Message m = MakeMessage(w.handle, WM_SIZE, lastTime);
             m.lParam = MakePointParam(size.width, size.height);
@@ -779,7 +800,7 @@ void State::RequestActivation(HostWindow& target) {
     request->token = xdg_activation_v1_get_activation_token(activation);
     xdg_activation_token_v1_add_listener(request->token, &kActivationListener, request.get());
     if (seat && lastSerial != 0) xdg_activation_token_v1_set_serial(request->token, lastSerial, seat);
-    const HostWindow* focused = Find(active);
+    const HostWindow* focused = Find(active != kNoWindow ? active : keyboardWindow);
     if (focused && focused->shown) xdg_activation_token_v1_set_surface(request->token, focused->surface);
     xdg_activation_token_v1_set_app_id(request->token, appId.c_str());
     xdg_activation_token_v1_commit(request->token);
@@ -788,19 +809,29 @@ void State::RequestActivation(HostWindow& target) {
 
 // --- input ---------------------------------------------------------------------------
 
+// The active window is the one the compositor shows as such: the keyboard
+// may come and go beside it (a virtual keyboard, a keyboard unplugged).
+void State::SetActive(const HostWindow& w, bool isActive) {
+    if (isActive == (active == w.handle)) return;
+    if (isActive) {
+        if (active != kNoWindow) {
+            Message old = MakeMessage(active, WM_ACTIVATE, lastTime);
+            old.wParam = 0;
+            Post(old);
+        }
+        active = w.handle;
+    } else {
+        active = kNoWindow;
+    }
+    Message m = MakeMessage(w.handle, WM_ACTIVATE, lastTime);
+    m.wParam = isActive ? 1 : 0;
+    Post(m);
+}
+
 void State::KeyboardEnter(wl_surface* surface, std::uint32_t serial) {
     lastSerial = serial;
     const HostWindow* w = OfSurface(surface);
-    if (!w || active == w->handle) return;
-    if (active != kNoWindow) {
-        Message old = MakeMessage(active, WM_ACTIVATE, lastTime);
-        old.wParam = 0;
-        Post(old);
-    }
-    active = w->handle;
-    Message m = MakeMessage(active, WM_ACTIVATE, lastTime);
-    m.wParam = 1;
-    Post(m);
+    keyboardWindow = w ? w->handle : kNoWindow;
 }
 
 void State::KeyboardLeave(wl_surface* surface) {
@@ -808,11 +839,7 @@ void State::KeyboardLeave(wl_surface* surface) {
     // The keys held go up elsewhere.
     heldAs.clear();
     const HostWindow* w = OfSurface(surface);
-    if (!w || active != w->handle) return;
-    active = kNoWindow;
-    Message m = MakeMessage(w->handle, WM_ACTIVATE, lastTime);
-    m.wParam = 0;
-    Post(m);
+    if (!w || keyboardWindow == w->handle) keyboardWindow = kNoWindow;
 }
 
 void State::StopRepeat() {
@@ -837,7 +864,7 @@ void State::Key(std::uint32_t keycode, bool down, std::uint32_t time, bool repea
     if (!xkb || Failed()) return;
     StartInput();
     lastTime = time;
-    const WindowHandle target = active;
+    const WindowHandle target = keyboardWindow;
     const wayland::KeyMeaning key = down ? xkb->Press(keycode) : xkb->Release(keycode);
     if (!repeat && (!down || keycode != repeatKey)) StopRepeat();
     if (down && !repeat && key.repeats && repeatRate > 0 && !key.composing && repeatTimer >= 0) {
@@ -987,6 +1014,7 @@ std::unique_ptr<WaylandHost> WaylandHost::Create(std::string_view appName, std::
     });
     // The font configuration loads while the compositor answers.
     FontEngineLoader fonts;
+    wl_log_set_handler_client(QuietLog);
     state->display = wl_display_connect(nullptr);
     if (!state->display) {
         const char* name = std::getenv("WAYLAND_DISPLAY");
@@ -1084,6 +1112,7 @@ void WaylandHost::DestroyWindow(WindowHandle w) {
     s.DestroySurface(*hw);
     s.windows.erase(w);
     if (s.active == w) s.active = kNoWindow;
+    if (s.keyboardWindow == w) s.keyboardWindow = kNoWindow;
     if (s.pointerWindow == w) s.pointerWindow = kNoWindow;
     if (s.mainWindow == w) s.mainWindow = kNoWindow;
 }

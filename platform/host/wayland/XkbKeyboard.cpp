@@ -51,10 +51,10 @@ std::unique_ptr<XkbKeyboard> XkbKeyboard::FromKeymap(std::string_view keymap) {
     return keyboard->state_ ? std::move(keyboard) : nullptr;
 }
 
-std::unique_ptr<XkbKeyboard> XkbKeyboard::FromNames(const char* layout, const char* variant) {
+std::unique_ptr<XkbKeyboard> XkbKeyboard::FromNames(const char* layout, const char* variant, const char* options) {
     xkb_context* context = xkb_context_new(XKB_CONTEXT_NO_FLAGS);
     if (!context) return nullptr;
-    const xkb_rule_names names{"evdev", "pc105", layout, variant, ""};
+    const xkb_rule_names names{"evdev", "pc105", layout, variant, options};
     xkb_keymap* map = xkb_keymap_new_from_names(context, &names, XKB_KEYMAP_COMPILE_NO_FLAGS);
     if (!map) {
         xkb_context_unref(context);

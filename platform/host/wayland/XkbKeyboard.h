@@ -33,8 +33,9 @@ class XkbKeyboard {
 public:
     // From the key map's text as the compositor sent it; null when it cannot be read.
     static std::unique_ptr<XkbKeyboard> FromKeymap(std::string_view keymap);
-    // From the rules' names ("us", "de" with "nodeadkeys"), for tests.
-    static std::unique_ptr<XkbKeyboard> FromNames(const char* layout, const char* variant = "");
+    // From the rules' names ("us", "de" with "nodeadkeys", "compose:ralt"), for tests.
+    static std::unique_ptr<XkbKeyboard> FromNames(const char* layout, const char* variant = "",
+                                                  const char* options = "");
     ~XkbKeyboard();
     XkbKeyboard(const XkbKeyboard&) = delete;
     XkbKeyboard& operator=(const XkbKeyboard&) = delete;

@@ -54,6 +54,8 @@ sway_shows calculator "$calc_at" 3
 type_keys -k Return
 wait_until 30 '! sway_window Calculator >/dev/null' || fail "Enter left the Demo calculator shown"
 wait_until 30 'focused Form1' || fail "the keyboard did not come back to the main window"
+grep -q 'xdg_activation_v1@[0-9]*.activate(' "$XS_DIR/calcform.log" ||
+    fail "the program did not ask for the keyboard back through xdg-activation"
 type_keys s
 sway_shows main "$main_at" 15
 

@@ -37,9 +37,11 @@ if [ "${1:-}" = "--test" ] || [ "${1:-}" = "--package" ]; then
 librsvg2-bin"
 fi
 # bench/compare.sh: the peer it measures against, and the outside watcher's
-# libraries, on top of the virtual X session the end-to-end tests use.
+# libraries, on top of the virtual X session the end-to-end tests use;
+# bench/wayland_compare.sh: the peer on weston, and the keys typed through
+# the X server it is nested in.
 if [ "${1:-}" = "--bench" ]; then
-  PACKAGES="$PACKAGES xvfb openbox x11-utils x11-apps libxdamage-dev libxtst-dev"
+  PACKAGES="$PACKAGES xvfb openbox x11-utils x11-apps libxdamage-dev libxtst-dev weston xdotool galculator"
 fi
 
 missing=""

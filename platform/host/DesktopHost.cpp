@@ -36,11 +36,6 @@ std::unique_ptr<Host> CreateDesktopHost(std::string_view appName, std::string_vi
         if (auto host = WaylandHost::Create(appName, desktopEntry, error)) return host;
         if (!Named("DISPLAY")) return nullptr;
     }
-    if (!Named("DISPLAY")) {
-        error = "cannot open the display (neither WAYLAND_DISPLAY nor DISPLAY is set): set one to a running "
-                "Wayland compositor or X server";
-        return nullptr;
-    }
     if (auto host = X11Host::Create(appName, error, anotherHostMay)) return host;
     // The X server answered but cannot be drawn on this way.
     if (!anotherHostMay) return nullptr;

@@ -1,6 +1,6 @@
 #include "a11y/KeyWatch.h"
 
-#include "platform/Application.h"
+#include "platform/forms/Application.h"
 
 namespace a11y {
 

@@ -9,7 +9,7 @@
 #include <functional>
 #include <string>
 
-#include "platform/KeyFilter.h"
+#include "platform/hostapi/KeyFilter.h"
 
 namespace platform {
 class Application;

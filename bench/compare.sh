@@ -4,19 +4,22 @@
 # Expose, and a bare SDL window with one filled surface; calcform on its
 # default host and on the SDL host (CALCFORM_HOST=sdl).  Every program is
 # started and watched from outside by frame_watch, the same way:
-#   first frame  fork -> the first Damage on the main window after its map:
-#                the first drawing the program itself does there (a put of
-#                the window's image; xcalc's first drawing in its window or
-#                the windows inside it; the server's fill of window
-#                backgrounds at the map does not count for anyone)
+#   first frame  fork -> the first Damage on the main window at or after
+#                its map, whoever draws it: for the bare Xlib window and for
+#                xcalc the server's fill of their window backgrounds at the
+#                map (black; the form's colour), for calcform, whose windows
+#                have no background, its put of the whole window's image
 #   memory       VmRSS and Pss after that and a quiet time (--settle)
-#   key          an XTEST key press -> the next Damage on the window that
-#                shows the result (calcform: a Demo calculator opened with
-#                Alt+D; xcalc: its own window; the bare Xlib window: itself,
-#                which puts a strip at each press and does nothing else, the
-#                floor of the server's and the watcher's part), eight digit
-#                presses a round; "beyond the floor" is a program's figure
-#                less the bare window's
+#   key          an XTEST key press -> the complete redraw: the last Damage
+#                on the window that shows the result before 30 ms without
+#                one (xcalc clears its display first and draws the digit
+#                after an Expose round trip); calcform: a Demo calculator
+#                opened with Alt+D; xcalc: its own window; the bare Xlib
+#                window: itself, which puts the rectangle calcform's display
+#                puts through MIT-SHM at each press and does nothing else,
+#                the floor of the server's and the watcher's part; eight
+#                digit presses a round; "beyond the floor" is a program's
+#                figure less the bare window's
 #   CPU per key  the program's CPU time over the key presses (all threads,
 #                from /proc), divided by their number
 #   per window   calcform: VmRSS after eight more calculators (U at the main
@@ -30,8 +33,9 @@
 # user's) and with none.  One unmeasured warm-up run of each program in each
 # environment fills the caches a second start finds.  A run is ROUNDS
 # rounds, each of which runs every program in every environment, the
-# programs in a rotating order; medians, ratios and goals are printed per
-# run, and the range of each ratio over the runs at the end.
+# programs in a rotating order; each program's count of measured rounds is
+# printed and a run where they differ is refused; medians, ratios and goals
+# are printed per run, and the range of each ratio over the runs at the end.
 #
 # Usage: sh bench/compare.sh [build-dir] [rounds] [runs]
 # Installs what it needs (scripts/setup-deps.sh --bench); build-dir must hold
@@ -125,21 +129,37 @@ while [ "$r" -le "$runs" ]; do
     mkdir -p "$dir"
     i=0
     while [ "$i" -lt "$rounds" ]; do
-        # Rotate the order of the programs from round to round.
-        order=""
+        # Rotate the order of the programs from round to round: the first
+        # turn programs go to the end.  The turn is worked out once, before
+        # any shift changes $#.
         set -- $programs
-        shift $((i % $#))
-        order="$*"
-        set -- $programs
+        turn=$((i % $#))
         k=0
-        while [ "$k" -lt $((i % $#)) ]; do order="$order $1"; shift; k=$((k + 1)); done
+        while [ "$k" -lt "$turn" ]; do set -- "$@" "$1"; shift; k=$((k + 1)); done
+        order="$*"
         for e in $environments; do
             for p in $order; do run "$e" "$p" "$dir/$e.$p"; done
         done
         i=$((i + 1))
     done
 
+    # Every program in every environment must have run in every round: a
+    # median over fewer rounds of one program than of another is no
+    # comparison.
     echo
+    echo "run $r: measured rounds of each program"
+    short=""
+    for e in $environments; do
+        printf '  %-14s' "$e"
+        for p in $programs; do
+            n="$(grep -c '^first-frame ' "$dir/$e.$p" 2>/dev/null || true)"
+            printf ' %s %s' "$p" "${n:-0}"
+            [ "${n:-0}" -eq "$rounds" ] || short="$short $e/$p"
+        done
+        echo
+    done
+    [ -z "$short" ] || fail "run $r: not every program ran in every round ($short); refusing the run"
+
     echo "run $r: medians of $rounds rounds"
     for e in $environments; do
         echo "  $e"
@@ -158,15 +178,15 @@ while [ "$r" -le "$runs" ]; do
         ratio() {
             echo "$2 $3 $4" | awk -v what="$1" -v env="$e" -v run="$r" -v out="$ratios" '
                 $1 == "-" || $2 == "-" || $2 == 0 { next }
-                { q = $1 / $2; printf "    %-40s %6.2f  (goal: at most %.1f, %s)\n", what, q, $3, q <= $3 ? "met" : "missed"
-                  printf "%s|%s|%.2f|%.1f\n", what, env, q, $3 >> out }'
+                { q = $1 / $2; printf "    %-40s %6.2f  (goal: at most %g, %s)\n", what, q, $3, q <= $3 ? "met" : "missed"
+                  printf "%s|%s|%.2f|%g\n", what, env, q, $3 >> out }'
         }
         # excess NAME MINE THEIRS LIMIT: a difference in MB and its goal.
         excess() {
             echo "$2 $3 $4" | awk -v what="$1" -v env="$e" -v out="$ratios" '
                 $1 == "-" || $2 == "-" { next }
-                { d = ($1 - $2) / 1024; printf "    %-40s %+6.2f MB (goal: at most %+.1f, %s)\n", what, d, $3, d <= $3 ? "met" : "missed"
-                  printf "%s|%s|%.2f|%.1f\n", what, env, d, $3 >> out }'
+                { d = ($1 - $2) / 1024; printf "    %-40s %+6.2f MB (goal: at most %+g, %s)\n", what, d, $3, d <= $3 ? "met" : "missed"
+                  printf "%s|%s|%.2f|%g\n", what, env, d, $3 >> out }'
         }
         m() { median "$dir/$e.$1" "$2"; }
         # beyond FIGURE PROGRAM: a program's figure less the bare Xlib
@@ -182,17 +202,17 @@ while [ "$r" -le "$runs" ]; do
         for p in calcform calcform-sdl; do
             case " $programs " in *" $p "*) ;; *) continue ;; esac
             case " $programs " in *" xcalc "*) ;; *) continue ;; esac
-            ratio "first frame, $p / xcalc" "$(m $p first-frame)" "$(m xcalc first-frame)" 0.6
+            ratio "first frame, $p / xcalc" "$(m $p first-frame)" "$(m xcalc first-frame)" 0.5
             case " $programs " in *" bare-xlib "*)
-                ratio "first frame, $p / bare Xlib" "$(m $p first-frame)" "$(m bare-xlib first-frame)" 2.0 ;;
+                ratio "first frame, $p / bare Xlib" "$(m $p first-frame)" "$(m bare-xlib first-frame)" 1.6 ;;
             esac
             ratio "key -> display, $p / xcalc" "$(m $p key)" "$(m xcalc key)" 0.8
             case " $programs " in *" bare-xlib "*)
                 ratio "key beyond the floor, $p / xcalc" "$(beyond key $p)" "$(beyond key xcalc)" 0.8 ;;
             esac
-            ratio "CPU per key, $p / xcalc" "$(m $p cpu-per-key-us)" "$(m xcalc cpu-per-key-us)" 1.0
-            excess "VmRSS, $p - xcalc" "$(m $p rss-kb)" "$(m xcalc rss-kb)" 2.0
-            excess "VmRSS per further window, $p" "$(m $p per-window)" 0 0.5
+            ratio "CPU per key, $p / xcalc" "$(m $p cpu-per-key-us)" "$(m xcalc cpu-per-key-us)" 0.8
+            excess "VmRSS, $p - xcalc" "$(m $p rss-kb)" "$(m xcalc rss-kb)" 1.5
+            excess "VmRSS per further window, $p" "$(m $p per-window)" 0 0.45
         done
     done
     r=$((r + 1))
@@ -202,4 +222,4 @@ echo
 echo "over the $runs runs (lowest to highest of the run medians' quotients)"
 awk -F'|' '{ k = $1 " | " $2; if (!(k in lo) || $3 < lo[k]) lo[k] = $3; if (!(k in hi) || $3 > hi[k]) hi[k] = $3; goal[k] = $4
              if (!(k in seen)) { seen[k] = 1; order[++n] = k } }
-     END { for (i = 1; i <= n; ++i) { k = order[i]; printf "  %-62s %6.2f .. %6.2f  (goal %.1f)\n", k, lo[k], hi[k], goal[k] } }' "$ratios"
+     END { for (i = 1; i <= n; ++i) { k = order[i]; printf "  %-62s %6.2f .. %6.2f  (goal %g)\n", k, lo[k], hi[k], goal[k] } }' "$ratios"

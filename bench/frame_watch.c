@@ -16,7 +16,10 @@
  *   rss-kb KB        VmRSS
  *   pss-kb KB        Pss (shared pages split between the processes using them)
  * and, with --press, one line per key press sent through XTEST:
- *   key KEYSYM MS    from the press to the next Damage on the key window
+ *   key KEYSYM MS    from the press to the complete redraw: the last Damage
+ *                    on the key window before --quiet milliseconds without
+ *                    one (the release is sent after that gap)
+ *   key-first KEYSYM MS  from the press to the first of those Damage events
  * and after them
  *   cpu-per-key-us US  the CPU time the program (all its threads) spent
  *                    from the first press to the end of the last key's
@@ -28,6 +31,7 @@
  *
  * Options:
  *   --settle MS        quiet time that ends the start-up burst (default 300)
+ *   --quiet MS         quiet time that ends a key's redraw (default 30)
  *   --open KEYS        keys typed at the main window once it settled, e.g.
  *                      "alt+d"; not timed
  *   --key-window NAME  the window the presses go to and whose Damage counts:
@@ -372,6 +376,7 @@ int main(int argc, char** argv) {
     s.firstFrameMs = s.lastDamageMs = -1;
     s.keyFirstFrameMs = s.lastKeyDamageMs = -1;
     double settleMs = 300;
+    double quietMs = 30;
     const char* open = NULL;
     const char* press = NULL;
     const char* more = NULL;
@@ -388,6 +393,8 @@ int main(int argc, char** argv) {
             s.wantedClass = argv[++i];
         else if (strcmp(argv[i], "--settle") == 0)
             settleMs = atof(argv[++i]);
+        else if (strcmp(argv[i], "--quiet") == 0)
+            quietMs = atof(argv[++i]);
         else if (strcmp(argv[i], "--open") == 0)
             open = argv[++i];
         else if (strcmp(argv[i], "--key-window") == 0)
@@ -468,10 +475,16 @@ int main(int argc, char** argv) {
             const double sent = NowMs();
             XTestFakeKeyEvent(dpy, code, True, 0);
             XFlush(dpy);
-            if (Pump(&s, KeyDamaged, sent + 2000))
-                printf("key %s %.3f\n", name, s.keyDrawnMs - sent);
-            else
+            if (Pump(&s, KeyDamaged, sent + 2000)) {
+                /* The press is drawn completely when its last Damage is
+                 * followed by a quiet gap: a program that clears first and
+                 * draws after a round trip (xcalc) is timed to its digit. */
+                Settle(&s, quietMs, &s.lastKeyDamageMs, 1000);
+                printf("key %s %.3f\nkey-first %s %.3f\n", name, s.lastKeyDamageMs - sent, name,
+                       s.keyDrawnMs - sent);
+            } else {
                 printf("key %s timeout\n", name);
+            }
             s.awaitingKey = 0;
             XTestFakeKeyEvent(dpy, code, False, 0);
             XFlush(dpy);

@@ -89,7 +89,7 @@ while [ "$round" -lt "$rounds" ]; do
     for p in $order; do
         log="$XS_DIR/$p.log"
         run_program "$p" "$log"
-        wait_until 100 '[ -n "$(commits "$log" | head -n 1)" ]' || fail "$p showed nothing: $(grep -v '^\[' "$log" | head -n 5)"
+        wait_until 100 '[ -s "$log" ] && [ -n "$(commits "$log" | head -n 1)" ]' || fail "$p showed nothing: $(grep -v '^\[' "$log" | head -n 5)"
         first=$(ms_since "$RUN_START" "$(commits "$log" | head -n 1)")
         sleep 1
         rss=$(awk '/^VmRSS/ { print $2 }' /proc/$RUN_PID/status)

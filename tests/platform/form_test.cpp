@@ -9,12 +9,12 @@
 
 #include "support/AppFixture.h"
 
-#include "platform/DisplayControl.h"
-#include "platform/Label.h"
-#include "platform/Picture.h"
-#include "platform/ScrollBars.h"
+#include "platform/forms/DisplayControl.h"
+#include "platform/forms/Label.h"
+#include "platform/forms/Picture.h"
+#include "platform/forms/ScrollBars.h"
 #include "platform/gfx/PlatformErrors.h"
-#include "platform/host/fonts/TtfFontEngine.h"
+#include "platform/fonts/TtfFontEngine.h"
 #include "platform/layout/Resources.h"
 
 using namespace platform;

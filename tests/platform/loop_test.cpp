@@ -15,8 +15,8 @@
 #include "support/ScopedEnvironment.h"
 
 #include "numbers/DecimalMark.h"
-#include "platform/DisplayControl.h"
-#include "platform/KeyTranslation.h"
+#include "platform/forms/DisplayControl.h"
+#include "platform/forms/KeyTranslation.h"
 
 using namespace platform;
 using testsupport::AppFixture;

@@ -1,6 +1,6 @@
 #include "platform/host/sdl/SdlKeyMap.h"
 
-#include "platform/Message.h"
+#include "platform/hostapi/Message.h"
 
 namespace platform {
 namespace {

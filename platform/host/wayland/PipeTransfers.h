@@ -15,7 +15,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/Host.h"
+#include "platform/hostapi/Host.h"
 
 namespace platform::wayland {
 

@@ -26,11 +26,11 @@
 #include <utility>
 #include <vector>
 
-#include "numbers/Exception.h"
-#include "platform/RegionalSettings.h"
-#include "platform/host/fonts/FontEngineLoader.h"
-#include "platform/host/posix/FileChangeWatcher.h"
-#include "platform/host/posix/SessionSignals.h"
+#include "platform/gfx/PlatformErrors.h"
+#include "platform/posix/LocaleConfPath.h"
+#include "platform/fonts/FontEngineLoader.h"
+#include "platform/posix/FileChangeWatcher.h"
+#include "platform/posix/SessionSignals.h"
 #include "platform/host/wayland/SurfaceBuffers.h"
 #include "platform/host/wayland/WaylandSelections.h"
 #include "platform/host/wayland/XkbKeyboard.h"
@@ -44,7 +44,6 @@ namespace platform {
 
 namespace {
 
-constexpr int kDefaultPixelsPerInch = 96;
 // Round trips to wait for the compositor to give a buffer back before a
 // frame is given up, each of at most this long.
 constexpr int kReleaseWaits = 25;
@@ -185,6 +184,8 @@ struct WaylandHost::State {
     // error; the loop then ends the program with code 1.
     std::string failure;
     bool failurePosted = false;
+    // Until Create is done a failure is its error, which main() writes.
+    bool starting = true;
 
     ~State() {
         // The threads write to the pipe: they end before it closes.
@@ -534,8 +535,10 @@ const xdg_activation_token_v1_listener kActivationListener{OnActivationDone};
 void State::Fail(std::string line) {
     if (Failed()) return;
     failure = std::move(line);
-    std::fprintf(stderr, "%s: %s\n", appName.c_str(), failure.c_str());
-    std::fflush(stderr);
+    if (!starting) {
+        std::fprintf(stderr, "%s: %s\n", appName.c_str(), failure.c_str());
+        std::fflush(stderr);
+    }
     StopRepeat();
     Wake();
 }
@@ -1044,10 +1047,11 @@ std::unique_ptr<WaylandHost> WaylandHost::Create(std::string_view appName, std::
         state->display, state->seat, state->dataDeviceManager, state->primaryManager, [raw] { raw->Wake(); });
     state->fonts =
         fonts.Take(FontEngineLoader::kDefaultLimit, [raw] { return raw->signals && raw->signals->Requested(); });
-    if (!state->Flush()) {
+    if (!state->Flush() || state->Failed()) {
         error = state->failure;
         return nullptr;
     }
+    state->starting = false;
     return std::unique_ptr<WaylandHost>(new WaylandHost(std::move(state)));
 }
 
@@ -1083,7 +1087,7 @@ FontEngine& WaylandHost::Fonts() { return *state_->fonts; }
 
 void WaylandHost::CreateWindow(WindowHandle w, const HostWindowOptions& options) {
     State& s = *state_;
-    if (w == kNoWindow || s.Find(w)) throw numbers::Exception("window handle already in use");
+    if (w == kNoWindow || s.Find(w)) throw EHostError("window handle already in use");
     auto hw = std::make_unique<HostWindow>();
     hw->handle = w;
     hw->role = options.role;
@@ -1097,7 +1101,7 @@ void WaylandHost::CreateWindow(WindowHandle w, const HostWindowOptions& options)
                                                   : (options.role == WindowRole::Main ? kNoWindow : s.mainWindow);
     if (hw->owner == w) hw->owner = kNoWindow;
     hw->surface = wl_compositor_create_surface(s.compositor);
-    if (!hw->surface) throw numbers::Exception("cannot create a window");
+    if (!hw->surface) throw EHostError("cannot create a window");
     // The listeners find the host through the surface.
     wl_surface_set_user_data(hw->surface, &s);
     hw->buffers = std::make_unique<wayland::SurfaceBuffers>(s.shm);

@@ -12,8 +12,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/Host.h"
-#include "platform/SelectionAnswers.h"
+#include "platform/hostapi/Host.h"
+#include "platform/hostapi/SelectionAnswers.h"
 #include "platform/host/wayland/PipeTransfers.h"
 
 struct wl_display;

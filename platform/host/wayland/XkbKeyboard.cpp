@@ -3,7 +3,10 @@
 #include <xkbcommon/xkbcommon-compose.h>
 #include <xkbcommon/xkbcommon.h>
 
+#include <algorithm>
 #include <cstdlib>
+
+#include "platform/host/x11/DeadKeySequence.h"
 
 namespace platform::wayland {
 
@@ -97,28 +100,42 @@ KeyMeaning XkbKeyboard::Meaning(std::uint32_t keycode) const {
     return m;
 }
 
+// The compose table's sequences, with the rule the X11 host keeps after a
+// dead key (x11::DeadKeySequence): a key that composes nothing with it (a
+// digit, an operator, Enter) acts as it would alone and the dead key is
+// dropped, rather than make a superscript or be lost; a key that ends no
+// sequence acts alone too.
 KeyMeaning XkbKeyboard::Press(std::uint32_t keycode) {
     LoadCompose();
     KeyMeaning m = Meaning(keycode);
-    if (compose_ && m.looked != XKB_KEY_NoSymbol && xkb_compose_state_feed(compose_, m.looked) == XKB_COMPOSE_FEED_ACCEPTED) {
-        switch (xkb_compose_state_get_status(compose_)) {
-            case XKB_COMPOSE_COMPOSING: m.composing = true; return m;
-            case XKB_COMPOSE_COMPOSED: {
-                char buffer[64] = {};
-                const int n = xkb_compose_state_get_utf8(compose_, buffer, sizeof buffer);
-                m.text = n > 0 ? std::string(buffer, std::size_t(std::min<int>(n, int(sizeof buffer) - 1))) : "";
-                const xkb_keysym_t sym = xkb_compose_state_get_one_sym(compose_);
-                if (m.text.empty() && sym != XKB_KEY_NoSymbol) m.text = Utf8Of(sym);
-                m.composed = true;
-                xkb_compose_state_reset(compose_);
-                return m;
+    if (compose_ && m.looked != XKB_KEY_NoSymbol) {
+        using Dead = x11::DeadKeySequence;
+        if (deadPending_ && !Dead::IsModifier(m.looked) && !Dead::Composes(m.looked)) {
+            xkb_compose_state_reset(compose_);
+            deadPending_ = false;
+        } else if (xkb_compose_state_feed(compose_, m.looked) == XKB_COMPOSE_FEED_ACCEPTED) {
+            switch (xkb_compose_state_get_status(compose_)) {
+                case XKB_COMPOSE_COMPOSING:
+                    if (Dead::IsDeadKey(m.looked)) deadPending_ = true;
+                    m.composing = true;
+                    return m;
+                case XKB_COMPOSE_COMPOSED: {
+                    char buffer[64] = {};
+                    const int n = xkb_compose_state_get_utf8(compose_, buffer, sizeof buffer);
+                    if (n > 0) m.text.assign(buffer, std::size_t(std::min<int>(n, int(sizeof buffer) - 1)));
+                    const xkb_keysym_t sym = xkb_compose_state_get_one_sym(compose_);
+                    if (m.text.empty() && sym != XKB_KEY_NoSymbol) m.text = Utf8Of(sym);
+                    m.composed = true;
+                    xkb_compose_state_reset(compose_);
+                    deadPending_ = false;
+                    return m;
+                }
+                case XKB_COMPOSE_CANCELLED:
+                    xkb_compose_state_reset(compose_);
+                    deadPending_ = false;
+                    break;
+                case XKB_COMPOSE_NOTHING: break;
             }
-            case XKB_COMPOSE_CANCELLED:
-                // The sequence went nowhere: the key that broke it types nothing, as with libX11.
-                xkb_compose_state_reset(compose_);
-                m.composing = true;
-                return m;
-            case XKB_COMPOSE_NOTHING: break;
         }
     }
     char buffer[64] = {};

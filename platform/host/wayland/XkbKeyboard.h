@@ -23,7 +23,7 @@ struct KeyMeaning {
     std::uint32_t base = 0;    // the keysym on the layout's first level, unshifted
     std::string name;          // the key's place, XKB's name ("AC01")
     std::string text;          // UTF-8 typed by it, or the compose sequence it completes
-    bool composing = false;    // taken by a compose sequence, which it does not end
+    bool composing = false;    // taken by a compose sequence, which it does not end yet
     bool composed = false;     // ends a compose sequence: `text` is the sequence's
     bool repeats = false;      // the key map lets it repeat
     std::uint16_t xState = 0;  // the modifiers as an X key event's state
@@ -44,7 +44,8 @@ public:
     // read when first needed, or now, before the first key waits for it.
     void LoadCompose();
     void SetModifiers(std::uint32_t depressed, std::uint32_t latched, std::uint32_t locked, std::uint32_t group);
-    // For a key going down, the compose sequence moves on.
+    // For a key going down, the compose sequence moves on (the rule after a
+    // dead key is the X11 host's: see XkbKeyboard.cpp).
     KeyMeaning Press(std::uint32_t keycode);
     KeyMeaning Release(std::uint32_t keycode) const;
     // Whether the held modifiers include these, by XKB's names ("Shift", "Control", "Mod1").
@@ -58,6 +59,7 @@ private:
     xkb_keymap* keymap_;
     xkb_state* state_;
     bool composeLoaded_ = false;
+    bool deadPending_ = false;  // a dead key began the sequence under way
     xkb_compose_table* composeTable_ = nullptr;
     xkb_compose_state* compose_ = nullptr;
 };

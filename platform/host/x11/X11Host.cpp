@@ -20,17 +20,15 @@
 #include <unordered_map>
 #include <utility>
 
-#include "numbers/Exception.h"
-#include "platform/RegionalSettings.h"
-#include "platform/host/fonts/FontEngineLoader.h"
-#include "platform/host/posix/FileChangeWatcher.h"
-#include "platform/host/posix/SessionSignals.h"
+#include "platform/gfx/PlatformErrors.h"
+#include "platform/posix/LocaleConfPath.h"
+#include "platform/fonts/FontEngineLoader.h"
+#include "platform/posix/FileChangeWatcher.h"
+#include "platform/posix/SessionSignals.h"
 #include "platform/host/x11/ComposeCache.h"
-#include "platform/host/x11/DesktopDensity.h"
+#include "platform/host/x11/DesktopRefresh.h"
 #include "platform/host/x11/FrameExtentsCache.h"
 #include "platform/host/x11/FrameProbe.h"
-#include "platform/host/x11/ScreenMetrics.h"
-#include "platform/host/x11/SettingsWatch.h"
 #include "platform/host/x11/X11Image.h"
 #include "platform/host/x11/X11InputMethod.h"
 #include "platform/host/x11/X11KeyMap.h"
@@ -168,7 +166,7 @@ struct X11Host::State {
     std::unique_ptr<x11::FrameProbe> frameProbe;
     // The density and the work area as the desktop publishes them, read
     // again when it announces a change.
-    std::unique_ptr<x11::SettingsWatch> desktop;
+    std::unique_ptr<x11::DesktopRefresh> desktop;
     ScreenInfo screenInfo;
     std::unique_ptr<x11::X11InputMethod> input;
     // Keys and pointer.
@@ -239,6 +237,7 @@ struct X11Host::State {
     }
 
     void ReadScreen();
+    void RefreshDesktop();
     void StartInput();
     void SetSizeHints(const HostWindow& w) const;
     void GiveFocus(HostWindow& w);
@@ -254,10 +253,14 @@ struct X11Host::State {
 };
 
 void X11Host::State::ReadScreen() {
-    const x11::DensityReading density = x11::ReadDesktopDensity(display, screen);
+    const x11::DensityReading density = desktop->Density();
     screenInfo.pixelsPerInch = density.pixelsPerInch;
     screenInfo.densitySource = density.source;
-    screenInfo.workArea = x11::WorkArea(display, screen).value_or(Rect{});
+    screenInfo.workArea = desktop->WorkArea().value_or(Rect{});
+}
+
+void X11Host::State::RefreshDesktop() {
+    if (desktop->ReadIfDue(x11::DesktopRefresh::Clock::now())) ReadScreen();
 }
 
 // Keys are needed only once a window shows, and opening the input method
@@ -343,11 +346,11 @@ int X11Host::State::TakeAnnouncements(MessageQueue& queue) {
 
 // Every event becomes at most a couple of messages; returns how many.
 int X11Host::State::Translate(XEvent& e, MessageQueue& queue) {
-    // The desktop's own news comes first (a property of the root window, the
-    // settings manager's coming and going): the next window made sees it.
-    if ((e.type == PropertyNotify || e.type == ClientMessage || e.type == DestroyNotify) && desktop &&
-        desktop->Affects(e))
-        ReadScreen();
+    // The desktop's own news (a property of the root window, the settings
+    // manager's coming and going) is read after its burst, or before the
+    // next key or click, which may open a window that needs it.
+    if (e.type == PropertyNotify || e.type == ClientMessage || e.type == DestroyNotify) desktop->Note(e);
+    if (e.type == KeyPress || e.type == ButtonPress) RefreshDesktop();
     switch (e.type) {
         case SelectionRequest:
         case SelectionClear:
@@ -653,13 +656,14 @@ std::unique_ptr<X11Host> X11Host::Create(std::string_view appName, std::string& 
     std::copy_n(interned.begin(), kAtomCount, state->atoms.begin());
     state->images = x11::X11Image::Probe(display);
     if (!state->images.visual) {
-        error = "the X server's screen is not 24-bit true colour, which this host draws on";
+        error = "cannot draw on the X server's screen: " + state->images.why +
+                "; the program needs a true-colour screen of 15, 16, 24 or 30 bits";
         anotherHostMay = true;
         return nullptr;
     }
     state->gc = XCreateGC(display, state->root, 0, nullptr);
     // Watched before the first reading, so that a change meanwhile is not lost.
-    state->desktop = std::make_unique<x11::SettingsWatch>(display, state->screen);
+    state->desktop = std::make_unique<x11::DesktopRefresh>(display, state->screen);
     state->ReadScreen();
     state->windowManager = x11::WindowManagerRunning(display);
     state->input = std::make_unique<x11::X11InputMethod>(display, appName);
@@ -685,7 +689,7 @@ FontEngine& X11Host::Fonts() { return *state_->fonts; }
 
 void X11Host::CreateWindow(WindowHandle w, const HostWindowOptions& options) {
     State& s = *state_;
-    if (w == kNoWindow || s.Find(w)) throw numbers::Exception("window handle already in use");
+    if (w == kNoWindow || s.Find(w)) throw EHostError("window handle already in use");
     HostWindow hw;
     hw.role = options.role;
     hw.resizable = options.resizable && options.role != WindowRole::Dialog;
@@ -701,7 +705,7 @@ void X11Host::CreateWindow(WindowHandle w, const HostWindowOptions& options) {
     hw.xid = XCreateWindow(s.display, s.root, hw.position.x, hw.position.y, unsigned(hw.client.width),
                            unsigned(hw.client.height), 0, CopyFromParent, InputOutput, CopyFromParent,
                            CWBackPixmap | CWBitGravity | CWEventMask, &attributes);
-    if (!hw.xid) throw numbers::Exception("cannot create a window");
+    if (!hw.xid) throw EHostError("cannot create a window");
 
     const std::string name(s.appName);
     XClassHint classHint{const_cast<char*>(name.c_str()), const_cast<char*>(name.c_str())};
@@ -895,10 +899,11 @@ void X11Host::PumpEvents(MessageQueue& queue, bool wait) {
             XEvent e;
             XNextEvent(s.display, &e);
             // The input method sees every event first, and may keep it.
-            if (XFilterEvent(&e, None)) continue;
+            if (s.input->Filter(e)) continue;
             posted += s.Translate(e, queue);
         }
         read = false;
+        s.RefreshDesktop();
         if (!s.inputStarted && s.firstFramePut) {
             s.StartInput();
             continue;
@@ -909,7 +914,9 @@ void X11Host::PumpEvents(MessageQueue& queue, bool wait) {
         if (!wait) return;
         if (XEventsQueued(s.display, QueuedAlready) > 0) continue;
         pollfd fds[2] = {{ConnectionNumber(s.display), POLLIN, 0}, {s.wakeRead, POLLIN, 0}};
-        if (poll(fds, s.wakeRead >= 0 ? 2 : 1, -1) < 0 && errno != EINTR) return;
+        const auto due = s.desktop->DueIn(x11::DesktopRefresh::Clock::now());
+        const int timeout = due ? int(std::chrono::ceil<std::chrono::milliseconds>(*due).count()) : -1;
+        if (poll(fds, s.wakeRead >= 0 ? 2 : 1, timeout) < 0 && errno != EINTR) return;
         if (fds[1].revents & POLLIN) {
             char bytes[64];
             while (::read(s.wakeRead, bytes, sizeof bytes) > 0) {}

@@ -2,7 +2,7 @@
 
 #include <X11/keysym.h>
 
-#include "platform/Message.h"
+#include "platform/hostapi/Message.h"
 
 namespace platform::x11 {
 

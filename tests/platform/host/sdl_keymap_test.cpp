@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/Message.h"
+#include "platform/hostapi/Message.h"
 #include "platform/host/sdl/SdlKeyMap.h"
 
 namespace {

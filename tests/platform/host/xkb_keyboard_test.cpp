@@ -124,15 +124,36 @@ TEST_F(XkbKeyboardTest, TheComposeKeyTypesASequence) {
     EXPECT_EQ(slash.text, "\xc3\xb8");  // ø
 }
 
-TEST_F(XkbKeyboardTest, ASequenceThatComposesNothingTypesNothing) {
+TEST_F(XkbKeyboardTest, AfterADeadKeyADigitOrAnUncomposableLetterActsAlone) {
+    // US international: the 6 key with Shift is a dead circumflex.
+    auto keyboard = Keyboard("us", "intl");
+    ASSERT_TRUE(keyboard);
+    constexpr std::uint32_t kKey2 = 11;
+    const auto dead = [&] {
+        keyboard->SetModifiers(kShiftMask, 0, 0, 0);
+        const KeyMeaning m = keyboard->Press(15);  // Shift+6
+        keyboard->SetModifiers(0, 0, 0, 0);
+        return m;
+    };
+    ASSERT_EQ(dead().looked, XKB_KEY_dead_circumflex);
+    // ^ 2 is a superscript two in the table, which a calculator has no use for: the 2 types 2.
+    const KeyMeaning two = keyboard->Press(kKey2);
+    EXPECT_FALSE(two.composing);
+    EXPECT_FALSE(two.composed);
+    EXPECT_EQ(two.text, "2");
+    // ^ q is no sequence: the q types q, and no sequence is left under way.
+    ASSERT_TRUE(dead().composing);
+    EXPECT_EQ(keyboard->Press(kKeyQ).text, "q");
+    EXPECT_EQ(keyboard->Press(kKeyE).text, "e");
+}
+
+TEST_F(XkbKeyboardTest, AComposeSequenceThatComposesNothingLetsItsLastKeyAct) {
     auto keyboard = Keyboard("us", "", "compose:ralt");
     ASSERT_TRUE(keyboard);
     EXPECT_TRUE(keyboard->Press(kKeyRightAlt).composing);
-    // Compose, then Q: no such sequence; the key that broke it is swallowed, as with libX11.
     const KeyMeaning q = keyboard->Press(kKeyQ);
-    EXPECT_TRUE(q.composing);
-    EXPECT_FALSE(q.composed);
-    EXPECT_EQ(keyboard->Press(kKeyQ).text, "q");
+    EXPECT_FALSE(q.composing);
+    EXPECT_EQ(q.text, "q");
 }
 
 }  // namespace

@@ -5,7 +5,8 @@
 # windows shown; on sway (its own title bars) and on weston (libdecor's).
 # Each time the program ends by itself with exit code 1 and one line on
 # standard error that starts "calcform: ": never a crash, an abort, a
-# program left spinning, or one that a SIGTERM does not end.
+# program left spinning, or one that a SIGTERM does not end (also while the
+# compositor is stopped).
 # Usage: calcform_wayland_kill_test.sh <calcform> <e2e-calcform-render>
 set -eu
 . "$(dirname "$0")/calcform.sh"
@@ -60,6 +61,30 @@ type_keys d
 sway_located "$XS_DIR/calculator.ppm" "Demo calculator"
 kill -KILL "$SWAY_PID"
 ends_alone "sway killed during a session"
+rm -rf "$WAYLAND_RUNTIME"
+
+# A compositor that stops answering (SIGSTOP) holds the program up, but a
+# SIGTERM still ends it: with its windows shown, its usual shutdown (exit
+# code 0); while it waits for the compositor at its start, with a line that
+# says so.
+start_sway 1 'for_window [title="^Form1$"] floating enable'
+launch "$XS_DIR/calcform.log" env -u DISPLAY XDG_RUNTIME_DIR="$WAYLAND_RUNTIME" WAYLAND_DISPLAY="$WAYLAND_SOCKET" \
+    --default-signal=INT,TERM,HUP "$CALCFORM"
+CALC_PID=$XS_PID
+sway_located "$XS_DIR/main.ppm" "main window"
+kill -STOP "$SWAY_PID"
+kill -TERM "$CALC_PID"
+ends_within 50 "$CALC_PID"
+[ "$XS_STATUS" -eq 0 ] || fail "exit code $XS_STATUS after SIGTERM with sway stopped: $(cat "$XS_DIR/calcform.log")"
+launch "$XS_DIR/calcform.log" env -u DISPLAY XDG_RUNTIME_DIR="$WAYLAND_RUNTIME" WAYLAND_DISPLAY="$WAYLAND_SOCKET" \
+    --default-signal=INT,TERM,HUP "$CALCFORM"
+CALC_PID=$XS_PID
+sleep 0.3
+kill -TERM "$CALC_PID"
+ends_alone "SIGTERM while sway is stopped, at the start"
+kill -CONT "$SWAY_PID"
+kill -KILL "$SWAY_PID"
+wait "$SWAY_PID" 2>/dev/null || true
 rm -rf "$WAYLAND_RUNTIME"
 
 # weston, where libdecor draws the title bars: killed during the start and

@@ -1,6 +1,9 @@
 #!/bin/sh
 # calcform on a Wayland compositor against its peer there, side by side on
-# one weston 10 (nested in a virtual X server, which types the keys):
+# one weston 10 (nested in a virtual X server, which types the keys; libdecor
+# draws calcform's title bars there), or with CALCFORM_COMPOSITOR=sway on one
+# sway 1.7 headless (its own title bars; keys through wtype; every window
+# floating):
 # galculator (GTK 3, GDK_BACKEND=wayland), and calcform both on its own
 # Wayland host and on the SDL host (CALCFORM_HOST=sdl).  Every program is
 # watched the same way, through the log of its Wayland requests and events
@@ -20,6 +23,7 @@
 # Usage: sh bench/wayland_compare.sh [build-dir] [rounds]
 # Installs what it needs (scripts/setup-deps.sh --bench).
 # CALCFORM_PROGRAMS picks programs (default: "calcform calcform-sdl galculator").
+# sway refuses to run as root: started as root, the script runs it as nobody.
 set -eu
 here="$(cd "$(dirname "$0")" && pwd)"
 sh "$here/../scripts/setup-deps.sh" --bench
@@ -32,9 +36,23 @@ programs="${CALCFORM_PROGRAMS:-calcform calcform-sdl galculator}"
 keys=8
 
 . "$here/../tests/e2e/xsession.sh"
-XS_SCREEN=1056x800x24
-start_x_session --no-wm
-start_weston 1024 768
+compositor="${CALCFORM_COMPOSITOR:-weston}"
+case "$compositor" in
+weston)
+    XS_SCREEN=1056x800x24
+    start_x_session --no-wm
+    start_weston 1024 768
+    press() { xdotool key --clearmodifiers "$@"; }
+    digits() { xdotool key --delay 150 $(yes 1 | head -n "$1"); }
+    ;;
+sway)
+    . "$here/../tests/e2e/sway.sh"
+    start_sway 1 'for_window [title="^Form1$"] floating enable' 'for_window [app_id="galculator"] floating enable'
+    press() { on_sway wtype -s 150 "$@"; }
+    digits() { on_sway wtype -s 150 -d 150 "$(yes 1 | head -n "$1" | tr -d '\n')"; }
+    ;;
+*) echo "CALCFORM_COMPOSITOR=$compositor: weston or sway" >&2; exit 2 ;;
+esac
 
 # now_us: the wall clock in microseconds, as libwayland's log has it (modulo 2^32).
 now_us() { echo $(( $(date +%s%6N) % 4294967296 )); }
@@ -98,13 +116,13 @@ while [ "$round" -lt "$rounds" ]; do
         # The window that shows what the keys do.
         if [ "$p" != galculator ]; then
             before=$(commits "$log" | wc -l)
-            xdotool key --clearmodifiers d
+            press d
             wait_until 50 '[ "$(commits "$log" | wc -l)" -gt "$before" ]' || fail "$p opened no calculator"
             sleep 0.5
         fi
         mark=$(wc -l <"$log")
         cpu0=$(cpu_ns $RUN_PID)
-        xdotool key --delay 150 $(yes 1 | head -n $keys)
+        digits "$keys"
         sleep 0.5
         cpu1=$(cpu_ns $RUN_PID)
         # Each key press received -> the next commit with a buffer.
@@ -130,7 +148,7 @@ median() {
 }
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (a == "-" || b == "-" || b == 0) print "-"; else printf "%.2f", a / b }'; }
 
-echo "Wayland, weston 10 nested in Xvfb, $rounds rounds, medians:"
+echo "Wayland, $compositor, $rounds rounds, medians:"
 printf '%-14s %12s %10s %9s %6s %10s %12s\n' program "first ms" "VmRSS kB" "Pss kB" "GL" "key ms" "CPU/key us"
 for p in $programs; do
     printf '%-14s %12s %10s %9s %6s %10s %12s\n' "$p" "$(median 2 $p)" "$(median 3 $p)" "$(median 4 $p)" \

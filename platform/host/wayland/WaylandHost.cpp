@@ -668,10 +668,10 @@ void State::SetFixedSize(HostWindow& w) {
     const int width = Units(w.client.width, w.scale);
     const int height = Units(w.client.height, w.scale);
     if (w.frame) {
-        libdecor_frame_set_min_content_size(w.frame, width, height);
+        libdecor_frame_set_min_content_size(w.frame, w.resizable ? 0 : width, w.resizable ? 0 : height);
         libdecor_frame_set_max_content_size(w.frame, w.resizable ? 0 : width, w.resizable ? 0 : height);
     } else if (w.toplevel) {
-        xdg_toplevel_set_min_size(w.toplevel, w.resizable ? 1 : width, w.resizable ? 1 : height);
+        xdg_toplevel_set_min_size(w.toplevel, w.resizable ? 0 : width, w.resizable ? 0 : height);
         xdg_toplevel_set_max_size(w.toplevel, w.resizable ? 0 : width, w.resizable ? 0 : height);
     }
 }
@@ -768,10 +768,12 @@ void State::Configured(HostWindow& w) {
             Post(MakeMessage(w.handle, WM_PAINT, lastTime));
         }
     }
+    // Otherwise a commit of its own: the acknowledgement takes effect, and
+    // what libdecor drew for the new state (active or not) shows.
     if (w.commitDue && !w.frameCallback)
         CommitFrame(w);
-    else if (!first && !w.frame)
-        wl_surface_commit(w.surface);  // the acknowledgement takes effect
+    else if (!first)
+        wl_surface_commit(w.surface);
 }
 
 void State::CommitFrame(HostWindow& w) {
@@ -869,7 +871,8 @@ void State::Key(std::uint32_t keycode, bool down, std::uint32_t time, bool repea
     lastTime = time;
     const WindowHandle target = keyboardWindow;
     const wayland::KeyMeaning key = down ? xkb->Press(keycode) : xkb->Release(keycode);
-    if (!repeat && (!down || keycode != repeatKey)) StopRepeat();
+    // A new key takes the repeat over; only the repeating key's release ends it.
+    if (!repeat && (down ? keycode != repeatKey : keycode == repeatKey)) StopRepeat();
     if (down && !repeat && key.repeats && repeatRate > 0 && !key.composing && repeatTimer >= 0) {
         repeatKey = keycode;
         repeatTime = time + std::uint32_t(repeatDelay);

@@ -101,6 +101,13 @@ struct ActivationRequest {
     WaylandHost::State* host = nullptr;
     WindowHandle target = kNoWindow;
     xdg_activation_token_v1* token = nullptr;
+    ActivationRequest() = default;
+    ActivationRequest(const ActivationRequest&) = delete;
+    ActivationRequest& operator=(const ActivationRequest&) = delete;
+    // One the compositor has not answered yet goes with the host.
+    ~ActivationRequest() {
+        if (token) xdg_activation_token_v1_destroy(token);
+    }
 };
 
 std::uint8_t ModifiersOf(const wayland::XkbKeyboard& k) {
@@ -201,6 +208,19 @@ struct WaylandHost::State {
         if (cursorSurface) wl_surface_destroy(cursorSurface);
         if (cursorTheme) wl_cursor_theme_destroy(cursorTheme);
         xkb.reset();
+        // The proxies are the client's memory: the connection does not free them.
+        if (keyboard) wl_keyboard_destroy(keyboard);
+        if (pointer) wl_pointer_destroy(pointer);
+        for (const Output& o : outputs) wl_output_destroy(o.output);
+        if (activation) xdg_activation_v1_destroy(activation);
+        if (decorationManager) zxdg_decoration_manager_v1_destroy(decorationManager);
+        if (primaryManager) zwp_primary_selection_device_manager_v1_destroy(primaryManager);
+        if (dataDeviceManager) wl_data_device_manager_destroy(dataDeviceManager);
+        if (seat) wl_seat_destroy(seat);
+        if (wmBase) xdg_wm_base_destroy(wmBase);
+        if (shm) wl_shm_destroy(shm);
+        if (compositor) wl_compositor_destroy(compositor);
+        if (registry) wl_registry_destroy(registry);
         if (display) wl_display_disconnect(display);
         fonts.reset();
         for (int fd : {wakeRead, wakeWrite, repeatTimer})
@@ -593,11 +613,13 @@ bool State::Roundtrip(std::string& error) {
             wl_display_cancel_read(display);
         }
         if (signals && signals->Requested()) {
+            if (!done) wl_callback_destroy(sync);
             error = "ended by a signal while waiting for the Wayland compositor";
             return false;
         }
     }
     if (done) return true;
+    wl_callback_destroy(sync);
     const int e = wl_display_get_error(display);
     error = std::string("the Wayland compositor ended the connection (") + std::strerror(e ? e : EPIPE) + ")";
     return false;

@@ -19,9 +19,9 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # fonts to; without them the windows fall back to faces their text does not fit.
 # SDL is loaded when the program runs on it (Wayland, or CALCFORM_HOST=sdl),
 # not linked, so dpkg-shlibdeps cannot see it: named here, at the version
-# the program was built with.  libdecor's plugin draws the title bars on
-# Wayland (SDL loads libdecor, which loads the plugin, at run time: no
-# library dependency finds it).
+# the program was built with.  libdecor's plugin draws the title bars where
+# a Wayland compositor draws none (libdecor loads it at run time: no library
+# dependency finds it).
 pkg_check_modules(PACKAGE_SDL2 REQUIRED sdl2)
 string(REGEX MATCH "^[0-9]+\\.[0-9]+" CALCFORM_SDL2_SERIES "${PACKAGE_SDL2_VERSION}")
 set(CPACK_DEBIAN_PACKAGE_DEPENDS

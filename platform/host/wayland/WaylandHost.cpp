@@ -1102,6 +1102,7 @@ ScreenInfo WaylandHost::Screen() const {
     }
     info.pixelsPerInch = kDefaultPixelsPerInch * scale;
     info.densitySource = DensitySource::OutputScale;
+    info.pixelsPerUnit = scale;
     // libdecor's title bar (and the compositors' own ones) write the caption
     // centred, bold sans-serif at 14 points, beside three buttons 32 units wide.
     info.titleBar = {19, 2 * 3 * 32 + 8};
@@ -1193,8 +1194,14 @@ void WaylandHost::Activate(WindowHandle w) {
     s.RequestActivation(*hw);
 }
 
-// A client learns nothing of the frame the compositor or libdecor draws.
-FrameExtents WaylandHost::Frame(WindowHandle) const { return {}; }
+// A client learns nothing of the frame a compositor draws; libdecor's cairo
+// plugin draws a title bar 24 units high and no border to take room.
+FrameExtents WaylandHost::Frame(WindowHandle) const {
+    constexpr int kTitleBarUnits = 24;
+    const State& s = *state_;
+    if (!s.decor) return {};
+    return {0, kTitleBarUnits * s.Scale(), 0, 0};
+}
 
 void WaylandHost::Present(WindowHandle w, const PixelBuffer& pixels, Rect painted) {
     State& s = *state_;

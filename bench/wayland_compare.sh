@@ -4,11 +4,10 @@
 # draws calcform's title bars there), or with CALCFORM_COMPOSITOR=sway on one
 # sway 1.7 headless (its own title bars; keys through wtype; every window
 # floating):
-# galculator (GTK 3, GDK_BACKEND=wayland), and calcform both on its own
-# Wayland host and on the SDL host (CALCFORM_HOST=sdl).  Every program is
-# watched the same way, through the log of its Wayland requests and events
-# that libwayland writes for any client (WAYLAND_DEBUG=client, timestamps
-# in microseconds):
+# galculator (GTK 3, GDK_BACKEND=wayland), and calcform on its own Wayland
+# host.  Every program is watched the same way, through the log of its
+# Wayland requests and events that libwayland writes for any client
+# (WAYLAND_DEBUG=client, timestamps in microseconds):
 #   first commit  exec -> the first commit of a surface with a buffer attached
 #   memory        VmRSS and Pss once the window shows and a second has passed,
 #                 and whether a GL or Vulkan library is mapped
@@ -22,7 +21,7 @@
 #
 # Usage: sh bench/wayland_compare.sh [build-dir] [rounds]
 # Installs what it needs (scripts/setup-deps.sh --bench).
-# CALCFORM_PROGRAMS picks programs (default: "calcform calcform-sdl galculator").
+# CALCFORM_PROGRAMS picks programs (default: "calcform galculator").
 # sway refuses to run as root: started as root, the script runs it as nobody.
 set -eu
 here="$(cd "$(dirname "$0")" && pwd)"
@@ -32,7 +31,7 @@ rounds="${2:-11}"
 bin="$build/bin"
 [ -x "$bin/calcform" ] || { echo "build calcform in $build first" >&2; exit 2; }
 command -v galculator >/dev/null || { echo "galculator is missing: sh scripts/setup-deps.sh --bench" >&2; exit 2; }
-programs="${CALCFORM_PROGRAMS:-calcform calcform-sdl galculator}"
+programs="${CALCFORM_PROGRAMS:-calcform galculator}"
 keys=8
 
 . "$here/../tests/e2e/xsession.sh"
@@ -62,7 +61,6 @@ now_us() { echo $(( $(date +%s%6N) % 4294967296 )); }
 run_program() {
     case "$1" in
     calcform) set -- "$2" env CALCFORM_HOST= "$bin/calcform" ;;
-    calcform-sdl) set -- "$2" env CALCFORM_HOST=sdl "$bin/calcform" ;;
     galculator) set -- "$2" env GDK_BACKEND=wayland NO_AT_BRIDGE=1 galculator ;;
     esac
     log="$1"

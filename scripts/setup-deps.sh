@@ -11,7 +11,7 @@ set -eu
 # xkb-data) and needs libdecor's plugin for its title bars where the
 # compositor draws none; and the fonts.
 PACKAGES="cmake g++ pkg-config make
-libsdl2-dev libfreetype-dev libfontconfig-dev libtomlplusplus-dev libpng-dev libx11-dev libxcb1-dev libxtst-dev libwayland-dev
+libfreetype-dev libfontconfig-dev libtomlplusplus-dev libpng-dev libx11-dev libxcb1-dev libxtst-dev libwayland-dev
 wayland-protocols libxkbcommon-dev libdecor-0-dev libdecor-0-plugin-1-cairo xkb-data
 libgtest-dev googletest libbenchmark-dev libmpfr-dev libdbus-1-dev
 fonts-dseg fonts-open-sans fonts-dejavu-core fonts-dejavu-extra"
@@ -45,12 +45,12 @@ fi
 if [ "${1:-}" = "--test" ] || [ "${1:-}" = "--windows" ]; then
   PACKAGES="$PACKAGES nsis zip"
 fi
-# bench/compare.sh: the peer it measures against, and the outside watcher's
-# libraries, on top of the virtual X session the end-to-end tests use;
+# bench/compare.sh: the peers it measures against (xcalc, a bare SDL
+# window), and the outside watcher's libraries, on top of the virtual X session the end-to-end tests use;
 # bench/wayland_compare.sh: the peer on weston, and the keys typed through
 # the X server it is nested in.
 if [ "${1:-}" = "--bench" ]; then
-  PACKAGES="$PACKAGES xvfb openbox x11-utils x11-apps libxdamage-dev libxtst-dev libxext-dev weston xdotool galculator"
+  PACKAGES="$PACKAGES xvfb openbox x11-utils x11-apps libsdl2-dev libxdamage-dev libxtst-dev libxext-dev weston xdotool galculator"
 fi
 
 missing=""

@@ -1,9 +1,8 @@
 #pragma once
 // The host for a program with real windows, as the desktop it runs on
 // calls for: the Wayland host on a Wayland session (WAYLAND_DISPLAY set),
-// the X11 host where only an X display is named, the SDL host where the X11
-// host cannot draw (a screen that is not 24-bit true colour).  The user may
-// pick one by an environment variable the program names.
+// else the X11 host.  The user may pick one by an environment variable the
+// program names.
 
 #include <memory>
 #include <string>
@@ -13,8 +12,8 @@
 
 namespace platform {
 
-// `hostVariable` names the variable whose value picks the host ("wayland",
-// "x11" or "sdl"; unset or empty: the desktop decides).  `appName` is the windows'
+// `hostVariable` names the variable whose value picks the host ("x11" or
+// "wayland", in any case; unset or empty: the desktop decides).  `appName` is the windows'
 // class name, `desktopEntry` the desktop entry's name, which a Wayland shell
 // knows the program by (empty: `appName`).  Null with `error` set to what
 // went wrong and what to do about it when no host opens, or when the

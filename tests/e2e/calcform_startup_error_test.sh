@@ -41,6 +41,6 @@ expect_start_up_error "No font to draw the windows' text with: no font is instal
 CALCFORM_HOST=wayland2 launch_calcform
 ends_within 50 "$CALC_PID"
 [ "$XS_STATUS" -eq 1 ] || fail "exit code $XS_STATUS for a host that does not exist, not 1"
-grep -qx 'calcform: CALCFORM_HOST="wayland2" names no host: set it to x11 or sdl, or leave it unset' \
+grep -qx 'calcform: CALCFORM_HOST="wayland2" names no host: set it to x11 or wayland, or leave it unset' \
     "$XS_DIR/calcform.log" || fail "no word on the host that does not exist: $(cat "$XS_DIR/calcform.log")"
 echo "calcform start-up error: all checks passed"

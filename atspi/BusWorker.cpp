@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <cerrno>  // program_invocation_short_name
 #include <cstdio>
 #include <cstdlib>
 #include <utility>
@@ -51,7 +52,7 @@ void Trace(const std::string& what) {
         const char* v = std::getenv("A11Y_BRIDGE_DEBUG");
         return v != nullptr && *v != '\0' && *v != '0';
     }();
-    if (on) std::fprintf(stderr, "a11y bridge: %s\n", what.c_str());
+    if (on) std::fprintf(stderr, "%s: a11y bridge: %s\n", program_invocation_short_name, what.c_str());
 }
 
 }  // namespace

@@ -25,6 +25,12 @@
 #   per window   calcform: VmRSS after eight more calculators (U at the main
 #                window, each drawn and quiet) less VmRSS before them, divided
 #                by eight
+#   200 windows  calcform-200: calcform as above, then 191 more calculators
+#                opened the same way (200 in all) and the presses again:
+#                CPU per key with them against with one, and the opening of
+#                the last eight (U typed -> the first Damage of the new
+#                window; the median) against that of the first eight further
+#                ones, in the same program's run
 #
 # Each program runs in four environments, as an ordinary user (nobody, when
 # started as root) with a home of its own: with and without the
@@ -40,9 +46,10 @@
 # Usage: sh bench/compare.sh [build-dir] [rounds] [runs]
 # Installs what it needs (scripts/setup-deps.sh --bench); build-dir must hold
 # calcform, bare_xlib_window, bare_sdl_window and frame_watch.
-# CALCFORM_PROGRAMS picks programs (default: all five; a build without the
+# CALCFORM_PROGRAMS picks programs (default: all six; a build without the
 # host choice measures "calcform xcalc bare-xlib bare-sdl"), and
-# CALCFORM_ENVIRONMENTS environments (default: all four), for a quick look.
+# CALCFORM_ENVIRONMENTS environments (default: all four), for a quick look;
+# CALCFORM_CROWD_ENVIRONMENTS those calcform-200 runs in (cache-bus).
 set -eu
 here="$(cd "$(dirname "$0")" && pwd)"
 sh "$here/../scripts/setup-deps.sh" --bench
@@ -54,8 +61,21 @@ for p in calcform bare_xlib_window bare_sdl_window frame_watch; do
     [ -x "$bin/$p" ] || { echo "build $p in $build first (cmake --build $build --target $p)" >&2; exit 2; }
 done
 command -v xcalc >/dev/null || { echo "xcalc is missing: sh scripts/setup-deps.sh --bench" >&2; exit 2; }
-programs="${CALCFORM_PROGRAMS:-calcform calcform-sdl xcalc bare-xlib bare-sdl}"
+programs="${CALCFORM_PROGRAMS:-calcform calcform-sdl xcalc bare-xlib bare-sdl calcform-200}"
 environments="${CALCFORM_ENVIRONMENTS:-cache-bus cache-nobus nocache-bus nocache-nobus}"
+# The 200-calculator case takes some seconds a round: it runs in these
+# environments only.
+crowd_environments="${CALCFORM_CROWD_ENVIRONMENTS:-cache-bus}"
+# of ENV: the programs that run in ENV, in the order of $programs (or of the
+# list given after ENV).
+of() {
+    env_="$1"
+    shift
+    for p_ in ${*:-$programs}; do
+        case "$p_" in calcform-200) case " $crowd_environments " in *" $env_ "*) ;; *) continue ;; esac ;; esac
+        printf '%s ' "$p_"
+    done
+}
 
 . "$here/../tests/e2e/xsession.sh"
 start_x_session
@@ -95,6 +115,9 @@ run() {
         in_env "$1" "$watch" --class calcform $calc_keys "$calc_press" -- "$bin/calcform" ;;
     calcform-sdl)
         in_env "$1" "$watch" --class calcform $calc_keys "$calc_press" -- env CALCFORM_HOST=sdl "$bin/calcform" ;;
+    calcform-200)
+        # The Demo calculator, eight more and 191 after them: 200.
+        in_env "$1" "$watch" --class calcform $calc_keys "$calc_press" --crowd 191 -- "$bin/calcform" ;;
     xcalc)
         in_env "$1" "$watch" --class XCalc --press "$digits BackSpace" -- xcalc ;;
     bare-xlib)
@@ -110,7 +133,7 @@ run() {
 # takes the digit presses, "per-window" the growth per further window).
 median() {
     case "$2" in
-    key) awk '$1 == "key" && $2 ~ /^[0-9]$/ { print $3 }' "$1" ;;
+    key | crowd-key) awk -v f="$2" '$1 == f && $2 ~ /^[0-9]$/ { print $3 }' "$1" ;;
     per-window) awk '$1 == "rss-before-more-kb" { r = $2 } $1 == "more-windows" { n = $2 }
                      $1 == "rss-more-kb" && n > 0 { print ($2 - r) / n }' "$1" ;;
     *) awk -v f="$2" '$1 == f { print $2 }' "$1" ;;
@@ -118,7 +141,9 @@ median() {
 }
 
 for e in $environments; do
-    for p in $programs; do run "$e" "$p" /dev/null; done
+    for p in $(of "$e"); do
+        [ "$p" = calcform-200 ] || run "$e" "$p" /dev/null
+    done
 done
 printf 'calcform against its peers: %s rounds a run, %s runs\n' "$rounds" "$runs"
 ratios="$XS_DIR/ratios"
@@ -138,7 +163,7 @@ while [ "$r" -le "$runs" ]; do
         while [ "$k" -lt "$turn" ]; do set -- "$@" "$1"; shift; k=$((k + 1)); done
         order="$*"
         for e in $environments; do
-            for p in $order; do run "$e" "$p" "$dir/$e.$p"; done
+            for p in $(of "$e" $order); do run "$e" "$p" "$dir/$e.$p"; done
         done
         i=$((i + 1))
     done
@@ -151,7 +176,7 @@ while [ "$r" -le "$runs" ]; do
     short=""
     for e in $environments; do
         printf '  %-14s' "$e"
-        for p in $programs; do
+        for p in $(of "$e"); do
             n="$(grep -c '^first-frame ' "$dir/$e.$p" 2>/dev/null || true)"
             printf ' %s %s' "$p" "${n:-0}"
             [ "${n:-0}" -eq "$rounds" ] || short="$short $e/$p"
@@ -164,7 +189,7 @@ while [ "$r" -le "$runs" ]; do
     for e in $environments; do
         echo "  $e"
         printf '    %-14s %11s %10s %9s %9s %9s %9s %11s\n' "" "first frame" "mapped" "VmRSS" "Pss" "key" "CPU/key" "per window"
-        for p in $programs; do
+        for p in $(of "$e"); do
             f="$dir/$e.$p"
             v() { median "$f" "$1"; }
             printf '    %-14s %8s ms %7s ms %6s MB %6s MB %6s ms %6s us %8s MB\n' "$p" \
@@ -214,6 +239,15 @@ while [ "$r" -le "$runs" ]; do
             excess "VmRSS, $p - xcalc" "$(m $p rss-kb)" "$(m xcalc rss-kb)" 1.5
             excess "VmRSS per further window, $p" "$(m $p per-window)" 0 0.45
         done
+        # With 200 calculators open against one, in the same program's run:
+        # a key's CPU, and the opening of the last eight against that of the
+        # first eight further ones.
+        case " $(of "$e") " in *" calcform-200 "*)
+            ratio "CPU per key, 200 calculators / one" "$(m calcform-200 crowd-cpu-per-key-us)" \
+                "$(m calcform-200 cpu-per-key-us)" 1.1
+            ratio "opening one more, 193rd-200th / 2nd-9th" "$(m calcform-200 open-last-ms)" "$(m calcform-200 open-first-ms)" 1.0
+            ;;
+        esac
     done
     r=$((r + 1))
 done

@@ -140,6 +140,8 @@ public:
     // A form's life in the application (the keys keep form classes out).
     std::string UniqueFormName(Badge<Form>, std::string_view base) const { return forms_.UniqueName(base); }
     WindowHandle RegisterForm(Badge<Form>, Form& f);
+    // The form has something to paint or re-lay: the next idle turn asks it.
+    void WantPaint(Badge<Form>, WindowHandle h) { loop_.WantPaint(h); }
     // The form's host window exists now.
     void FormWindowCreated(Badge<Form>, Form& f);
     void UnregisterForm(Badge<Form>, Form& f);

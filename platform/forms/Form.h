@@ -165,9 +165,6 @@ public:
     void Invalidate();
     // Paints what changed since the last time, in one pass, and presents it.
     void PaintPending();
-    // Whether PaintPending has anything to do: something to paint, or a
-    // change of the controls or the client area that may move the scroll bars.
-    bool PaintWaiting() const { return visible_ && !Destroying() && (relayout_ || !dirty_.Empty()); }
     const PixelBuffer& Pixels() const { return pixels_; }
 
     // Dispatches one message the loop delivers here, by its type.
@@ -216,6 +213,7 @@ private:
         T& c = CreateFor<T>(*this);
         controls_.push_back(&c);
         relayout_ = true;
+        WantPaint();
         return c;
     }
     void OpenHostWindow(const HostWindowOptions& options);
@@ -261,6 +259,9 @@ private:
     PixelBuffer pixels_;
     Rect dirty_;
     bool relayout_ = true;  // the controls' extent or the client area may have changed
+    bool paintWanted_ = false;  // the loop was told, and has not asked yet
+    // Tells the loop that PaintPending has something to do, once.
+    void WantPaint();
     // Set while PaintPending runs: the button EmphasisButton names then.
     std::optional<Button*> paintEmphasis_;
 };

@@ -36,6 +36,7 @@ void Form::ResizeClient(Size client, bool tellHost) {
     if (client == client_ && pixels_.Width() == client.width && pixels_.Height() == client.height) return;
     client_ = client;
     relayout_ = true;
+    WantPaint();
     if (handle_ != kNoWindow) {
         ResizePixels();
         RealignLabels();

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cstdio>
 #include <optional>
+#include <utility>
 
+#include "base/ProgramName.h"
 #include "numbers/DecimalMark.h"
 #include "platform/forms/Clipboard.h"
 #include "platform/forms/Control.h"
@@ -153,9 +155,8 @@ void MessageLoop::Deliver(const Message& m, const std::optional<FormMessage>& ty
         case WM_SETTINGCHANGE:
             // A settings file caught half-written or mistyped must not stop
             // the program: the mark stays, and the user is told why.
-            if (const std::string problem = ReadRegionalSettings(); !problem.empty())
-                std::fprintf(stderr, "regional settings not read: %s; the decimal symbol stays '%c'\n", problem.c_str(),
-                             numbers::DecimalMark);
+            for (const std::string& line : ReadRegionalSettings().Lines())
+                std::fprintf(stderr, "%s: %s\n", base::ProgramName().c_str(), line.c_str());
             return;
         case WM_SELECTIONTEXT: DeliverSelectionText(m); return;
         case WM_ENDSESSION:
@@ -188,11 +189,16 @@ void MessageLoop::DeliverSelectionText(const Message& m) {
 // Each form paints inside a guard of its own: an error in one form's
 // painting is reported, and the others still paint.
 // A form with nothing to paint or re-lay costs nothing here: an idle turn
-// comes after every message, and there may be hundreds of forms.
+// comes after every message, and there may be hundreds of forms.  Those
+// that asked paint in the order they were made; one that asks while they
+// paint is asked on the next idle turn.
 void MessageLoop::Idle() {
-    forms_->ForEach([this](Form& f) {
-        if (f.PaintWaiting()) errors_->Guarded([&] { f.PaintPending(); });
-    });
+    std::vector<WindowHandle> wanted = std::exchange(paintWanted_, {});
+    std::sort(wanted.begin(), wanted.end());
+    wanted.erase(std::unique(wanted.begin(), wanted.end()), wanted.end());
+    for (const WindowHandle h : wanted) {
+        if (Form* f = forms_->Find(h)) errors_->Guarded([&] { f->PaintPending(); });
+    }
     if (idleWork_) idleWork_();
     RunIdleJob();
 }

@@ -20,6 +20,9 @@ public:
     // the whole screen when the desktop names none.
     Rect WorkArea() const;
     TitleBarInfo TitleBar() const { return host_->Screen().titleBar; }
+    // The program's pixels in a unit of the compositor's layout (1 but on a
+    // scaled Wayland output).
+    double PixelsPerUnit() const { return host_->Screen().pixelsPerUnit; }
 
     static constexpr int kDefaultPixelsPerInch = platform::kDefaultPixelsPerInch;
 

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "base/Latin1.h"
+
 namespace platform::x11 {
 
 namespace {
@@ -180,6 +182,14 @@ bool X11InputMethod::Filter(XEvent& e) {
     if (!ic) return XFilterEvent(&e, None);
     KeySym keysym = NoSymbol;
     char ignored[8];
+    // Most keys come with no dead key before them and pass the method: they
+    // cost no lookup of their own here.
+    if (!dead_.Pending()) {
+        if (!XFilterEvent(&e, None)) return false;
+        XLookupString(&e.xkey, ignored, int(sizeof ignored), &keysym, nullptr);
+        dead_.Filtered(keysym, true, CommitWaits(e.xkey));
+        return true;
+    }
     XLookupString(&e.xkey, ignored, int(sizeof ignored), &keysym, nullptr);
     if (dead_.Press(keysym) == DeadKeySequence::Route::Alone) {
         // The method would take the key into the dead key's sequence: it
@@ -220,15 +230,7 @@ KeySym X11InputMethod::LookUp(XKeyEvent& key, std::string& text) {
     // No method: the keyboard's own lookup, whose text is Latin-1.
     char latin1[8];
     const int n = XLookupString(&key, latin1, int(sizeof latin1), &keysym, nullptr);
-    if (key.type == KeyPress && n == 1) {
-        const auto c = static_cast<unsigned char>(latin1[0]);
-        if (c < 0x80) {
-            text.assign(1, char(c));
-        } else {
-            text.push_back(char(0xC0 | (c >> 6)));
-            text.push_back(char(0x80 | (c & 0x3F)));
-        }
-    }
+    if (key.type == KeyPress && n == 1) text = base::Utf8OfLatin1(std::string_view(latin1, 1));
     return keysym;
 }
 

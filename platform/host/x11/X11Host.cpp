@@ -242,6 +242,7 @@ struct X11Host::State {
     void SetSizeHints(const HostWindow& w) const;
     void GiveFocus(HostWindow& w);
     int TakeAnnouncements(MessageQueue& queue);
+    int TranslateMethodKeys(MessageQueue& queue);
     int Translate(XEvent& e, MessageQueue& queue);
     int TranslateKey(XKeyEvent& k, MessageQueue& queue);
     int TranslateText(WindowHandle target, const XKeyEvent& k, MessageQueue& queue);
@@ -332,6 +333,7 @@ int X11Host::State::TakeAnnouncements(MessageQueue& queue) {
         queue.Post(MakeMessage(kNoWindow, WM_ENDSESSION, lastInputTime));
         ++posted;
     }
+    posted += TranslateMethodKeys(queue);
     // Each answer to the form that asked.
     if (selections) {
         for (const SelectionAnswers::Ready& r : selections->TakeReady()) {
@@ -341,6 +343,14 @@ int X11Host::State::TakeAnnouncements(MessageQueue& queue) {
             ++posted;
         }
     }
+    return posted;
+}
+
+// What the input method's server gave for the keys it kept.
+int X11Host::State::TranslateMethodKeys(MessageQueue& queue) {
+    int posted = 0;
+    XEvent e;
+    while (input && input->TakeKey(e)) posted += Translate(e, queue);
     return posted;
 }
 
@@ -665,7 +675,7 @@ std::unique_ptr<X11Host> X11Host::Create(std::string_view appName, std::string& 
     state->desktop = std::make_unique<x11::DesktopRefresh>(display, state->screen);
     state->ReadScreen();
     state->windowManager = x11::WindowManagerRunning(display);
-    state->input = std::make_unique<x11::X11InputMethod>(display, appName);
+    state->input = std::make_unique<x11::X11InputMethod>(display, appName, [raw] { raw->Wake(); });
     state->selections = std::make_unique<x11::X11Selections>(display, [raw] { raw->Wake(); });
     state->fonts =
         fonts.Take(FontEngineLoader::kDefaultLimit, [raw] { return raw->signals && raw->signals->Requested(); });
@@ -898,7 +908,10 @@ void X11Host::PumpEvents(MessageQueue& queue, bool wait) {
             XEvent e;
             XNextEvent(s.display, &e);
             // The input method sees every event first, and may keep it.
-            if (XFilterEvent(&e, None)) continue;
+            if (s.input->Filter(e)) {
+                posted += s.TranslateMethodKeys(queue);
+                continue;
+            }
             posted += s.Translate(e, queue);
         }
         read = false;

@@ -4,7 +4,7 @@
 
 #include <utility>
 
-#include "platform/Message.h"
+#include "platform/hostapi/Message.h"
 #include "platform/host/x11/X11KeyMap.h"
 
 #ifdef CALC_HAVE_X11
@@ -167,10 +167,10 @@ bool KeyInput::TakeText(KeyEvent& key) {
 bool KeyInput::Next(KeyEvent& key) {
     if (TakeText(key)) return true;
     for (;;) {
-        // Read only once what was read is used up: the server, not this
-        // process, keeps a backlog, and each call costs the same.
         XEvent e;
-        // What the input method's server gave comes before anything read later.
+        // What the input method's server gave comes before anything read
+        // later.  Read only once what was read is used up: the server, not
+        // this process, keeps a backlog, and each call costs the same.
         if (!method_->TakeKey(e)) {
             if (XEventsQueued(own_, QueuedAlready) == 0 && XEventsQueued(own_, QueuedAfterReading) == 0) return false;
             XNextEvent(own_, &e);

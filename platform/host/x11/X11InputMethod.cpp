@@ -9,6 +9,7 @@
 #include <cstring>
 #include <utility>
 
+#include "base/Latin1.h"
 #include "platform/host/x11/UserCharacterLocale.h"
 #include "platform/host/x11/XProperty.h"
 
@@ -21,6 +22,14 @@ namespace {
 constexpr XIMStyle kStyles[] = {XIMPreeditNothing | XIMStatusNothing, XIMPreeditNone | XIMStatusNone};
 
 }  // namespace
+
+bool NamesInputServer(std::string_view modifiers) {
+    const std::size_t at = modifiers.find("@im=");
+    if (at == std::string_view::npos) return false;
+    std::string_view name = modifiers.substr(at + 4);
+    name = name.substr(0, name.find('@'));
+    return !name.empty() && name != "none" && name != "local";
+}
 
 X11InputMethod::X11InputMethod(Display* display, std::string_view appName, std::function<void()> wake)
     : display_(display), name_(appName), wake_(std::move(wake)) {}
@@ -35,6 +44,7 @@ X11InputMethod::~X11InputMethod() {
 void X11InputMethod::Open() {
     if (tried_) return;
     tried_ = true;
+    dead_.Clear();
     OpenLocal();
     if (!ServerListed()) return;
     server_ = XimServerThread::Start(name_, wake_);
@@ -67,11 +77,11 @@ void X11InputMethod::OpenLocal() {
     if (focused_ != None) SetFocus(focused_, true);
 }
 
-// A server is asked for unless XMODIFIERS says no, and only when one has
+// A server is asked for when XMODIFIERS names one, and only when one has
 // put its name on the root window (as every XIM server does).
 bool X11InputMethod::ServerListed() const {
     const char* modifiers = std::getenv("XMODIFIERS");
-    if (modifiers && (std::strstr(modifiers, "@im=none") || std::strstr(modifiers, "@im=local"))) return false;
+    if (!NamesInputServer(modifiers ? modifiers : "")) return false;
     const Atom servers = XInternAtom(display_, "XIM_SERVERS", True);
     if (servers == None) return false;
     const auto listed = ReadLongs(display_, DefaultRootWindow(display_), servers, XA_ATOM, 256);
@@ -104,6 +114,7 @@ void X11InputMethod::RemoveWindow(Window w) {
 }
 
 void X11InputMethod::SetFocus(Window w, bool focused) {
+    dead_.Clear();
     const auto it = windows_.find(w);
     if (it == windows_.end()) return;
     if (focused)
@@ -138,7 +149,46 @@ bool X11InputMethod::Filter(XEvent& e) {
                 break;
         }
     }
-    return XFilterEvent(&e, None);
+    return FilterHere(e);
+}
+
+XIC X11InputMethod::ContextOf(Window w) const {
+    const auto it = windows_.find(w);
+    return it != windows_.end() ? it->second.ic : nullptr;
+}
+
+// libX11's own method puts what a key composed back at the head of the
+// queue, before XFilterEvent returns.
+bool X11InputMethod::CommitWaits(const XKeyEvent& key) const {
+    if (XEventsQueued(display_, QueuedAlready) == 0) return false;
+    XEvent next;
+    XPeekEvent(display_, &next);
+    return next.type == KeyPress && next.xkey.keycode == 0 && next.xkey.window == key.window;
+}
+
+// libX11's own method, on this thread, with the rule for a key after a dead key.
+bool X11InputMethod::FilterHere(XEvent& e) {
+    if (e.type != KeyPress || e.xkey.keycode == 0) return XFilterEvent(&e, None);
+    XIC ic = ContextOf(e.xkey.window);
+    if (!ic) return XFilterEvent(&e, None);
+    KeySym keysym = NoSymbol;
+    char ignored[8];
+    XLookupString(&e.xkey, ignored, int(sizeof ignored), &keysym, nullptr);
+    if (dead_.Press(keysym) == DeadKeySequence::Route::Alone) {
+        // The method would take the key into the dead key's sequence: it
+        // starts afresh, and the key is not shown to it.
+        if (char* pending = Xutf8ResetIC(ic)) XFree(pending);
+        return false;
+    }
+    for (int turn = 0; turn < 2; ++turn) {
+        const bool kept = XFilterEvent(&e, None);
+        switch (dead_.Filtered(keysym, kept, kept && CommitWaits(e.xkey))) {
+            case DeadKeySequence::Outcome::Kept: return true;
+            case DeadKeySequence::Outcome::Through: return false;
+            case DeadKeySequence::Outcome::Again: break;
+        }
+    }
+    return false;
 }
 
 bool X11InputMethod::TakeKey(XEvent& e) {
@@ -181,15 +231,7 @@ KeySym X11InputMethod::LookUp(XKeyEvent& key, std::string& text) {
     // No method: the keyboard's own lookup, whose text is Latin-1.
     char latin1[8];
     const int n = XLookupString(&key, latin1, int(sizeof latin1), &keysym, nullptr);
-    if (key.type == KeyPress && n == 1) {
-        const auto c = static_cast<unsigned char>(latin1[0]);
-        if (c < 0x80) {
-            text.assign(1, char(c));
-        } else {
-            text.push_back(char(0xC0 | (c >> 6)));
-            text.push_back(char(0x80 | (c & 0x3F)));
-        }
-    }
+    if (key.type == KeyPress && n == 1) text = base::Utf8OfLatin1(std::string_view(latin1, 1));
     return keysym;
 }
 

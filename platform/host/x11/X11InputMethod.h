@@ -4,7 +4,8 @@
 // XMODIFIERS names (ibus, fcitx) over the XIM protocol, spoken to on a
 // thread of its own (XimServerThread.h) so that a server that does not
 // answer never holds the GUI thread; while there is no server, or it is
-// given up, libX11's own method composes.  Each window has an input context;
+// given up, libX11's own method composes (a key after a dead key by
+// DeadKeySequence's rule).  Each window has an input context;
 // every event goes through Filter first, and what the method lets through,
 // or gives as a key event of its own (keycode 0: committed text), is looked
 // up here as UTF-8 text.  Opening parses the Compose table unless libX11
@@ -21,9 +22,14 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/host/x11/DeadKeySequence.h"
 #include "platform/host/x11/XimServerThread.h"
 
 namespace platform::x11 {
+
+// Whether locale modifiers (XMODIFIERS' "@im=ibus") name an input-method
+// server rather than libX11's own method ("@im=none", "@im=local", none).
+bool NamesInputServer(std::string_view modifiers);
 
 class X11InputMethod {
 public:
@@ -65,6 +71,9 @@ private:
     void OpenLocal();
     bool ServerListed() const;
     void CreateContext(Window w, Context& c);
+    bool FilterHere(XEvent& e);
+    XIC ContextOf(Window w) const;
+    bool CommitWaits(const XKeyEvent& key) const;
 
     Display* display_;
     std::string name_;
@@ -72,6 +81,7 @@ private:
     XIM method_ = nullptr;  // libX11's own
     XIMStyle style_ = 0;
     bool tried_ = false;
+    DeadKeySequence dead_;
     std::unordered_map<Window, Context> windows_;
     Window focused_ = None;
     std::unique_ptr<XimServerThread> server_;

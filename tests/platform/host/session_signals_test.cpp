@@ -14,7 +14,7 @@
 
 #include <unistd.h>
 
-#include "platform/host/posix/SessionSignals.h"
+#include "platform/posix/SessionSignals.h"
 #include "CallCounter.h"
 
 using namespace platform;

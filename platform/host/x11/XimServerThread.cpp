@@ -80,6 +80,10 @@ private:
     // connection is read for more.
     void Drain(std::vector<Key>& into, int mode);
     Key LookUp(XKeyEvent& key);
+    // A caller with no wake of its own waits on the window's connection:
+    // an event there wakes it, and it takes the keys with the next event it
+    // reads.
+    void Nudge(Window w);
     static void Destroyed(XIM, XPointer self, XPointer);
     static void Instantiated(Display*, XPointer self, XPointer);
 
@@ -109,10 +113,18 @@ void ServerSide::Run() {
             std::vector<Key> later;
             Drain(later, QueuedAfterReading);
             if (!later.empty()) {
-                // Under the lock: the caller, once gone, has taken its wake away.
-                std::lock_guard<std::mutex> lock(s_->mutex);
-                for (Key& k : later) s_->late.push_back(std::move(k));
-                if (s_->wake) s_->wake();
+                const Window to = later.back().event.window;
+                bool nudge = false;
+                {
+                    // Under the lock: the caller, once gone, has taken its wake away.
+                    std::lock_guard<std::mutex> lock(s_->mutex);
+                    for (Key& k : later) s_->late.push_back(std::move(k));
+                    if (s_->wake)
+                        s_->wake();
+                    else
+                        nudge = !s_->stopping;
+                }
+                if (nudge) Nudge(to);
             }
             if (XEventsQueued(d_, QueuedAlready) > 0) continue;
             XFlush(d_);
@@ -263,6 +275,16 @@ ServerSide::Key ServerSide::LookUp(XKeyEvent& key) {
     }
     if (status != XLookupKeySym && status != XLookupBoth) k.keysym = NoSymbol;
     return k;
+}
+
+void ServerSide::Nudge(Window w) {
+    XEvent e{};
+    e.xclient.type = ClientMessage;
+    e.xclient.window = w;
+    e.xclient.message_type = XInternAtom(d_, "_CALCFORM_INPUT_METHOD_KEYS", False);
+    e.xclient.format = 32;
+    XSendEvent(d_, w, False, NoEventMask, &e);
+    XFlush(d_);
 }
 
 // The server went away: its contexts are gone with it.  When one comes

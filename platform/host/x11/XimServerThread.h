@@ -44,7 +44,9 @@ public:
 
     // Starts the thread, which opens the server XMODIFIERS names as libX11
     // does; `wake` runs on the thread when it has keys the server gave
-    // later (TakeLate).  Null when no thread can be started.
+    // later (TakeLate); without one, the keys' window is sent a client
+    // message, which wakes whoever waits on its connection.  Null when no
+    // thread can be started.
     static std::unique_ptr<XimServerThread> Start(std::string appName, std::function<void()> wake);
     // Ends the thread, or leaves it where the server holds it.
     ~XimServerThread();

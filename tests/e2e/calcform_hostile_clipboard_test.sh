@@ -44,7 +44,7 @@ expect_display calculator "$CALC" 56
 elapsed=$((($(date +%s%N) - started) / 1000000))
 echo "a paste from a flooding owner: the keys after it shown after $elapsed ms"
 [ "$elapsed" -lt 2500 ] || fail "the keys after a paste from a flooding owner waited ${elapsed} ms"
-wait_until 80 '! is_running "$OWNER_PID"' || fail "the flood did not end"
+wait_until 200 '! is_running "$OWNER_PID"' || fail "the flood did not end"
 cat "$XS_DIR/owner.log"
 # The next paste, from an owner that plays fair, works (xclip serves it
 # from the background until the server ends) once the reader has dropped

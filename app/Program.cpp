@@ -1,5 +1,6 @@
 #include "app/Program.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <exception>
 #include <memory>
@@ -47,9 +48,22 @@ void CreateWindows(platform::Application& app) {
 
 namespace {
 
+// The box needs the window system, which may be what failed (a display gone
+// during start-up): then the report is a line on standard error alone, and
+// nothing escapes past it to end the program another way.
 int ReportStartUpError(platform::Application& app, const numbers::Exception& e, std::string_view programFile) {
-    app.ShowApplicationError(e, programFile, ModuleOffset(e.RaiseAddress()));
-    app.Shutdown();
+    try {
+        app.ShowApplicationError(e, programFile, ModuleOffset(e.RaiseAddress()));
+    } catch (const std::exception& boxError) {
+        std::fprintf(stderr, "%s: %s (no error box: %s)\n", kProgramName.data(), e.Message().c_str(), boxError.what());
+    } catch (...) {
+        std::fprintf(stderr, "%s: %s (no error box)\n", kProgramName.data(), e.Message().c_str());
+    }
+    try {
+        app.Shutdown();
+    } catch (...) {
+        // What could not be closed goes with the process.
+    }
     return kExitStartUpError;
 }
 

@@ -8,6 +8,12 @@
 
 namespace platform {
 
+// Whether a window manager's frame leaves a window room on a screen of that
+// size: no side negative, and the two sides of each axis together at most
+// half of it.  The numbers come from a property any client may set; a frame
+// past that is no frame a screen can have.
+bool FrameFitsScreen(const FrameExtents& frame, int screenWidth, int screenHeight);
+
 class Screen {
 public:
     explicit Screen(const Host& host) : host_(&host) {}
@@ -17,7 +23,9 @@ public:
     // Logical pixels per inch; a failed reading counts as 96.
     int PixelsPerInch() const;
     // Where windows should keep to: the desktop's work area on the screen, or
-    // the whole screen when the desktop names none.
+    // the whole screen when the desktop names none, or one less than half
+    // the screen in width or height (no panel takes that much: it is a
+    // number any client may have set).
     Rect WorkArea() const;
     TitleBarInfo TitleBar() const { return host_->Screen().titleBar; }
 

@@ -72,9 +72,11 @@ public:
     // would reach both it and the program.
     static constexpr std::chrono::milliseconds kKeyAnswerLimit{200};
 
-    // How many method calls may wait for the GUI thread, and how many bytes
-    // of events may wait for a reader that does not read, before more are refused.
+    // How many method calls, and how many bytes of them, may wait for the
+    // GUI thread, and how many bytes of events may wait for a reader that
+    // does not read, before more are refused.
     static constexpr std::size_t kMaxWaitingRequests = 512;
+    static constexpr std::size_t kMaxWaitingBytes = std::size_t{4} << 20;
     static constexpr long kMaxUnsentBytes = 8L << 20;
 
     struct Shared;

@@ -5,6 +5,7 @@
 // answer says whether the technology kept it (then the application never
 // sees it, nor the character it would type).
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -34,7 +35,8 @@ class KeyWatch final : public platform::KeyFilter {
 public:
     // `ask` hands the question on and returns true, or returns false when
     // it cannot be asked now (the key goes on at once); it must not wait.
-    using Question = std::function<bool(const KeyEvent&)>;
+    // `heldSince`: when the loop took the key in (KeyFilter::Ask).
+    using Question = std::function<bool(const KeyEvent&, std::chrono::steady_clock::time_point heldSince)>;
     KeyWatch(platform::Application& app, Question ask);
     ~KeyWatch() override;
     KeyWatch(const KeyWatch&) = delete;
@@ -46,7 +48,7 @@ public:
     // The answer to the last question asked.
     void Answer(bool consumed);
 
-    bool Ask(const platform::Message& key) override;
+    bool Ask(const platform::Message& key, std::chrono::steady_clock::time_point heldSince) override;
 
 private:
     platform::Application* app_;

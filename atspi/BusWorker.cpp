@@ -99,6 +99,7 @@ struct BusWorker::Shared {
     std::size_t inboxBytes = 0;
     std::vector<BusMessage> outbox;
     std::optional<BusMessage> keyQuestion;
+    std::chrono::steady_clock::time_point keyQuestionDeadline;
     std::optional<bool> keyAnswer;
     // A key went unanswered: keys are not asked about until its answer comes.
     bool registryLate = false;
@@ -248,10 +249,12 @@ bool BusWorker::Shared::Serve(const DBusLibrary& lib, const std::string& address
     while (true) {
         std::vector<BusMessage> sending;
         std::optional<BusMessage> question;
+        std::chrono::steady_clock::time_point questionDeadline;
         {
             std::lock_guard lock(mutex);
             sending.swap(outbox);
             question.swap(keyQuestion);
+            questionDeadline = keyQuestionDeadline;
         }
         for (BusMessage& m : sending) {
             // A reader that stops reading loses events, never answers.
@@ -260,7 +263,7 @@ bool BusWorker::Shared::Serve(const DBusLibrary& lib, const std::string& address
         }
         if (question) {
             if (bus->Send(*question, &keySerial)) {
-                keyDeadline = std::chrono::steady_clock::now() + BusWorker::kKeyAnswerLimit;
+                keyDeadline = questionDeadline;
             } else {
                 keySerial = 0;
                 AnswerKey(false);
@@ -482,11 +485,13 @@ std::vector<BusMessage> BusWorker::TakeRequests() {
     return taken;
 }
 
-bool BusWorker::AskAboutKey(BusMessage call) {
+bool BusWorker::AskAboutKey(BusMessage call, std::chrono::steady_clock::time_point deadline) {
+    if (deadline <= std::chrono::steady_clock::now()) return false;
     {
         std::lock_guard lock(shared_->mutex);
         if (!shared_->serving || shared_->registryLate || shared_->keyQuestion) return false;
         shared_->keyQuestion = std::move(call);
+        shared_->keyQuestionDeadline = deadline;
     }
     shared_->WakeBusThread();
     return true;

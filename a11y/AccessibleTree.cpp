@@ -3,14 +3,14 @@
 #include <algorithm>
 #include <cctype>
 
-#include "platform/Application.h"
-#include "platform/Button.h"
-#include "platform/Control.h"
-#include "platform/DisplayControl.h"
-#include "platform/Form.h"
-#include "platform/Label.h"
-#include "platform/MessageBoxForm.h"
-#include "platform/Picture.h"
+#include "platform/forms/Application.h"
+#include "platform/forms/Button.h"
+#include "platform/forms/Control.h"
+#include "platform/forms/DisplayControl.h"
+#include "platform/forms/Form.h"
+#include "platform/forms/Label.h"
+#include "platform/forms/MessageBoxForm.h"
+#include "platform/forms/Picture.h"
 #include "platform/gfx/Painter.h"
 
 namespace a11y {
@@ -451,7 +451,9 @@ void AccessibleTree::OnControlEvent(const ControlEvent& e) {
     }
     // A window being built has no name that is final yet (a layout's
     // accessible name comes after the caption), and nobody has seen it.
-    if (!f.HasWindow()) return;
+    // With nobody listening a control's change is told to no one, and
+    // nothing here is kept for later: a key costs nothing more.
+    if (!f.HasWindow() || !listener_) return;
     const Id id = IdOf(c);
     switch (e.kind) {
         case ControlEvent::Kind::FocusGained:

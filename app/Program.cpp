@@ -11,7 +11,7 @@
 #include "atspi/Bridge.h"
 #include "main/TForm1.h"
 #include "numbers/Exception.h"
-#include "platform/Application.h"
+#include "platform/forms/Application.h"
 #include "platform/gfx/Bitmap.h"
 #include "platform/gfx/PlatformErrors.h"
 #include "platform/layout/Resources.h"

@@ -6,7 +6,7 @@
 
 #include <string_view>
 
-#include "platform/Host.h"
+#include "platform/hostapi/Host.h"
 
 namespace platform {
 class Application;

@@ -10,8 +10,8 @@
 #include "app/Program.h"
 #include "calcwindow/CalculatorStartUp.h"
 #include "platform/host/DesktopHost.h"
-#include "platform/host/posix/SessionSignals.h"
-#include "platform/host/posix/StandardStreams.h"
+#include "platform/posix/SessionSignals.h"
+#include "platform/posix/StandardStreams.h"
 
 namespace {
 

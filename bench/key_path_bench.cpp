@@ -8,9 +8,9 @@
 #include <benchmark/benchmark.h>
 
 #include "calcwindow/TCalculator.h"
-#include "platform/Application.h"
-#include "platform/Message.h"
-#include "platform/host/HeadlessHost.h"
+#include "platform/forms/Application.h"
+#include "platform/hostapi/Message.h"
+#include "platform/host/headless/HeadlessHost.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 
 #include <string>
 
-#include "platform/Application.h"
-#include "platform/Form.h"
-#include "platform/host/HeadlessHost.h"
+#include "platform/forms/Application.h"
+#include "platform/forms/Form.h"
+#include "platform/host/headless/HeadlessHost.h"
 #include "platform/layout/FormLayout.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include "calc/CalculatorState.h"
 #include "numbers/FloatingPointSettings.h"
-#include "platform/RegionalSettings.h"
+#include "platform/forms/RegionalSettings.h"
 
 namespace calcwindow {
 

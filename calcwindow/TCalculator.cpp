@@ -11,8 +11,8 @@
 #include "calc/PastedNumber.h"
 #include "numbers/Conversions.h"
 #include "numbers/DecimalMark.h"
-#include "platform/Application.h"
-#include "platform/FormMessage.h"
+#include "platform/forms/Application.h"
+#include "platform/forms/FormMessage.h"
 #include "platform/gfx/Scaling.h"
 
 namespace calcwindow {
@@ -58,6 +58,9 @@ TCalculator::TCalculator(platform::Component& owner) : Form(owner) {
     BindField("Enter", Enter);
     BindField("Button19", Button19);
     LoadFromResource("calculator.toml");
+    // Digits, either decimal mark, the sign, an exponent's E and the letters
+    // of ERROR: all a result can show.
+    RichEdit1->SetShownCharacters("0123456789.,-ERO");
     OnKeyPress = [this](platform::Component* sender, char& key) { FormPreviewKeyPress(sender, key); };
     OnEditCommand = [this](platform::EditCommand command) { FormEditCommand(command); };
 }

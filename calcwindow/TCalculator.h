@@ -10,11 +10,11 @@
 #include "calc/DisplaySink.h"
 #include "calc/EnterOperation.h"
 #include "calc/Keys.h"
-#include "platform/Button.h"
-#include "platform/DisplayControl.h"
-#include "platform/EditCommands.h"
-#include "platform/Form.h"
-#include "platform/Message.h"
+#include "platform/forms/Button.h"
+#include "platform/forms/DisplayControl.h"
+#include "platform/forms/EditCommands.h"
+#include "platform/forms/Form.h"
+#include "platform/hostapi/Message.h"
 
 namespace calcwindow {
 

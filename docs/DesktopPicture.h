@@ -6,7 +6,7 @@
 // everything inside them is the program's.
 
 #include "platform/gfx/PixelBuffer.h"
-#include "platform/host/HeadlessHost.h"
+#include "platform/host/headless/HeadlessHost.h"
 
 namespace docs {
 

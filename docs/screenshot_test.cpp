@@ -15,8 +15,8 @@
 #include "calcwindow/TCalculator.h"
 #include "docs/DesktopPicture.h"
 #include "main/TForm1.h"
-#include "platform/Application.h"
-#include "platform/host/HeadlessHost.h"
+#include "platform/forms/Application.h"
+#include "platform/host/headless/HeadlessHost.h"
 #include "tests/platform/support/GoldenImage.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include "main/TForm1.h"
 
-#include "platform/Application.h"
+#include "platform/forms/Application.h"
 
 namespace mainwindow {
 

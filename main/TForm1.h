@@ -4,12 +4,12 @@
 // that stay open.  Closing it ends the program.
 
 #include "calcwindow/TCalculator.h"
-#include "platform/Button.h"
-#include "platform/DisplayControl.h"
-#include "platform/Form.h"
-#include "platform/FormRef.h"
-#include "platform/Label.h"
-#include "platform/Picture.h"
+#include "platform/forms/Button.h"
+#include "platform/forms/DisplayControl.h"
+#include "platform/forms/Form.h"
+#include "platform/forms/FormRef.h"
+#include "platform/forms/Label.h"
+#include "platform/forms/Picture.h"
 
 namespace mainwindow {
 

@@ -15,7 +15,7 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# The faces the font table (platform/host/fonts/FontLocator.cpp) maps the layouts'
+# The faces the font table (platform/fonts/FontLocator.cpp) maps the layouts'
 # fonts to; without them the windows fall back to faces their text does not fit.
 # SDL is loaded when the program runs on it (Wayland, or CALCFORM_HOST=sdl),
 # not linked, so dpkg-shlibdeps cannot see it: named here, at the version

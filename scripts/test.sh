@@ -43,6 +43,13 @@ run_ctest --test-dir build --output-on-failure -j"$jobs" -LE 'fuzz|e2e'
 # at a time, so that none waits out its time for a busy X server.
 run_ctest --test-dir build --output-on-failure -j4 -L e2e
 
+echo "== windows"
+# The same tree cross-built for Windows, its tests under Wine in a prefix of
+# the build's own (made by the first test).
+cmake -S . -B build-win -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake >/dev/null
+cmake --build build-win -j"$jobs"
+run_ctest --test-dir build-win --output-on-failure -j"$jobs"
+
 echo "== sanitizers"
 cmake -S . -B build-san -DCMAKE_BUILD_TYPE=Debug -DCALC_SANITIZE=ON >/dev/null
 cmake --build build-san -j"$jobs"

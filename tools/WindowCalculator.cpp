@@ -1,6 +1,6 @@
 #include "tools/WindowCalculator.h"
 
-#include "platform/Button.h"
+#include "platform/forms/Button.h"
 #include "platform/layout/FormLayout.h"
 
 namespace tools {

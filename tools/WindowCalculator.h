@@ -11,8 +11,8 @@
 #include <string_view>
 
 #include "calcwindow/TCalculator.h"
-#include "platform/Application.h"
-#include "platform/host/HeadlessHost.h"
+#include "platform/forms/Application.h"
+#include "platform/host/headless/HeadlessHost.h"
 #include "tools/KeyTarget.h"
 
 namespace tools {

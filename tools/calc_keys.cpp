@@ -11,7 +11,7 @@
 #include "base/EchoedText.h"
 #include "calc/Keys.h"
 #include "calcwindow/CalculatorStartUp.h"
-#include "platform/host/posix/StandardStreams.h"
+#include "platform/posix/StandardStreams.h"
 #include "tools/KeyReader.h"
 #include "tools/KeyRunner.h"
 #include "tools/WindowCalculator.h"

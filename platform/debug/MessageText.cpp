@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "base/Hex.h"
-#include "platform/FormMessage.h"
+#include "platform/forms/FormMessage.h"
 
 namespace platform {
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/Message.h"
+#include "platform/hostapi/Message.h"
 
 namespace platform {
 

@@ -17,4 +17,12 @@ public:
     const char* ClassName() const noexcept override { return "EReadError"; }
 };
 
+// What a host raises when the window system refuses a request.  It keeps
+// the base class's name in the report: the class is only there so that a
+// host need not reach into numbers/ for it.
+class EHostError : public numbers::Exception {
+public:
+    using numbers::Exception::Exception;
+};
+
 }  // namespace platform

@@ -8,8 +8,8 @@
 
 #include <algorithm>
 
-#include "platform/Button.h"
-#include "platform/DisplayControl.h"
+#include "platform/forms/Button.h"
+#include "platform/forms/DisplayControl.h"
 #include "support/AppFixture.h"
 
 using namespace a11y;

@@ -21,8 +21,8 @@
 #include <thread>
 
 #include "atspi/BusConnection.h"
-#include "platform/Button.h"
-#include "platform/DisplayControl.h"
+#include "platform/forms/Button.h"
+#include "platform/forms/DisplayControl.h"
 #include "support/AppFixture.h"
 
 extern char** environ;

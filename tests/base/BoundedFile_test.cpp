@@ -1,9 +1,14 @@
 // The reading rule for files that others control: what is read, what is
 // refused and why, and that nothing blocks or reads past its limit.
 
+#ifdef _WIN32
+#include <io.h>
+#include <windows.h>
+#else
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 #include <filesystem>
 #include <fstream>
@@ -14,6 +19,7 @@
 
 #include "../platform/support/TemporaryFolder.h"
 #include "base/BoundedFile.h"
+#include "base/MappedFile.h"
 
 namespace base {
 namespace {
@@ -45,32 +51,50 @@ TEST_F(BoundedFileTest, ReadsARegularFileUpToItsLimit) {
 // Every refusal comes at once, whatever the file would do to a reader that
 // trusted it, and names the file.
 TEST_F(BoundedFileTest, RefusesWhatIsNoRegularFileOrTooLargeAndSaysWhy) {
-    ASSERT_EQ(mkfifo((dir_ / "pipe").c_str(), 0600), 0);
+#ifdef _WIN32
+    // A pipe whose server never writes (one end for each of the two opens
+    // below), and the null device.
+    const fs::path pipe = L"\\\\.\\pipe\\calcform-bounded-file-" + std::to_wstring(GetCurrentProcessId());
+    HANDLE servers[2];
+    for (HANDLE& server : servers) {
+        server = CreateNamedPipeW(pipe.c_str(), PIPE_ACCESS_OUTBOUND, PIPE_TYPE_BYTE, 2, 0, 0, 0, nullptr);
+        ASSERT_NE(server, INVALID_HANDLE_VALUE);
+    }
+    const fs::path zeros = L"\\\\.\\NUL";
+#else
+    const fs::path pipe = dir_ / "pipe";
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    const fs::path zeros = dir_ / "zeros";
+    fs::create_symlink("/dev/zero", zeros);
+#endif
     fs::create_directory(dir_ / "folder");
-    fs::create_symlink("/dev/zero", dir_ / "zeros");
     // A gigabyte that takes no room: refused by its size, never read.
     std::ofstream(dir_ / "sparse").close();
     fs::resize_file(dir_ / "sparse", std::uintmax_t(1) << 30);
     Write(dir_ / "over", std::string(65, 'x'));
     const struct {
-        const char* name;
+        fs::path path;
         FileStatus status;
         const char* why;
     } cases[] = {
-        {"pipe", FileStatus::NotRegular, "not a regular file"},
-        {"folder", FileStatus::NotRegular, "not a regular file"},
-        {"zeros", FileStatus::NotRegular, "not a regular file"},
-        {"sparse", FileStatus::TooLarge, "larger than the 64 bytes allowed"},
-        {"over", FileStatus::TooLarge, "larger than the 64 bytes allowed"},
+        {pipe, FileStatus::NotRegular, "not a regular file"},
+        {dir_ / "folder", FileStatus::NotRegular, "not a regular file"},
+        {zeros, FileStatus::NotRegular, "not a regular file"},
+        {dir_ / "sparse", FileStatus::TooLarge, "larger than the 64 bytes allowed"},
+        {dir_ / "over", FileStatus::TooLarge, "larger than the 64 bytes allowed"},
     };
     for (const auto& c : cases) {
-        const fs::path path = dir_ / c.name;
+        const fs::path& path = c.path;
+        const std::string name = path.filename().string();
         const BoundedFile f = ReadBoundedFile(path, 64);
-        EXPECT_EQ(f.status, c.status) << c.name;
-        EXPECT_EQ(f.error, path.string() + ": " + c.why) << c.name;
-        EXPECT_TRUE(f.bytes.empty()) << c.name;
-        EXPECT_EQ(OpenedFile::Open(path, 64).Status(), c.status) << c.name;
+        EXPECT_EQ(f.status, c.status) << name;
+        EXPECT_EQ(f.error, path.string() + ": " + c.why) << name;
+        EXPECT_TRUE(f.bytes.empty()) << name;
+        EXPECT_EQ(OpenedFile::Open(path, 64).Status(), c.status) << name;
     }
+#ifdef _WIN32
+    for (HANDLE server : servers) CloseHandle(server);
+#endif
 }
 
 TEST_F(BoundedFileTest, AMissingFileIsNoErrorAndAnUnreadableOneIs) {
@@ -79,12 +103,24 @@ TEST_F(BoundedFileTest, AMissingFileIsNoErrorAndAnUnreadableOneIs) {
         EXPECT_EQ(f.status, FileStatus::Missing) << path;
         EXPECT_EQ(f.error, "") << path;
     }
+#ifdef _WIN32
+    // Windows locks a file by its opener's sharing, not by permissions.
+    Write(dir_ / "locked", "x");
+    const HANDLE holder = CreateFileW((dir_ / "locked").c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
+                                      OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(holder, INVALID_HANDLE_VALUE);
+    const BoundedFile f = ReadBoundedFile(dir_ / "locked", 64);
+    CloseHandle(holder);
+    EXPECT_EQ(f.status, FileStatus::Failed);
+    EXPECT_EQ(f.error.rfind((dir_ / "locked").string() + ": cannot open: ", 0), 0u) << f.error;
+#else
     if (geteuid() == 0) GTEST_SKIP() << "permissions do not stop the superuser";
     Write(dir_ / "locked", "x");
     fs::permissions(dir_ / "locked", fs::perms::none);
     const BoundedFile f = ReadBoundedFile(dir_ / "locked", 64);
     EXPECT_EQ(f.status, FileStatus::Failed);
     EXPECT_EQ(f.error, (dir_ / "locked").string() + ": cannot open: Permission denied");
+#endif
 }
 
 // The size at opening is only where reading starts: a file that grew since
@@ -105,12 +141,14 @@ TEST_F(BoundedFileTest, AFileThatGrowsWhileItIsReadIsReadWholeOrRefused) {
             EXPECT_TRUE(f.bytes.empty());
         }
     }
+#ifndef _WIN32
     // The kernel's own files say they are empty and are not.
     std::ifstream in("/proc/self/cmdline", std::ios::binary);
     const std::string cmdline((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     ASSERT_FALSE(cmdline.empty());
     EXPECT_EQ(Text(ReadBoundedFile("/proc/self/cmdline", 1 << 20)), cmdline);
     EXPECT_EQ(ReadBoundedFile("/proc/self/cmdline", cmdline.size() - 1).status, FileStatus::TooLarge);
+#endif
 }
 
 TEST_F(BoundedFileTest, AnOpenedFileHandsItsDescriptorOver) {
@@ -120,9 +158,39 @@ TEST_F(BoundedFileTest, AnOpenedFileHandsItsDescriptorOver) {
     ASSERT_GE(fd, 0);
     EXPECT_EQ(opened.Descriptor(), -1);
     char buffer[4] = {};
+#ifdef _WIN32
+    EXPECT_EQ(_read(fd, buffer, sizeof buffer), 3);
+    _close(fd);
+#else
     EXPECT_EQ(pread(fd, buffer, sizeof buffer, 0), 3);
     close(fd);
+#endif
     EXPECT_STREQ(buffer, "abc");
+}
+
+// A mapping shows the file as it was opened, outlives the descriptor (which
+// it closes) and moves without a second unmap; what could not be opened
+// keeps its reason.
+TEST_F(BoundedFileTest, AMappedFileShowsItsBytesAndClosesItsDescriptor) {
+    Write(dir_ / "font", "OTTO and more");
+    OpenedFile opened = OpenedFile::Open(dir_ / "font", 64);
+    const int fd = opened.Descriptor();
+    MappedFile mapped = MappedFile::Map(std::move(opened), "font");
+    EXPECT_EQ(fcntl(fd, F_GETFD), -1) << "the descriptor is closed once mapped";
+    ASSERT_NE(mapped.Data(), nullptr);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(mapped.Data()), mapped.Size()), "OTTO and more");
+    MappedFile moved = std::move(mapped);
+    EXPECT_EQ(mapped.Data(), nullptr);
+    EXPECT_EQ(moved.Size(), 13u);
+
+    Write(dir_ / "empty", "");
+    const MappedFile empty = MappedFile::Map(OpenedFile::Open(dir_ / "empty", 64), "empty");
+    EXPECT_EQ(empty.Data(), nullptr);
+    EXPECT_EQ(empty.Error(), "");
+
+    const MappedFile zeros = MappedFile::Map(OpenedFile::Open("/dev/zero", 64), "/dev/zero");
+    EXPECT_EQ(zeros.Data(), nullptr);
+    EXPECT_EQ(zeros.Error(), "/dev/zero: not a regular file");
 }
 
 }  // namespace

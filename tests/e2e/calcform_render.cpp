@@ -28,9 +28,9 @@
 #include "calcwindow/CalculatorStartUp.h"
 #include "calcwindow/TCalculator.h"
 #include "main/TForm1.h"
-#include "platform/Application.h"
-#include "platform/MessageBoxForm.h"
-#include "platform/host/HeadlessHost.h"
+#include "platform/forms/Application.h"
+#include "platform/forms/MessageBoxForm.h"
+#include "platform/host/headless/HeadlessHost.h"
 #include "tests/e2e/PpmFile.h"
 
 using namespace platform;

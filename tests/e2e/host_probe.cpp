@@ -22,7 +22,7 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/Host.h"
+#include "platform/hostapi/Host.h"
 #include "platform/host/DesktopHost.h"
 
 using namespace platform;

@@ -16,10 +16,10 @@
 #include <functional>
 #include <string>
 
-#include "platform/Application.h"
-#include "platform/Form.h"
+#include "platform/forms/Application.h"
+#include "platform/forms/Form.h"
 #include "platform/host/DesktopHost.h"
-#include "platform/host/HeadlessHost.h"
+#include "platform/host/headless/HeadlessHost.h"
 #include "tests/e2e/PpmFile.h"
 
 using namespace platform;

@@ -191,14 +191,17 @@ client_size() { xwininfo -id "$1" | awk '/^ *Width:/ { w = $NF } /^ *Height:/ { 
 is_mapped() { xwininfo -id "$1" 2>/dev/null | grep -q "Map State: IsViewable"; }
 
 # grab_matches PICTURE WINDOW [GEOMETRY]: whether the window's client area,
-# or the part GEOMETRY (WxH+X+Y) of it, is PICTURE pixel for pixel.  The last
-# grab and the difference stay in $XS_DIR for a failure to keep.
+# or the part GEOMETRY (WxH+X+Y) of it, is PICTURE pixel for pixel (or, with
+# XS_FUZZ set, each pixel within that distance of PICTURE's, as a screen of
+# fewer bits a channel rounds them).  The last grab and the difference stay
+# in $XS_DIR for a failure to keep.
 grab_matches() {
     import -window "$2" "$XS_DIR/grab.ppm" 2>/dev/null || return 1
     if [ -n "${3:-}" ]; then
         convert "$XS_DIR/grab.ppm" -crop "$3" +repage "$XS_DIR/grab.ppm" || return 1
     fi
-    [ "$(compare -metric AE "$1" "$XS_DIR/grab.ppm" "$XS_DIR/difference.png" 2>&1)" = "0" ]
+    # shellcheck disable=SC2086
+    [ "$(compare -metric AE ${XS_FUZZ:+-fuzz "$XS_FUZZ"} "$1" "$XS_DIR/grab.ppm" "$XS_DIR/difference.png" 2>&1)" = "0" ]
 }
 
 # expect_picture PICTURE WINDOW GEOMETRY WHAT: waits until grab_matches;

@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "platform/host/fonts/FontFileCache.h"
+#include "platform/fonts/FontFileCache.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     for (const char* name : platform::FontFileCache::EnvironmentRead()) unsetenv(name);

@@ -6,8 +6,8 @@
 
 #include <string>
 
-#include "platform/Clipboard.h"
-#include "platform/EditCommands.h"
+#include "platform/forms/Clipboard.h"
+#include "platform/forms/EditCommands.h"
 #include "platform/debug/MessageText.h"
 #include "support/AppFixture.h"
 

@@ -2,7 +2,7 @@
 // time, blank faces when it is not or the start-up is to end, and never a
 // wait without a bound.
 
-#include "platform/host/fonts/FontEngineLoader.h"
+#include "platform/fonts/FontEngineLoader.h"
 
 #include <chrono>
 #include <future>

@@ -1,11 +1,11 @@
-#include "platform/host/fonts/TtfFontEngine.h"
+#include "platform/fonts/TtfFontEngine.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <string>
 
-#include "platform/host/fonts/FontLocator.h"
+#include "platform/fonts/FontLocator.h"
 
 namespace platform {
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/host/fonts/FontFileCache.h"
+#include "platform/fonts/FontFileCache.h"
 
 #include <gtest/gtest.h>
 
@@ -15,8 +15,8 @@
 #include <optional>
 #include <string>
 
-#include "platform/host/fonts/TtfFace.h"
-#include "platform/host/fonts/TtfFontEngine.h"
+#include "platform/fonts/TtfFace.h"
+#include "platform/fonts/TtfFontEngine.h"
 #include "support/TemporaryFolder.h"
 
 namespace platform {

@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/FormMessage.h"
+#include "platform/forms/FormMessage.h"
 #include "support/TestMessages.h"
 
 namespace {

@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "numbers/Exception.h"
-#include "platform/MessageBoxForm.h"
-#include "platform/host/fonts/TtfFontEngine.h"
+#include "platform/forms/MessageBoxForm.h"
+#include "platform/fonts/TtfFontEngine.h"
 #include "support/AppFixture.h"
 #include "support/GoldenImage.h"
 

@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/KeyFilter.h"
+#include "platform/hostapi/KeyFilter.h"
 #include "support/AppFixture.h"
 
 using namespace platform;

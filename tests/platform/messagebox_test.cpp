@@ -6,9 +6,9 @@
 
 #include "support/AppFixture.h"
 
-#include "platform/Button.h"
-#include "platform/ErrorReport.h"
-#include "platform/MessageBoxForm.h"
+#include "platform/forms/Button.h"
+#include "platform/forms/ErrorReport.h"
+#include "platform/forms/MessageBoxForm.h"
 #include "platform/gfx/Scaling.h"
 
 using namespace platform;

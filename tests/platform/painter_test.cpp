@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/host/fonts/TtfFontEngine.h"
+#include "platform/fonts/TtfFontEngine.h"
 #include "tests/platform/support/GoldenImage.h"
 
 namespace platform {

@@ -15,7 +15,7 @@
 #include <gtest/gtest.h>
 
 #include "numbers/DecimalMark.h"
-#include "platform/RegionalSettings.h"
+#include "platform/forms/RegionalSettings.h"
 #include "support/AppFixture.h"
 
 using namespace platform;

@@ -17,8 +17,8 @@
 #include "main/TForm1.h"
 #include "numbers/DecimalMark.h"
 #include "numbers/FloatingPointSettings.h"
-#include "platform/Application.h"
-#include "platform/host/HeadlessHost.h"
+#include "platform/forms/Application.h"
+#include "platform/host/headless/HeadlessHost.h"
 
 namespace program_test {
 

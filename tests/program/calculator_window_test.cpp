@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "ProgramRig.h"
-#include "platform/MessageBoxForm.h"
+#include "platform/forms/MessageBoxForm.h"
 #include "tests/platform/support/AppFixture.h"
 
 namespace program_test {

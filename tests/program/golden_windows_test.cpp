@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "ProgramRig.h"
-#include "platform/MessageBoxForm.h"
+#include "platform/forms/MessageBoxForm.h"
 #include "tests/platform/support/GoldenImage.h"
 
 namespace program_test {

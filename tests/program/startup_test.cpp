@@ -15,7 +15,7 @@
 #include "app/Program.h"
 #include "app/StartUpError.h"
 #include "numbers/Exception.h"
-#include "platform/host/HeadlessHost.h"
+#include "platform/host/headless/HeadlessHost.h"
 #include "platform/layout/Resources.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "platform/Screen.h"
+#include "platform/hostapi/Host.h"
 
 #ifdef CALC_HAVE_X11
 #include "platform/host/x11/DesktopConnection.h"
@@ -29,7 +29,7 @@ double OutputScale(int display) {
         if (SDL_GetDisplayMode(display, i, &m) == 0) widest = std::max(widest, m.w);
     }
     const double scale = double(widest) / double(desktop.w);
-    return std::clamp(scale, 1.0, double(kMaxPixelsPerInch) / Screen::kDefaultPixelsPerInch);
+    return std::clamp(scale, 1.0, double(kMaxPixelsPerInch) / kDefaultPixelsPerInch);
 }
 
 }  // namespace
@@ -69,7 +69,7 @@ void DesktopScreen::Refresh() {
         // The compositor draws at its scale what is given at scale 1: the
         // windows are made at the full density instead, so text stays sharp.
         scale_ = OutputScale(0);
-        info_.pixelsPerInch = int(std::lround(Screen::kDefaultPixelsPerInch * scale_));
+        info_.pixelsPerInch = int(std::lround(kDefaultPixelsPerInch * scale_));
         info_.densitySource = DensitySource::OutputScale;
         info_.workArea = {};
         // libdecor's title bar (and the compositors' own ones) write the

@@ -7,7 +7,7 @@
 
 #include <memory>
 
-#include "platform/Host.h"
+#include "platform/hostapi/Host.h"
 
 namespace platform {
 

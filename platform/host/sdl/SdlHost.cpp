@@ -19,12 +19,11 @@
 #include <unordered_map>
 #include <vector>
 
-#include "numbers/Exception.h"
-#include "platform/RegionalSettings.h"
-#include "platform/Screen.h"
-#include "platform/host/fonts/FontEngineLoader.h"
-#include "platform/host/posix/FileChangeWatcher.h"
-#include "platform/host/posix/SessionSignals.h"
+#include "platform/gfx/PlatformErrors.h"
+#include "platform/posix/LocaleConfPath.h"
+#include "platform/fonts/FontEngineLoader.h"
+#include "platform/posix/FileChangeWatcher.h"
+#include "platform/posix/SessionSignals.h"
 #include "platform/host/sdl/DesktopScreen.h"
 #include "platform/host/sdl/NoBusLaunch.h"
 #include "platform/host/sdl/SdlKeyMap.h"
@@ -625,7 +624,7 @@ FontEngine& SdlHost::Fonts() { return *state_->fonts; }
 
 void SdlHost::CreateWindow(WindowHandle w, const HostWindowOptions& options) {
     State& s = *state_;
-    if (w == kNoWindow || s.Find(w)) throw numbers::Exception("window handle already in use");
+    if (w == kNoWindow || s.Find(w)) throw EHostError("window handle already in use");
     const bool resizable = options.resizable && options.role != WindowRole::Dialog;
     Uint32 flags = SDL_WINDOW_HIDDEN;
     if (resizable) flags |= SDL_WINDOW_RESIZABLE;
@@ -639,7 +638,7 @@ void SdlHost::CreateWindow(WindowHandle w, const HostWindowOptions& options) {
     if (!win)
         win = SDL_CreateWindow(options.title.c_str(), options.outerPosition.x, options.outerPosition.y, units.width,
                                units.height, flags);
-    if (!win) throw numbers::Exception(std::string("cannot create a window: ") + SDL_GetError());
+    if (!win) throw EHostError(std::string("cannot create a window: ") + SDL_GetError());
 
     HostWindow& made = s.windows[w];
     made.sdl = win;

@@ -19,8 +19,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/Host.h"
-#include "platform/SelectionAnswers.h"
+#include "platform/hostapi/Host.h"
+#include "platform/hostapi/SelectionAnswers.h"
 #include "platform/host/x11/X11SelectionReader.h"
 
 namespace platform {

@@ -8,7 +8,7 @@
 #include <span>
 #include <string_view>
 
-#include "platform/Host.h"
+#include "platform/hostapi/Host.h"
 
 namespace platform::x11 {
 

@@ -13,7 +13,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/Host.h"
+#include "platform/hostapi/Host.h"
 
 namespace platform::x11 {
 

@@ -39,7 +39,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/Host.h"
+#include "platform/hostapi/Host.h"
 
 namespace platform {
 

@@ -20,7 +20,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/Host.h"
+#include "platform/hostapi/Host.h"
 
 namespace platform::x11 {
 

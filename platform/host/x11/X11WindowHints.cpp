@@ -6,7 +6,7 @@
 #include <X11/Xutil.h>
 
 #include "base/Latin1.h"
-#include "platform/Screen.h"
+#include "platform/hostapi/Host.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -8,7 +8,7 @@
 #include <optional>
 #include <string_view>
 
-#include "platform/Host.h"
+#include "platform/hostapi/Host.h"
 
 struct _XDisplay;
 

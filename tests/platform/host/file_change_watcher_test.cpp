@@ -12,7 +12,7 @@
 
 #include <unistd.h>
 
-#include "platform/host/posix/FileChangeWatcher.h"
+#include "platform/posix/FileChangeWatcher.h"
 #include "CallCounter.h"
 
 using namespace platform;

@@ -5,7 +5,7 @@
 #include <X11/keysym.h>
 #include <gtest/gtest.h>
 
-#include "platform/Message.h"
+#include "platform/hostapi/Message.h"
 #include "platform/host/sdl/X11KeyInput.h"
 
 namespace {

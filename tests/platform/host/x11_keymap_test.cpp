@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/Message.h"
+#include "platform/hostapi/Message.h"
 #include "platform/host/x11/X11KeyMap.h"
 
 namespace {

@@ -13,10 +13,10 @@
 #include <gtest/gtest.h>
 
 #include "TestMessages.h"
-#include "platform/Application.h"
-#include "platform/Button.h"
-#include "platform/Form.h"
-#include "platform/host/HeadlessHost.h"
+#include "platform/forms/Application.h"
+#include "platform/forms/Button.h"
+#include "platform/forms/Form.h"
+#include "platform/host/headless/HeadlessHost.h"
 #include "platform/layout/FormLayout.h"
 
 namespace testsupport {

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <ostream>
 
-#include "platform/Message.h"
+#include "platform/hostapi/Message.h"
 #include "platform/debug/MessageText.h"
 
 namespace platform {

@@ -1,0 +1,92 @@
+#include "platform/forms/RegionalSettings.h"
+
+#include "base/EchoedText.h"
+#include "base/Environment.h"
+#include "base/TrimBlanks.h"
+#include "numbers/DecimalMark.h"
+#include "base/BoundedFile.h"
+#include "platform/posix/LocaleConfPath.h"
+
+namespace platform {
+
+namespace {
+
+// A locale.conf holds a handful of short lines.
+constexpr std::size_t kMaxLocaleConfBytes = 64 * 1024;
+constexpr std::size_t kMaxLocaleNameLength = 255;
+
+bool IsAsciiAlnum(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'); }
+
+}  // namespace
+
+LocaleEnvironment LocaleEnvironment::Current() {
+    return {base::EnvironmentValue("LC_ALL"), base::EnvironmentValue("LC_NUMERIC"), base::EnvironmentValue("LANG")};
+}
+
+std::string NumericLocaleName(const LocaleEnvironment& env, const std::optional<LocaleConf>& conf) {
+    if (!env.lcAll.empty()) return env.lcAll;
+    if (conf && !conf->lcNumeric.empty()) return conf->lcNumeric;
+    if (conf && !conf->lang.empty()) return conf->lang;
+    if (!env.lcNumeric.empty()) return env.lcNumeric;
+    if (!env.lang.empty()) return env.lang;
+    return "C";
+}
+
+bool IsLocaleName(std::string_view value) {
+    if (value.empty() || value.size() > kMaxLocaleNameLength || !IsAsciiAlnum(value.front())) return false;
+    for (char c : value)
+        if (!IsAsciiAlnum(c) && c != '_' && c != '.' && c != '@' && c != '-') return false;
+    return true;
+}
+
+std::optional<LocaleConf> ParseLocaleConf(std::string_view text, std::string& problem) {
+    LocaleConf conf;
+    std::size_t lineNumber = 0;
+    while (!text.empty()) {
+        const std::size_t end = text.find('\n');
+        const std::string_view line = base::TrimBlanks(text.substr(0, end));
+        text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
+        ++lineNumber;
+        if (line.empty() || line.front() == '#' || line.front() == ';') continue;
+        const std::size_t eq = line.find('=');
+        if (eq == std::string_view::npos) continue;
+        const std::string_view key = base::TrimBlanks(line.substr(0, eq));
+        std::string_view value = base::TrimBlanks(line.substr(eq + 1));
+        std::string* target = key == "LC_NUMERIC" ? &conf.lcNumeric : key == "LANG" ? &conf.lang : nullptr;
+        if (!target) continue;
+        if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front())
+            value = value.substr(1, value.size() - 2);
+        if (!value.empty() && !IsLocaleName(value)) {
+            problem = "line " + std::to_string(lineNumber) + ": " + std::string(key) + " '" + base::Echoed(value) +
+                      "' is not a locale name";
+            return std::nullopt;
+        }
+        *target = std::string(value);
+    }
+    return conf;
+}
+
+std::string ReadRegionalSettings() {
+    std::optional<LocaleConf> conf;
+    const std::filesystem::path file = LocaleConfPath();
+    if (!file.empty()) {
+        const base::BoundedFile read = base::ReadBoundedFile(file, kMaxLocaleConfBytes);
+        switch (read.status) {
+            case base::FileStatus::Missing: break;
+            case base::FileStatus::NotRegular:
+            case base::FileStatus::Failed:
+            case base::FileStatus::TooLarge: return read.error;
+            case base::FileStatus::Read: {
+                std::string problem;
+                conf = ParseLocaleConf(
+                    std::string_view(reinterpret_cast<const char*>(read.bytes.data()), read.bytes.size()), problem);
+                if (!conf) return file.string() + ", " + problem;
+                break;
+            }
+        }
+    }
+    numbers::ReadDecimalMarkOfLocale(NumericLocaleName(LocaleEnvironment::Current(), conf).c_str());
+    return "";
+}
+
+}  // namespace platform

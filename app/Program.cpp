@@ -3,12 +3,17 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <string_view>
 
 #include "app/StartUpError.h"
+#ifdef _WIN32
+#include "msaa/Bridge.h"
+#else
 #include "atspi/Bridge.h"
+#endif
 #include "main/TForm1.h"
 #include "numbers/Exception.h"
 #include "platform/forms/Application.h"
@@ -39,8 +44,14 @@ platform::Bitmap ProgramIcon() {
 void CreateWindows(platform::Application& app) {
     // For trying a layout or a picture without rebuilding: its files replace
     // the embedded ones of the same name.
+#ifdef _WIN32
+    // The wide value, so that a folder of any name is found.
+    if (const wchar_t* folder = _wgetenv(L"CALCFORM_RESOURCES"); folder != nullptr && *folder != L'\0')
+        platform::SetResourceFolder(std::filesystem::path(folder));
+#else
     if (const char* folder = std::getenv("CALCFORM_RESOURCES"); folder != nullptr && *folder != '\0')
         platform::SetResourceFolder(folder);
+#endif
     app.SetTitle(kTitle);
     app.SetIcon(ProgramIcon());
     app.CreateForm<mainwindow::TForm1>();
@@ -67,6 +78,7 @@ int ReportStartUpError(platform::Application& app, const numbers::Exception& e, 
     return kExitStartUpError;
 }
 
+#ifndef _WIN32
 // Costs a sleeping thread until a screen reader is found; NO_AT_BRIDGE=1
 // keeps even that away.
 std::unique_ptr<atspi::Bridge> AccessibilityBridge(platform::Application& app, platform::Host& host) {
@@ -75,6 +87,7 @@ std::unique_ptr<atspi::Bridge> AccessibilityBridge(platform::Application& app, p
         app, std::string(kProgramName), atspi::ToolkitInfo{std::string(kProgramName), CALCFORM_VERSION},
         atspi::BusLocations::FromEnvironment(), [&host] { host.WakeFromAnyThread(); });
 }
+#endif
 
 }  // namespace
 
@@ -82,8 +95,16 @@ int RunProgram(platform::Host& host, std::string_view programFile, Accessibility
     platform::Application application(host);
     // Before the windows, so that a start-up error box is read out too; it
     // goes before the application does.
+#ifdef _WIN32
+    // Active Accessibility asks each window when a client wants it: the
+    // bridge costs nothing until then.
+    std::unique_ptr<msaa::Bridge> bridge;
+    if (accessibility == Accessibility::OnTheBus)
+        bridge = std::make_unique<msaa::Bridge>(application, host, std::string(kProgramName));
+#else
     std::unique_ptr<atspi::Bridge> bridge;
     if (accessibility == Accessibility::OnTheBus) bridge = AccessibilityBridge(application, host);
+#endif
     try {
         CreateWindows(application);
     } catch (const numbers::Exception& e) {

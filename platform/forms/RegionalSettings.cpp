@@ -6,6 +6,9 @@
 #include "numbers/DecimalMark.h"
 #include "base/BoundedFile.h"
 #include "platform/posix/LocaleConfPath.h"
+#ifdef _WIN32
+#include "platform/windows/UserNumberSymbols.h"
+#endif
 
 namespace platform {
 
@@ -66,6 +69,17 @@ std::optional<LocaleConf> ParseLocaleConf(std::string_view text, std::string& pr
     return conf;
 }
 
+#ifdef _WIN32
+// Windows keeps the symbols themselves, not a locale name: the user's own,
+// as Control Panel set them.
+std::string ReadRegionalSettings() {
+    const windows::NumberSymbols symbols = windows::UserNumberSymbols();
+    if (symbols.decimal.empty()) return "the user's regional settings give no decimal symbol";
+    numbers::DecimalMark = numbers::DecimalMarkFromSymbol(symbols.decimal);
+    numbers::DigitGroupSeparator = symbols.thousands;
+    return "";
+}
+#else
 std::string ReadRegionalSettings() {
     std::optional<LocaleConf> conf;
     const std::filesystem::path file = LocaleConfPath();
@@ -88,5 +102,7 @@ std::string ReadRegionalSettings() {
     numbers::ReadDecimalMarkOfLocale(NumericLocaleName(LocaleEnvironment::Current(), conf).c_str());
     return "";
 }
+
+#endif
 
 }  // namespace platform

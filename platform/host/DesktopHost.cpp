@@ -2,12 +2,23 @@
 
 #include <cstdlib>
 
+#ifdef _WIN32
+#include "platform/host/win32/Win32Host.h"
+#else
 #include "base/Environment.h"
 #include "platform/host/sdl/SdlHost.h"
 #include "platform/host/x11/X11Host.h"
+#endif
 
 namespace platform {
 
+#ifdef _WIN32
+// Windows has one windowing system, and the variable nothing to pick.
+std::unique_ptr<Host> CreateDesktopHost(std::string_view appName, std::string_view /*desktopEntry*/,
+                                        const char* /*hostVariable*/, std::string& error) {
+    return Win32Host::Create(appName, error);
+}
+#else
 std::unique_ptr<Host> CreateDesktopHost(std::string_view appName, std::string_view desktopEntry,
                                         const char* hostVariable, std::string& error) {
     const char* picked = hostVariable ? std::getenv(hostVariable) : nullptr;
@@ -29,5 +40,7 @@ std::unique_ptr<Host> CreateDesktopHost(std::string_view appName, std::string_vi
     if (anotherHostMay) error = sdlError;
     return nullptr;
 }
+
+#endif
 
 }  // namespace platform

@@ -176,7 +176,11 @@ TEST_F(BoundedFileTest, AMappedFileShowsItsBytesAndClosesItsDescriptor) {
     OpenedFile opened = OpenedFile::Open(dir_ / "font", 64);
     const int fd = opened.Descriptor();
     MappedFile mapped = MappedFile::Map(std::move(opened), "font");
+#ifdef _WIN32
+    EXPECT_EQ(_get_osfhandle(fd), -1) << "the descriptor is closed once mapped";
+#else
     EXPECT_EQ(fcntl(fd, F_GETFD), -1) << "the descriptor is closed once mapped";
+#endif
     ASSERT_NE(mapped.Data(), nullptr);
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(mapped.Data()), mapped.Size()), "OTTO and more");
     MappedFile moved = std::move(mapped);
@@ -188,9 +192,14 @@ TEST_F(BoundedFileTest, AMappedFileShowsItsBytesAndClosesItsDescriptor) {
     EXPECT_EQ(empty.Data(), nullptr);
     EXPECT_EQ(empty.Error(), "");
 
-    const MappedFile zeros = MappedFile::Map(OpenedFile::Open("/dev/zero", 64), "/dev/zero");
+#ifdef _WIN32
+    const char* device = "NUL";
+#else
+    const char* device = "/dev/zero";
+#endif
+    const MappedFile zeros = MappedFile::Map(OpenedFile::Open(device, 64), device);
     EXPECT_EQ(zeros.Data(), nullptr);
-    EXPECT_EQ(zeros.Error(), "/dev/zero: not a regular file");
+    EXPECT_EQ(zeros.Error(), std::string(device) + ": not a regular file");
 }
 
 }  // namespace

@@ -5,12 +5,22 @@
 #include <cstdint>
 #include <limits>
 
+#ifdef _WIN32
+#include "platform/fonts/GdiFontEngine.h"
+#else
 #include "platform/fonts/TtfFontEngine.h"
+#endif
 
 namespace platform {
 
 HeadlessHost::HeadlessHost(std::unique_ptr<FontEngine> fonts)
-    : fonts_(fonts ? std::move(fonts) : CreateTtfFontEngine()) {}
+#ifdef _WIN32
+    : fonts_(fonts ? std::move(fonts) : CreateGdiFontEngine()) {
+}
+#else
+    : fonts_(fonts ? std::move(fonts) : CreateTtfFontEngine()) {
+}
+#endif
 
 HeadlessHost::~HeadlessHost() = default;
 

@@ -1,14 +1,44 @@
 #include "base/MappedFile.h"
 
-#include <sys/mman.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstring>
 #include <utility>
 
+#ifdef _WIN32
+#include <io.h>
+#include <windows.h>
+#else
+#include <sys/mman.h>
+#include <unistd.h>
+#endif
+
 namespace base {
 
+#ifdef _WIN32
+MappedFile MappedFile::Map(OpenedFile file, const std::string& name) {
+    MappedFile result;
+    const int fd = file.Release();
+    if (fd < 0) {
+        result.error_ = file.Status() == FileStatus::Read ? name + ": not open" : file.Error();
+        return result;
+    }
+    if (file.Size() > 0) {
+        const auto handle = reinterpret_cast<HANDLE>(_get_osfhandle(fd));
+        HANDLE mapping = CreateFileMappingW(handle, nullptr, PAGE_READONLY, 0, 0, nullptr);
+        void* data = mapping ? MapViewOfFile(mapping, FILE_MAP_READ, 0, 0, file.Size()) : nullptr;
+        // The view holds the file; the mapping object is no longer needed.
+        if (mapping) CloseHandle(mapping);
+        if (!data) {
+            result.error_ = name + ": cannot be mapped: error " + std::to_string(GetLastError());
+        } else {
+            result.data_ = static_cast<const std::uint8_t*>(data);
+            result.size_ = file.Size();
+        }
+    }
+    _close(fd);
+    return result;
+}
+#else
 MappedFile MappedFile::Map(OpenedFile file, const std::string& name) {
     MappedFile result;
     const int fd = file.Release();
@@ -33,6 +63,7 @@ MappedFile MappedFile::Map(OpenedFile file, const std::string& name) {
     close(fd);
     return result;
 }
+#endif
 
 MappedFile::MappedFile(MappedFile&& other) noexcept
     : data_(std::exchange(other.data_, nullptr)),
@@ -52,7 +83,11 @@ MappedFile& MappedFile::operator=(MappedFile&& other) noexcept {
 MappedFile::~MappedFile() { Unmap(); }
 
 void MappedFile::Unmap() {
+#ifdef _WIN32
+    if (data_) UnmapViewOfFile(data_);
+#else
     if (data_) munmap(const_cast<std::uint8_t*>(data_), size_);
+#endif
     data_ = nullptr;
     size_ = 0;
 }

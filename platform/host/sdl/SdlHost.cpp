@@ -800,7 +800,11 @@ bool SdlHost::State::LearnFrame(WindowHandle w, const HostWindow& hw) {
     int right = 0;
     if (SDL_GetWindowBordersSize(hw.sdl, &top, &left, &bottom, &right) != 0 || (top | left | bottom | right) == 0)
         return false;
-    frames.Learn(w, FrameExtents{left, top, right, bottom});
+    // SDL passes on what the window's property says, which any client may set.
+    const FrameExtents frame{left, top, right, bottom};
+    const ScreenInfo shown = screen->Current();
+    if (!FrameFitsScreen(frame, shown.width, shown.height)) return false;
+    frames.Learn(w, frame);
     return true;
 }
 

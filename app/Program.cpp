@@ -77,10 +77,24 @@ void SayOnStandardError(const numbers::Exception& e) {
     std::fprintf(stderr, "%.*s: %s\n", int(kProgramName.size()), kProgramName.data(), line.c_str());
 }
 
+// The box needs the window system, which may be what failed (a display gone
+// during start-up): then the report is the line on standard error alone, and
+// nothing escapes past it to end the program another way.
 int ReportStartUpError(platform::Application& app, const numbers::Exception& e, std::string_view programFile) {
     SayOnStandardError(e);
-    app.ShowApplicationError(e, programFile, ModuleOffset(e.RaiseAddress()));
-    app.Shutdown();
+    try {
+        app.ShowApplicationError(e, programFile, ModuleOffset(e.RaiseAddress()));
+    } catch (const std::exception& boxError) {
+        std::fprintf(stderr, "%.*s: no error box: %s\n", int(kProgramName.size()), kProgramName.data(),
+                     boxError.what());
+    } catch (...) {
+        std::fprintf(stderr, "%.*s: no error box\n", int(kProgramName.size()), kProgramName.data());
+    }
+    try {
+        app.Shutdown();
+    } catch (...) {
+        // What could not be closed goes with the process.
+    }
     return kExitStartUpError;
 }
 

@@ -68,13 +68,14 @@ bool Less(Ratio a, Ratio b) { return std::int64_t(a.m) * b.d < std::int64_t(b.m)
 
 Ratio FitRatio(Ratio wanted, Size client, Size frame, Size room) {
     Ratio r = wanted;
-    const auto limit = [&r](int roomForClient, int clientSide) {
+    // In 64 bits: a frame may be anything a window manager announced.
+    const auto limit = [&r](std::int64_t roomForClient, int clientSide) {
         if (clientSide <= 0) return;
-        const Ratio most{std::max(1, roomForClient), clientSide};
+        const Ratio most{int(std::clamp<std::int64_t>(roomForClient, 1, std::numeric_limits<int>::max())), clientSide};
         if (Less(most, r)) r = most;
     };
-    limit(room.width - frame.width, client.width);
-    limit(room.height - frame.height, client.height);
+    limit(std::int64_t(room.width) - frame.width, client.width);
+    limit(std::int64_t(room.height) - frame.height, client.height);
     return r;
 }
 

@@ -85,6 +85,16 @@ struct FrameExtents {
     friend bool operator==(const FrameExtents&, const FrameExtents&) = default;
 };
 
+// Whether a window manager's frame leaves a window room on a screen of that
+// size: no side negative, and the two sides of each axis together at most
+// half of it.  The numbers come from a property any client may set; a frame
+// past that is no frame a screen can have.
+inline bool FrameFitsScreen(const FrameExtents& frame, int screenWidth, int screenHeight) {
+    if (frame.left < 0 || frame.top < 0 || frame.right < 0 || frame.bottom < 0) return false;
+    return std::int64_t(frame.left) + frame.right <= screenWidth / 2 &&
+           std::int64_t(frame.top) + frame.bottom <= screenHeight / 2;
+}
+
 enum class WindowRole {
     Main,    // the one task-list entry
     Owned,   // transient for the main window, no task-list entry

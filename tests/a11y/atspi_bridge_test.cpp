@@ -124,6 +124,7 @@ struct BridgeOnABus : AppFixture {
         ASSERT_NE(lib, nullptr) << error;
         registry = BusConnection::OpenAddress(*lib, bus.Address(), error);
         ASSERT_NE(registry, nullptr) << error;
+        registry->ReadArrays(1 << 20);
         const auto owned =
             registry->Call(BusMessage::Call("org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
                                             "RequestName", {Value::String(kRegistry), Value::UInt32(0)}),
@@ -148,6 +149,10 @@ struct BridgeOnABus : AppFixture {
     BusMessage Embedded() {
         bridge =
             std::make_unique<Bridge>(app, "tester", ToolkitInfo{"kit", "1.2"}, BusLocations{bus.Address(), ""}, [] {});
+        return EmbedAnswered();
+    }
+    // Answers the bridge's next Embed; the call.
+    BusMessage EmbedAnswered() {
         BusMessage embed = WhileTurning([this] {
             const auto end = std::chrono::steady_clock::now() + 5s;
             while (std::chrono::steady_clock::now() < end) {
@@ -223,6 +228,36 @@ TEST_F(BridgeOnABus, RegistersAndAnswersThroughTheDaemon) {
         EXPECT_FALSE(Ask(peer, c.path, c.interface, c.member)) << c.path << " " << c.member;
         EXPECT_NE(error.find(c.error), std::string::npos) << error;
     }
+}
+
+// Arguments cost what their reading costs, up to 80 times their size on the
+// wire: those no method here takes (arrays, more values than any call has)
+// are refused unread, and a message longer than any call is refused by
+// libdbus before it is read at all, which costs the bridge its connection
+// and nothing else: it joins again.
+TEST_F(BridgeOnABus, ArgumentsNoMethodTakesAreRefusedUnreadAndATooLongMessageCostsOnlyTheConnection) {
+    const BusMessage embed = Embedded();
+    ASSERT_TRUE(bridge->Serving());
+    const std::string peer = embed.sender;
+    const std::string root(kRootPath);
+    std::vector<Value> many(BusConnection::kMaxValues + 1, Value::Int32(1));
+    for (const Value& arguments : {Value::Array("y", std::vector<Value>(100000, Value::Integer(Value::Type::Byte, 7))),
+                                   Value::Struct(std::move(many))}) {
+        // Answered by the bus thread alone: the loop is not turning.
+        error.clear();
+        EXPECT_FALSE(registry->Call(BusMessage::Call(peer, root, kAccessible, "GetChildren", {arguments}), 3000, error))
+            << arguments.SignatureText();
+        EXPECT_NE(error.find("org.freedesktop.DBus.Error.InvalidArgs"), std::string::npos) << error;
+    }
+    EXPECT_EQ(NameOf(peer, root), "tester") << error;
+
+    const std::string tooLong(std::size_t(BusConnection::kMaxMessageBytes) + 1, 'x');
+    EXPECT_FALSE(Ask(peer, root, kAccessible, "GetChildren", {Value::String(tooLong)}));
+    const BusMessage again = EmbedAnswered();
+    ASSERT_EQ(again.member, "Embed") << "the bridge did not join again";
+    EXPECT_NE(again.sender, peer) << "a new connection";
+    EXPECT_TRUE(bridge->Serving());
+    EXPECT_EQ(NameOf(again.sender, root), "tester") << error;
 }
 
 TEST_F(BridgeOnABus, ADestroyedControlAnswersUnknownObject) {

@@ -97,7 +97,8 @@ grep -q '^calcform: cannot draw the window "Form1": no shared memory' "$XS_DIR/n
     . "$(dirname "$0")/calcform.sh"
     . "$(dirname "$0")/wayland.sh"
     . "$(dirname "$0")/sway.sh"
-    "$CALCFORM_RENDER" --screen 2048x1536 --ppi 192 --pixels-per-unit 2 --title-bar 19,200 --windows "$XS_DIR" ||
+    "$CALCFORM_RENDER" --screen 2048x1536 --ppi 192 --frame 0,48,0,0 --pixels-per-unit 2 --title-bar 19,200 \
+        --windows "$XS_DIR" ||
         fail "the headless rendering at 192 failed"
     start_sway 2 "$float_main"
     launch "$XS_DIR/calcform.log" env -u DISPLAY XDG_RUNTIME_DIR="$WAYLAND_RUNTIME" WAYLAND_DISPLAY="$WAYLAND_SOCKET" \

@@ -100,6 +100,22 @@ TEST_F(ProgramStart, BrokenLayoutInTheFolderIsAStartUpErrorWithExitCodeOne) {
     EXPECT_EQ(host_.WindowCount(), 0u) << "no window is left";
 }
 
+// A window system gone during start-up fails the error box too: the report
+// is then a line on standard error, and the exit code is still 1.
+TEST_F(ProgramStart, AStartUpErrorBoxThatCannotBeCreatedEndsWithALineAndOne) {
+    Write("main.toml", "[form]\nname = \"Form1\"\nleft = \"far\"\n");
+    host_.SetMessageBoxRule([](const platform::MessageBoxRequest&) -> bool {
+        throw numbers::Exception("cannot create a window");
+    });
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(Start(folder_), 1);
+    const std::string error = ::testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(std::regex_match(error, std::regex("calcform: Error reading main\\.toml line 3: [^\n]*\n"
+                                                   "calcform: no error box: cannot create a window\n")))
+        << error;
+    EXPECT_EQ(host_.WindowCount(), 0u);
+}
+
 TEST_F(ProgramStart, MissingFolderIsAStartUpErrorNamingIt) {
     EXPECT_EQ(Start(folder_ / "nowhere"), 1);
     ASSERT_EQ(host_.MessageBoxes().size(), 1u);

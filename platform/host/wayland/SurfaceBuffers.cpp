@@ -138,6 +138,8 @@ SurfaceBuffers::Outcome SurfaceBuffers::Fill(const PixelBuffer& pixels, Rect pai
 
 wl_buffer* SurfaceBuffers::Latest() const { return latest_ ? latest_->buffer : nullptr; }
 
+Size SurfaceBuffers::LatestSize() const { return latest_ ? latest_->size : Size{}; }
+
 void SurfaceBuffers::Committed() {
     if (latest_) latest_->busy = true;
 }

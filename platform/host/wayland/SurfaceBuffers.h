@@ -33,8 +33,10 @@ public:
     // AllBusy: the compositor holds every buffer (wait for it to give one
     // back); NoMemory: `error` says why.
     Outcome Fill(const PixelBuffer& pixels, Rect painted, Size size, std::string& error);
-    // The buffer holding the latest pixels, to be attached; null before the first Fill.
+    // The buffer holding the latest pixels, to be attached; null before the
+    // first Fill.  Its size (in pixels) with it.
     wl_buffer* Latest() const;
+    Size LatestSize() const;
     // Whether the latest buffer holds every pixel of the last Fill.
     bool HoldsFrame() const { return latest_ != nullptr; }
     // The compositor has the latest buffer now (attached and committed).

@@ -27,10 +27,7 @@
 #include <vector>
 
 #include "platform/gfx/PlatformErrors.h"
-#include "platform/posix/LocaleConfPath.h"
-#include "platform/fonts/FontEngineLoader.h"
-#include "platform/posix/FileChangeWatcher.h"
-#include "platform/posix/SessionSignals.h"
+#include "platform/host/shared/HostServices.h"
 #include "platform/host/wayland/SurfaceBuffers.h"
 #include "platform/host/wayland/WaylandSelections.h"
 #include "platform/host/wayland/XkbKeyboard.h"
@@ -92,6 +89,7 @@ struct HostWindow {
     wl_callback* frameCallback = nullptr;
     bool commitDue = false;  // the latest buffer waits for the compositor's next frame
     Rect damage;             // what changed since the last commit, in buffer pixels
+    Size committedSize;      // of the buffer last committed since the window was shown
     Size pendingSize;        // a resizable window's size as the compositor configured it, in units
     bool pendingActive = false;  // the compositor shows it as the active window
 };
@@ -177,15 +175,15 @@ struct WaylandHost::State {
     int cursorScale = 0;
     wl_surface* cursorSurface = nullptr;
     bool firstFrameCommitted = false;
+    // libdecor draws its title bars on subsurfaces of the window, which show
+    // only with the window's next commit; it redraws them on its own events
+    // (the output's scale learnt, the pointer over a button): after those
+    // the shown windows are committed again.
+    bool decorationsChanged = false;
     bool inputStarted = false;
     std::unique_ptr<FontEngine> fonts;
-    // The watcher threads set a flag and write to the pipe, which wakes the loop.
-    int wakeRead = -1;
-    int wakeWrite = -1;
-    std::atomic<bool> settingsChanged{false};
-    std::atomic<bool> wakeRequested{false};
-    std::unique_ptr<SessionSignals> signals;
-    std::unique_ptr<FileChangeWatcher> settingsWatch;
+    // The wake, the signals and the settings watch.
+    std::unique_ptr<HostServices> services;
     std::unique_ptr<wayland::WaylandSelections> selections;
     // What ended the program's use of the compositor, said once on standard
     // error; the loop then ends the program with code 1.
@@ -197,8 +195,7 @@ struct WaylandHost::State {
     ~State() {
         // The threads write to the pipe: they end before it closes.
         selections.reset();
-        settingsWatch.reset();
-        signals.reset();
+        services.reset();
         activations.clear();
         for (auto& [handle, w] : windows) Unmap(*w), DestroySurface(*w);
         windows.clear();
@@ -223,8 +220,7 @@ struct WaylandHost::State {
         if (registry) wl_registry_destroy(registry);
         if (display) wl_display_disconnect(display);
         fonts.reset();
-        for (int fd : {wakeRead, wakeWrite, repeatTimer})
-            if (fd >= 0) close(fd);
+        if (repeatTimer >= 0) close(repeatTimer);
     }
 
     HostWindow* Find(WindowHandle w) {
@@ -247,9 +243,7 @@ struct WaylandHost::State {
     }
     void Post(const Message& m) { pending.push_back(m); }
     void Wake() const {
-        const char byte = 1;
-        // A full pipe already holds a wake-up.
-        if (wakeWrite >= 0 && write(wakeWrite, &byte, 1) < 0) {}
+        if (services) services->Wake();
     }
     bool Failed() const { return !failure.empty(); }
     void Fail(std::string line);
@@ -290,6 +284,7 @@ struct WaylandHost::State {
     void StopRepeat();
     void Repeat();
     void PointerEnter(wl_surface* surface, std::uint32_t serial, wl_fixed_t x, wl_fixed_t y);
+    void CommitDecorations();
     void PointerMotion(std::uint32_t time, wl_fixed_t x, wl_fixed_t y);
     void PointerButton(std::uint32_t serial, std::uint32_t time, std::uint32_t button, bool down);
 };
@@ -367,7 +362,9 @@ void OnPointerEnter(void* data, wl_pointer*, std::uint32_t serial, wl_surface* s
     static_cast<State*>(data)->PointerEnter(surface, serial, x, y);
 }
 void OnPointerLeave(void* data, wl_pointer*, std::uint32_t, wl_surface*) {
-    static_cast<State*>(data)->pointerWindow = kNoWindow;
+    auto* s = static_cast<State*>(data);
+    s->pointerWindow = kNoWindow;
+    s->decorationsChanged = true;
 }
 void OnPointerMotion(void* data, wl_pointer*, std::uint32_t time, wl_fixed_t x, wl_fixed_t y) {
     static_cast<State*>(data)->PointerMotion(time, x, y);
@@ -527,6 +524,12 @@ void OnDecorError(libdecor*, libdecor_error, const char* message) {
 libdecor_interface kDecorInterface{OnDecorError, nullptr, nullptr, nullptr, nullptr, nullptr,
                                    nullptr,      nullptr, nullptr, nullptr, nullptr};
 
+// A window on an output: libdecor learns the output's scale from its own
+// surfaces' entering, and redraws at it.
+void OnSurfaceEnter(void* data, wl_surface*, wl_output*) { static_cast<State*>(data)->decorationsChanged = true; }
+void OnSurfaceLeave(void*, wl_surface*, wl_output*) {}
+const wl_surface_listener kSurfaceListener{OnSurfaceEnter, OnSurfaceLeave};
+
 void OnFrameDone(void* data, wl_callback* callback, std::uint32_t) {
     auto* w = static_cast<HostWindow*>(data);
     wl_callback_destroy(callback);
@@ -602,8 +605,9 @@ bool State::Roundtrip(std::string& error) {
             wl_display_cancel_read(display);
             break;
         }
-        pollfd fds[2] = {{wl_display_get_fd(display), POLLIN, 0}, {wakeRead, POLLIN, 0}};
-        if (poll(fds, wakeRead >= 0 ? 2 : 1, -1) < 0 && errno != EINTR) {
+        const int wake = services ? services->WakeDescriptor() : -1;
+        pollfd fds[2] = {{wl_display_get_fd(display), POLLIN, 0}, {wake, POLLIN, 0}};
+        if (poll(fds, wake >= 0 ? 2 : 1, -1) < 0 && errno != EINTR) {
             wl_display_cancel_read(display);
             break;
         }
@@ -612,7 +616,8 @@ bool State::Roundtrip(std::string& error) {
         } else {
             wl_display_cancel_read(display);
         }
-        if (signals && signals->Requested()) {
+        if (fds[1].revents & POLLIN) services->TakeWakes();
+        if (services && services->EndRequested()) {
             if (!done) wl_callback_destroy(sync);
             error = "ended by a signal while waiting for the Wayland compositor";
             return false;
@@ -649,15 +654,7 @@ int State::TakeMessages(MessageQueue& queue) {
 
 // All addressed to the application, not to a form, but the selections' answers.
 int State::TakeAnnouncements(MessageQueue& queue) {
-    int posted = 0;
-    if (settingsChanged.exchange(false)) {
-        queue.Post(MakeMessage(kNoWindow, WM_SETTINGCHANGE, lastTime));
-        ++posted;
-    }
-    if (signals && signals->TakeRequest()) {
-        queue.Post(MakeMessage(kNoWindow, WM_ENDSESSION, lastTime));
-        ++posted;
-    }
+    int posted = services->TakeAnnouncements(queue, MakeMessage(kNoWindow, WM_NULL, lastTime));
     if (Failed() && !failurePosted) {
         Message quit = MakeMessage(kNoWindow, WM_QUIT, lastTime);
         quit.wParam = 1;
@@ -756,6 +753,7 @@ void State::Unmap(HostWindow& w) {
     w.xdgSurface = nullptr;
     w.frame = nullptr;
     w.configured = false;
+    w.committedSize = {};
     w.commitDue = w.buffers->HoldsFrame();
 }
 
@@ -802,7 +800,18 @@ void State::CommitFrame(HostWindow& w) {
     wl_buffer* buffer = w.buffers->Latest();
     if (!buffer) return;
     wl_surface_attach(w.surface, buffer, 0, 0);
-    const Rect d = w.damage;
+    // A buffer of another size than the one before changes all of the
+    // surface, whatever the form painted (weston keeps the rest otherwise).
+    const Size size = w.buffers->LatestSize();
+    const Rect d = size == w.committedSize ? w.damage : Rect{0, 0, size.width, size.height};
+    if (size != w.committedSize) {
+        // Opaque, every pixel: the compositor need draw nothing beneath it.
+        wl_region* opaque = wl_compositor_create_region(compositor);
+        wl_region_add(opaque, 0, 0, size.width / w.scale, size.height / w.scale);
+        wl_surface_set_opaque_region(w.surface, opaque);
+        wl_region_destroy(opaque);
+    }
+    w.committedSize = size;
     if (wl_proxy_get_version(reinterpret_cast<wl_proxy*>(w.surface)) >= WL_SURFACE_DAMAGE_BUFFER_SINCE_VERSION)
         wl_surface_damage_buffer(w.surface, d.left, d.top, d.width, d.height);
     else
@@ -815,6 +824,12 @@ void State::CommitFrame(HostWindow& w) {
     w.damage = {};
     w.commitDue = false;
     firstFrameCommitted = true;
+}
+
+void State::CommitDecorations() {
+    if (!std::exchange(decorationsChanged, false) || !decor) return;
+    for (auto& [handle, w] : windows)
+        if (w->frame && w->configured && !w->commitDue) wl_surface_commit(w->surface);
 }
 
 // A token for the latest input of the user's, which the compositor may take
@@ -960,7 +975,11 @@ void State::ComposedText(WindowHandle target, const std::string& text, bool alt,
 void State::PointerEnter(wl_surface* surface, std::uint32_t serial, wl_fixed_t x, wl_fixed_t y) {
     const HostWindow* w = OfSurface(surface);
     pointerWindow = w ? w->handle : kNoWindow;
-    if (!w) return;
+    if (!w) {
+        // A title bar's: libdecor draws it anew under the pointer.
+        decorationsChanged = true;
+        return;
+    }
     const int scale = w->scale;
     cursor = {int(wl_fixed_to_double(x) * scale), int(wl_fixed_to_double(y) * scale)};
     // The theme's arrow, at the window's scale; read when first needed.
@@ -988,7 +1007,10 @@ void State::PointerEnter(wl_surface* surface, std::uint32_t serial, wl_fixed_t x
 
 void State::PointerMotion(std::uint32_t time, wl_fixed_t x, wl_fixed_t y) {
     const HostWindow* w = Find(pointerWindow);
-    if (!w) return;
+    if (!w) {
+        decorationsChanged = true;
+        return;
+    }
     cursor = {int(wl_fixed_to_double(x) * w->scale), int(wl_fixed_to_double(y) * w->scale)};
     // Only the latest position of a burst matters.
     if (!pending.empty() && pending.back().code == WM_MOUSEMOVE && pending.back().target == w->handle)
@@ -1028,20 +1050,9 @@ std::unique_ptr<WaylandHost> WaylandHost::Create(std::string_view appName, std::
     state->appName = appName;
     state->appId = appId.empty() ? std::string(appName) : std::string(appId);
     State* raw = state.get();
-    // First, so that a signal during the rest of start-up is not lost: the
-    // request waits in its flag for the first pump.
-    int fds[2];
-    if (pipe2(fds, O_CLOEXEC | O_NONBLOCK) == 0) {
-        state->wakeRead = fds[0];
-        state->wakeWrite = fds[1];
-    }
-    state->signals = SessionSignals::Install([raw] { raw->Wake(); });
-    state->settingsWatch = FileChangeWatcher::Start(LocaleConfPath(), [raw] {
-        raw->settingsChanged.store(true);
-        raw->Wake();
-    });
-    // The font configuration loads while the compositor answers.
-    FontEngineLoader fonts;
+    // First: a signal during the rest of start-up waits for the first pump,
+    // and the fonts load while the compositor answers.
+    state->services = std::make_unique<HostServices>();
     wl_log_set_handler_client(QuietLog);
     state->display = wl_display_connect(nullptr);
     if (!state->display) {
@@ -1069,9 +1080,8 @@ std::unique_ptr<WaylandHost> WaylandHost::Create(std::string_view appName, std::
     }
     state->repeatTimer = timerfd_create(CLOCK_MONOTONIC, TFD_CLOEXEC | TFD_NONBLOCK);
     state->selections = std::make_unique<wayland::WaylandSelections>(
-        state->display, state->seat, state->dataDeviceManager, state->primaryManager, [raw] { raw->Wake(); });
-    state->fonts =
-        fonts.Take(FontEngineLoader::kDefaultLimit, [raw] { return raw->signals && raw->signals->Requested(); });
+        state->display, state->seat, state->dataDeviceManager, state->primaryManager, state->services->Waker());
+    state->fonts = state->services->TakeFonts();
     if (!state->Flush() || state->Failed()) {
         error = state->failure;
         return nullptr;
@@ -1129,7 +1139,7 @@ void WaylandHost::CreateWindow(WindowHandle w, const HostWindowOptions& options)
     hw->surface = wl_compositor_create_surface(s.compositor);
     if (!hw->surface) throw EHostError("cannot create a window");
     // The listeners find the host through the surface.
-    wl_surface_set_user_data(hw->surface, &s);
+    wl_surface_add_listener(hw->surface, &kSurfaceListener, &s);
     hw->buffers = std::make_unique<wayland::SurfaceBuffers>(s.shm);
     s.windows[w] = std::move(hw);
 }
@@ -1194,13 +1204,16 @@ void WaylandHost::Activate(WindowHandle w) {
     s.RequestActivation(*hw);
 }
 
-// A client learns nothing of the frame a compositor draws; libdecor's cairo
-// plugin draws a title bar 24 units high and no border to take room.
-FrameExtents WaylandHost::Frame(WindowHandle) const {
+// No protocol tells a client the frame the compositor draws, nor does
+// libdecor: its cairo plugin's title bar is 24 units high, and the
+// compositors' own are about that (sway's, with its default font, 25).
+FrameExtents WaylandHost::Frame(WindowHandle w) const {
     constexpr int kTitleBarUnits = 24;
     const State& s = *state_;
-    if (!s.decor) return {};
-    return {0, kTitleBarUnits * s.Scale(), 0, 0};
+    const auto it = s.windows.find(w);
+    if (it == s.windows.end()) return {};
+    const int scale = it->second->shown ? it->second->scale : s.Scale();
+    return {0, kTitleBarUnits * scale, 0, 0};
 }
 
 void WaylandHost::Present(WindowHandle w, const PixelBuffer& pixels, Rect painted) {
@@ -1237,6 +1250,7 @@ void WaylandHost::PumpEvents(MessageQueue& queue, bool wait) {
     for (;;) {
         if (!s.Failed() && wl_display_dispatch_pending(s.display) < 0) s.LostCompositor();
         posted += s.TakeMessages(queue) + s.TakeAnnouncements(queue);
+        s.CommitDecorations();
         if (!s.inputStarted && s.firstFrameCommitted) s.StartInput();
         if ((posted > 0 && wait) || (!wait && polledOnce)) {
             s.Flush();
@@ -1257,7 +1271,7 @@ void WaylandHost::PumpEvents(MessageQueue& queue, bool wait) {
                 }
             }
         }
-        pollfd fds[3] = {{s.wakeRead, POLLIN, 0},
+        pollfd fds[3] = {{s.services->WakeDescriptor(), POLLIN, 0},
                          {s.repeatTimer, POLLIN, 0},
                          {connected ? wl_display_get_fd(s.display) : -1, short(POLLIN | (full ? POLLOUT : 0)), 0}};
         const int ready = poll(fds, 3, wait ? -1 : 0);
@@ -1273,19 +1287,13 @@ void WaylandHost::PumpEvents(MessageQueue& queue, bool wait) {
             s.Fail(std::string("cannot wait for the Wayland compositor (") + std::strerror(errno) + ")");
             continue;
         }
-        if (fds[0].revents & POLLIN) {
-            char bytes[64];
-            while (::read(s.wakeRead, bytes, sizeof bytes) > 0) {}
-        }
+        if (fds[0].revents & POLLIN) s.services->TakeWakes();
         if (fds[1].revents & POLLIN) s.Repeat();
-        if (s.wakeRequested.exchange(false)) wait = false;
+        if (s.services->TakeWakeRequest()) wait = false;
     }
 }
 
-void WaylandHost::WakeFromAnyThread() {
-    state_->wakeRequested = true;
-    state_->Wake();
-}
+void WaylandHost::WakeFromAnyThread() { state_->services->WakeFromAnyThread(); }
 
 // --- selections ----------------------------------------------------------------------
 

@@ -27,8 +27,8 @@
 //  - the compositor going away at any moment: one line on standard error,
 //    and the program ends with code 1
 // Not implemented:
-//  - placing windows and the frame's extents: the compositor places them,
-//    and a client learns nothing of its frame
+//  - placing windows: the compositor places them; the frame's extents are
+//    those of libdecor's title bar (24 units), as no compositor tells them
 //  - window icons and the task list's name (no protocol of Debian 12's has them)
 //  - input methods (text-input-v3), fractional scales (the next integer
 //    scale is drawn and the compositor scales it down)

@@ -6,7 +6,9 @@
 #include <X11/Xutil.h>
 
 #include "base/Latin1.h"
+#include "platform/hostapi/Host.h"
 
+#include <algorithm>
 #include <cerrno>  // program_invocation_short_name
 #include <cstdio>
 #include <string>
@@ -216,7 +218,15 @@ std::optional<FrameExtents> ReadFrameExtents(XWindow x) {
     long v[4] = {};  // left, right, top, bottom
     if (!ReadLongs(x.display, x.window, Intern(x.display, "_NET_FRAME_EXTENTS"), XA_CARDINAL, v, 4))
         return std::nullopt;
-    return FrameExtents{int(v[0]), int(v[2]), int(v[1]), int(v[3])};
+    // CARDINALs any client may set: one past the screen is no announcement,
+    // and the frame known before stands.
+    const int width = DisplayWidth(x.display, DefaultScreen(x.display));
+    const int height = DisplayHeight(x.display, DefaultScreen(x.display));
+    for (const long side : v)
+        if (side < 0 || side > std::max(width, height)) return std::nullopt;
+    const FrameExtents frame{int(v[0]), int(v[2]), int(v[1]), int(v[3])};
+    if (!FrameFitsScreen(frame, width, height)) return std::nullopt;
+    return frame;
 }
 
 }  // namespace platform::x11

@@ -49,7 +49,7 @@ add_executable(win_probe ${CMAKE_CURRENT_LIST_DIR}/win_probe.cpp)
 target_link_options(win_probe PRIVATE -municode)
 target_link_libraries(win_probe PRIVATE user32 shcore)
 
-foreach(dir base numbers calc)
+foreach(dir base numbers calc platform program)
   add_subdirectory(${PROJECT_SOURCE_DIR}/tests/${dir} ${CMAKE_BINARY_DIR}/tests/${dir})
 endforeach()
 

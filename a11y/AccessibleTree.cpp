@@ -451,7 +451,9 @@ void AccessibleTree::OnControlEvent(const ControlEvent& e) {
     }
     // A window being built has no name that is final yet (a layout's
     // accessible name comes after the caption), and nobody has seen it.
-    if (!f.HasWindow()) return;
+    // With nobody listening a control's change is told to no one, and
+    // nothing here is kept for later: a key costs nothing more.
+    if (!f.HasWindow() || !listener_) return;
     const Id id = IdOf(c);
     switch (e.kind) {
         case ControlEvent::Kind::FocusGained:

@@ -48,6 +48,7 @@ public:
 
     using Listener = std::function<void(const Event&)>;
     void SetListener(Listener listener) { listener_ = std::move(listener); }
+    bool Listening() const { return bool(listener_); }
     // Tells the listener again which window is active and which control has
     // its focus, for a listener that came after they changed.
     void RepeatActivation();

@@ -41,7 +41,8 @@ void Bridge::Service() {
     if (const std::optional<bool> consumed = worker_->TakeKeyAnswer()) keys_.Answer(*consumed);
     keys_.SetOn(serving_);
     if (!serving_) {
-        tree_.SetListener(nullptr);
+        // Every idle turn comes here: the listener goes once, when the bus does.
+        if (tree_.Listening()) tree_.SetListener(nullptr);
         return;
     }
     std::vector<BusMessage> replies;

@@ -1,21 +1,29 @@
-/* The floor for start-up on X11: one Xlib window, where and as large as the
- * bare SDL window, that puts one filled image into itself on its first
- * Expose (the way a program that paints in memory draws), then waits for
- * the close box or the end of the session (bench/compare.sh watches it from
- * outside).  It is the floor of a key press too: each key press puts a
- * strip the size of a calculator's display, with nothing worked out first,
- * so that what the server and the watcher take shows apart from what a
- * program does with a key. */
+/* The floor on X11: what the cheapest client does, so that what the server
+ * and the watcher take shows apart from what a program does.
+ *
+ * Start-up: one Xlib window, where and as large as the bare SDL window, that
+ * puts one filled image into itself on its first Expose.  Its window has the
+ * server's black background, so its first Damage is the server's fill at the
+ * map (bench/compare.sh says so next to every program's).
+ *
+ * A key press: the rectangle calcform's display puts at a key (its display
+ * control, 132 x 30 at 96 pixels per inch, at the 1.6 scale of the session's
+ * 15-pixel "0"), put through MIT-SHM as calcform's X11 host puts it, with
+ * nothing worked out first.  Through the socket when the server offers no
+ * shared memory (a remote display), which it says on standard error. */
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/XShm.h>
 
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <sys/ipc.h>
+#include <sys/shm.h>
 
-enum { kWidth = 260, kHeight = 160, kStripHeight = 30 };
+enum { kWidth = 260, kHeight = 160, kDisplayLeft = 6, kDisplayTop = 6, kDisplayWidth = 212, kDisplayHeight = 48 };
 
 int main(void) {
     Display* display = XOpenDisplay(NULL);
@@ -33,26 +41,71 @@ int main(void) {
     XSelectInput(display, window, ExposureMask | StructureNotifyMask | KeyPressMask);
     XMapWindow(display, window);
 
-    /* 32 bits a pixel in the server's own order, grey. */
-    char* pixels = malloc((size_t)kWidth * kHeight * 4);
-    if (!pixels) return 1;
-    for (int i = 0; i < kWidth * kHeight; ++i) ((unsigned int*)pixels)[i] = 0xC0C0C0u;
-    XImage* image = XCreateImage(display, DefaultVisual(display, screen), (unsigned)DefaultDepth(display, screen),
-                                 ZPixmap, 0, pixels, kWidth, kHeight, 32, kWidth * 4);
+    /* 32 bits a pixel in the server's own order, grey: in shared memory
+     * when the server has it, else in our own. */
+    Visual* visual = DefaultVisual(display, screen);
+    const unsigned depth = (unsigned)DefaultDepth(display, screen);
+    XShmSegmentInfo shm = {0};
+    shm.shmid = -1;
+    XImage* image = NULL;
+    if (XShmQueryExtension(display)) {
+        image = XShmCreateImage(display, visual, depth, ZPixmap, NULL, &shm, kWidth, kHeight);
+        if (image) shm.shmid = shmget(IPC_PRIVATE, (size_t)image->bytes_per_line * kHeight, IPC_CREAT | 0600);
+        if (shm.shmid >= 0) {
+            shm.shmaddr = image->data = shmat(shm.shmid, NULL, 0);
+            shm.readOnly = False;
+            /* Removed now, gone with the last detach (ours or the server's). */
+            if (shm.shmaddr != (char*)-1 && XShmAttach(display, &shm)) {
+                XSync(display, False);
+                shmctl(shm.shmid, IPC_RMID, NULL);
+            } else {
+                shmctl(shm.shmid, IPC_RMID, NULL);
+                shm.shmid = -1;
+            }
+        }
+        if (shm.shmid < 0 && image) {
+            image->data = NULL;
+            XDestroyImage(image);
+            image = NULL;
+        }
+    }
+    if (!image) {
+        fprintf(stderr, "bare_xlib_window: no shared memory with the server; the image goes through the socket\n");
+        char* pixels = malloc((size_t)kWidth * kHeight * 4);
+        if (!pixels) return 1;
+        image = XCreateImage(display, visual, depth, ZPixmap, 0, pixels, kWidth, kHeight, 32, kWidth * 4);
+    }
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x) XPutPixel(image, x, y, 0xC0C0C0u);
     GC gc = XCreateGC(display, window, 0, NULL);
 
     for (;;) {
         XEvent event;
         XNextEvent(display, &event);
+        int x = 0, y = 0, width = 0, height = 0;
         if (event.type == Expose && event.xexpose.count == 0) {
-            XPutImage(display, window, gc, image, 0, 0, 0, 0, kWidth, kHeight);
-            XFlush(display);
+            width = kWidth;
+            height = kHeight;
         } else if (event.type == KeyPress) {
-            XPutImage(display, window, gc, image, 0, 0, 0, 0, kWidth, kStripHeight);
-            XFlush(display);
+            x = kDisplayLeft;
+            y = kDisplayTop;
+            width = kDisplayWidth;
+            height = kDisplayHeight;
         } else if (event.type == ClientMessage && (Atom)event.xclient.data.l[0] == deleteWindow) {
             break;
         }
+        if (width == 0) continue;
+        if (shm.shmid >= 0)
+            XShmPutImage(display, window, gc, image, x, y, x, y, (unsigned)width, (unsigned)height, False);
+        else
+            XPutImage(display, window, gc, image, x, y, x, y, (unsigned)width, (unsigned)height);
+        XFlush(display);
+    }
+    if (shm.shmid >= 0) {
+        XShmDetach(display, &shm);
+        XSync(display, False);
+        shmdt(shm.shmaddr);
+        image->data = NULL;
     }
     XDestroyImage(image);
     XFreeGC(display, gc);

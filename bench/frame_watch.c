@@ -16,7 +16,10 @@
  *   rss-kb KB        VmRSS
  *   pss-kb KB        Pss (shared pages split between the processes using them)
  * and, with --press, one line per key press sent through XTEST:
- *   key KEYSYM MS    from the press to the next Damage on the key window
+ *   key KEYSYM MS    from the press to the complete redraw: the last Damage
+ *                    on the key window before --quiet milliseconds without
+ *                    one (the release is sent after that gap)
+ *   key-first KEYSYM MS  from the press to the first of those Damage events
  * and after them
  *   cpu-per-key-us US  the CPU time the program (all its threads) spent
  *                    from the first press to the end of the last key's
@@ -25,9 +28,17 @@
  *   rss-before-more-kb KB  VmRSS before the first of them
  *   more-windows N   how many further windows of CLASS were opened
  *   rss-more-kb KB   VmRSS once they are all drawn and quiet
+ * and, with --crowd, after that:
+ *   crowd-windows N  shown windows of CLASS once the crowd is open
+ *   open-first-ms MS from the keys to the first Damage of the first --more
+ *                    window, the main window focused
+ *   open-last-ms MS  the same for the last window of the crowd
+ *   crowd-key ..., crowd-key-first ..., crowd-cpu-per-key-us ...
+ *                    the presses again, as above, with the crowd open
  *
  * Options:
  *   --settle MS        quiet time that ends the start-up burst (default 300)
+ *   --quiet MS         quiet time that ends a key's redraw (default 30)
  *   --open KEYS        keys typed at the main window once it settled, e.g.
  *                      "alt+d"; not timed
  *   --key-window NAME  the window the presses go to and whose Damage counts:
@@ -36,6 +47,7 @@
  *   --rounds N         (default 1)
  *   --more "KEYS" N    N times: the main window focused, KEYS typed as with
  *                      --open, and the next window of CLASS waited for
+ *   --crowd N          after --more, N further windows opened the same way
  *
  * Every event is stamped with the moment it was read from the connection.
  * Nothing that waits for a reply is done while the server has more to say:
@@ -163,6 +175,7 @@ typedef struct {
     int awaitingKey;   /* a press was sent and nothing drawn since */
     double keyDrawnMs; /* the first Damage after it */
     int classWindows;  /* shown windows of the class, the main one included */
+    Window newest;     /* the last of them recognised, the main one not */
 } Seen;
 
 static void Handle(Seen* s, XEvent* e, double at) {
@@ -206,6 +219,7 @@ static void Recognise(Seen* s) {
         }
         const int ofClass = HasClass(w->window, s->wantedClass);
         s->classWindows += ofClass;
+        if (ofClass && s->main) s->newest = w->window;
         if (!s->main && ofClass) {
             s->main = w->window;
         } else if (s->keyWindowName && !s->keyWindow && HasName(w->window, s->keyWindowName)) {
@@ -304,12 +318,12 @@ static void Focus(Window w) {
 /* The window that opened last asks the window manager to activate it once
  * it is mapped, which may come after a focus given at once: focus `w` until
  * the focus stays there for a while, so that the keys typed next go to it. */
-static void FocusSteadily(Seen* s, Window w) {
+static void FocusSteadily(Seen* s, Window w, double quietMs) {
     const double limit = NowMs() + 2000;
     for (;;) {
         Focus(w);
-        Settle(s, 30, &s->lastDamageMs, 1000);
-        Pump(s, NULL, NowMs() + 50);
+        Settle(s, quietMs, &s->lastDamageMs, 1000);
+        Pump(s, NULL, NowMs() + quietMs);
         Window focused = None;
         int revert = 0;
         XGetInputFocus(dpy, &focused, &revert);
@@ -367,15 +381,82 @@ static void EndChild(void) {
     waitpid(child, NULL, 0);
 }
 
+/* Types each of the keysym names in `press` (`rounds` times) at the key
+ * window, timing each press to its complete redraw; then the CPU time the
+ * program spent a press.  Lines start with `prefix`. */
+static void PressKeys(Seen* s, const char* press, int rounds, double quietMs, const char* prefix) {
+    char keys[512];
+    int presses = 0;
+    const double cpuBefore = CpuNs();
+    for (int r = 0; r < rounds; ++r) {
+        snprintf(keys, sizeof keys, "%s", press);
+        char* save = NULL;
+        for (char* name = strtok_r(keys, " ", &save); name; name = strtok_r(NULL, " ", &save)) {
+            const KeyCode code = CodeOf(name);
+            ++presses;
+            s->awaitingKey = 1;
+            const double sent = NowMs();
+            XTestFakeKeyEvent(dpy, code, True, 0);
+            XFlush(dpy);
+            if (Pump(s, KeyDamaged, sent + 2000)) {
+                /* The press is drawn completely when its last Damage is
+                 * followed by a quiet gap: a program that clears first and
+                 * draws after a round trip (xcalc) is timed to its digit. */
+                Settle(s, quietMs, &s->lastKeyDamageMs, 1000);
+                printf("%skey %s %.3f\n%skey-first %s %.3f\n", prefix, name, s->lastKeyDamageMs - sent, prefix, name,
+                       s->keyDrawnMs - sent);
+            } else {
+                printf("%skey %s timeout\n", prefix, name);
+            }
+            s->awaitingKey = 0;
+            XTestFakeKeyEvent(dpy, code, False, 0);
+            XFlush(dpy);
+            /* Whatever the release redraws is not the next press's. */
+            Settle(s, 30, &s->lastKeyDamageMs, 1000);
+        }
+    }
+    const double cpuAfter = CpuNs();
+    if (presses > 0 && cpuBefore >= 0 && cpuAfter >= 0)
+        printf("%scpu-per-key-us %.1f\n", prefix, (cpuAfter - cpuBefore) / 1e3 / presses);
+    fflush(stdout);
+}
+
+static int NewestDrawn(const Seen* s) { return s->newest && FirstFrameOf(Find(s->newest)) >= 0; }
+
+/* The main window focused, KEYS typed, and the next window of the class
+ * waited for until it is drawn: the milliseconds from the keys to its first
+ * Damage, or -1 when none came. */
+static double OpenOneMore(Seen* s, const char* keys, double quietMs) {
+    wantedWindows = s->classWindows + 1;
+    FocusSteadily(s, s->main, quietMs);
+    s->newest = None;
+    const double typed = NowMs();
+    TypeCombination(keys);
+    if (!Pump(s, EnoughWindows, typed + 5000) || !Pump(s, NewestDrawn, typed + 5000)) return -1;
+    const double ms = FirstFrameOf(Find(s->newest)) - typed;
+    /* The new window asks to be activated once it is mapped: the next
+     * focus on the main window comes after that, not before it. */
+    for (const double limit = NowMs() + 500; NowMs() < limit;) {
+        Window focused = None;
+        int revert = 0;
+        XGetInputFocus(dpy, &focused, &revert);
+        if (focused == s->newest) break;
+        Pump(s, NULL, NowMs() + 2);
+    }
+    return ms;
+}
+
 int main(int argc, char** argv) {
     Seen s = {0};
     s.firstFrameMs = s.lastDamageMs = -1;
     s.keyFirstFrameMs = s.lastKeyDamageMs = -1;
     double settleMs = 300;
+    double quietMs = 30;
     const char* open = NULL;
     const char* press = NULL;
     const char* more = NULL;
     int moreCount = 0;
+    int crowd = 0;
     int rounds = 1;
     int i = 1;
     for (; i < argc; ++i) {
@@ -388,6 +469,8 @@ int main(int argc, char** argv) {
             s.wantedClass = argv[++i];
         else if (strcmp(argv[i], "--settle") == 0)
             settleMs = atof(argv[++i]);
+        else if (strcmp(argv[i], "--quiet") == 0)
+            quietMs = atof(argv[++i]);
         else if (strcmp(argv[i], "--open") == 0)
             open = argv[++i];
         else if (strcmp(argv[i], "--key-window") == 0)
@@ -396,6 +479,8 @@ int main(int argc, char** argv) {
             press = argv[++i];
         else if (strcmp(argv[i], "--rounds") == 0)
             rounds = atoi(argv[++i]);
+        else if (strcmp(argv[i], "--crowd") == 0)
+            crowd = atoi(argv[++i]);
         else if (strcmp(argv[i], "--more") == 0 && i + 2 < argc) {
             more = argv[++i];
             moreCount = atoi(argv[++i]);
@@ -455,49 +540,43 @@ int main(int argc, char** argv) {
     Focus(s.keyWindow);
     Settle(&s, settleMs, &s.lastKeyDamageMs, 5000);
 
-    char keys[512];
-    int presses = 0;
-    const double cpuBefore = CpuNs();
-    for (int r = 0; r < rounds; ++r) {
-        snprintf(keys, sizeof keys, "%s", press);
-        char* save = NULL;
-        for (char* name = strtok_r(keys, " ", &save); name; name = strtok_r(NULL, " ", &save)) {
-            const KeyCode code = CodeOf(name);
-            ++presses;
-            s.awaitingKey = 1;
-            const double sent = NowMs();
-            XTestFakeKeyEvent(dpy, code, True, 0);
-            XFlush(dpy);
-            if (Pump(&s, KeyDamaged, sent + 2000))
-                printf("key %s %.3f\n", name, s.keyDrawnMs - sent);
-            else
-                printf("key %s timeout\n", name);
-            s.awaitingKey = 0;
-            XTestFakeKeyEvent(dpy, code, False, 0);
-            XFlush(dpy);
-            /* Whatever the release redraws is not the next press's. */
-            Settle(&s, 30, &s.lastKeyDamageMs, 1000);
-        }
-    }
-    const double cpuAfter = CpuNs();
-    if (presses > 0 && cpuBefore >= 0 && cpuAfter >= 0)
-        printf("cpu-per-key-us %.1f\n", (cpuAfter - cpuBefore) / 1e3 / presses);
-    fflush(stdout);
+    PressKeys(&s, press, rounds, quietMs, "");
 
     if (!more) return 0;
     snprintf(path, sizeof path, "/proc/%d/status", (int)child);
     printf("rss-before-more-kb %ld\n", ProcField(path, "VmRSS:"));
     int opened = 0;
+    double firstOpenMs = -1, lastOpenMs = -1;
     for (; opened < moreCount; ++opened) {
-        wantedWindows = s.classWindows + 1;
-        FocusSteadily(&s, s.main);
-        TypeCombination(more);
-        if (!Pump(&s, EnoughWindows, NowMs() + 5000)) break;
+        const double ms = OpenOneMore(&s, more, 50);
+        if (ms < 0) break;
+        if (firstOpenMs < 0) firstOpenMs = ms;
     }
     Pump(&s, NULL, NowMs() + settleMs);
     printf("more-windows %d\n", opened);
     snprintf(path, sizeof path, "/proc/%d/status", (int)child);
     printf("rss-more-kb %ld\n", ProcField(path, "VmRSS:"));
     fflush(stdout);
+
+    if (crowd <= 0 || opened < moreCount) return 0;
+    /* The crowd: as many again as --crowd says, the time of the last one's
+     * opening against the first's, and the same presses with them all open. */
+    int crowded = 0;
+    for (; crowded < crowd; ++crowded) {
+        /* Quicker between windows: the open is timed from its keys. */
+        const double ms = OpenOneMore(&s, more, 5);
+        if (ms < 0) break;
+        lastOpenMs = ms;
+    }
+    Pump(&s, NULL, NowMs() + settleMs);
+    printf("crowd-windows %d\n", s.classWindows);
+    if (crowded < crowd) {
+        fflush(stdout);
+        return 0;
+    }
+    printf("open-first-ms %.3f\nopen-last-ms %.3f\n", firstOpenMs, lastOpenMs);
+    Focus(s.keyWindow);
+    Settle(&s, settleMs, &s.lastKeyDamageMs, 5000);
+    PressKeys(&s, press, rounds, quietMs, "crowd-");
     return 0;
 }

@@ -58,6 +58,9 @@ TCalculator::TCalculator(platform::Component& owner) : Form(owner) {
     BindField("Enter", Enter);
     BindField("Button19", Button19);
     LoadFromResource("calculator.toml");
+    // Digits, either decimal mark, the sign, an exponent's E and the letters
+    // of ERROR: all a result can show.
+    RichEdit1->SetShownCharacters("0123456789.,-ERO");
     OnKeyPress = [this](platform::Component* sender, char& key) { FormPreviewKeyPress(sender, key); };
     OnEditCommand = [this](platform::EditCommand command) { FormEditCommand(command); };
 }

@@ -33,6 +33,9 @@ set(allowed_platform/debug platform/forms platform/hostapi platform/gfx numbers)
 # A host sees the contract, the pixels, the fonts and the operating system,
 # never the forms: hosts never call into the application, they post messages.
 set(host_may platform/hostapi platform/gfx platform/fonts platform/posix)
+# What the windowing hosts share.
+set(allowed_platform/host/shared ${host_may})
+list(APPEND host_may platform/host/shared)
 set(allowed_platform/host/headless ${host_may})
 set(allowed_platform/host/x11 ${host_may})
 set(allowed_platform/host/win32 ${host_may} platform/windows)
@@ -41,7 +44,7 @@ set(allowed_platform/host/sdl ${host_may} platform/host/x11)
 # The choice of host.
 set(allowed_platform/host ${host_may} platform/host/headless platform/host/x11 platform/host/sdl platform/host/win32)
 set(allowed_a11y platform/forms platform/hostapi platform/layout platform/gfx numbers)
-set(allowed_atspi a11y platform/gfx)
+set(allowed_atspi a11y platform/hostapi platform/gfx)
 set(allowed_calcwindow calc numbers platform/forms platform/hostapi platform/layout platform/gfx)
 set(allowed_main calcwindow calc numbers platform/forms platform/hostapi platform/layout platform/gfx)
 set(allowed_app main calcwindow calc numbers platform/forms platform/hostapi platform/layout platform/gfx platform/host
@@ -49,8 +52,8 @@ set(allowed_app main calcwindow calc numbers platform/forms platform/hostapi pla
 set(allowed_tools calcwindow calc numbers platform/forms platform/hostapi platform/layout platform/gfx platform/host
     platform/host/headless platform/posix)
 set(layers base numbers numbers/detail calc platform platform/gfx platform/layout platform/hostapi platform/fonts platform/posix
-    platform/windows platform/forms platform/debug platform/host/headless platform/host/x11 platform/host/sdl
-    platform/host/win32 platform/host a11y atspi calcwindow main app tools)
+    platform/windows platform/forms platform/debug platform/host/shared platform/host/headless platform/host/x11
+    platform/host/sdl platform/host/win32 platform/host a11y atspi calcwindow main app tools)
 foreach(layer ${layers})
   if(NOT layer STREQUAL "base")
     list(APPEND allowed_${layer} base)

@@ -9,7 +9,7 @@ set -eu
 # is found.  The program needs libdecor's plugin for its title bars on
 # Wayland, and the fonts.
 PACKAGES="cmake g++ pkg-config make
-libsdl2-dev libfreetype-dev libfontconfig-dev libtomlplusplus-dev libpng-dev libx11-dev libxtst-dev libwayland-dev
+libsdl2-dev libfreetype-dev libfontconfig-dev libtomlplusplus-dev libpng-dev libx11-dev libxcb1-dev libxtst-dev libwayland-dev
 libdecor-0-plugin-1-cairo
 libgtest-dev googletest libbenchmark-dev libmpfr-dev libdbus-1-dev
 fonts-dseg fonts-open-sans fonts-dejavu-core fonts-dejavu-extra"
@@ -45,7 +45,7 @@ fi
 # bench/compare.sh: the peer it measures against, and the outside watcher's
 # libraries, on top of the virtual X session the end-to-end tests use.
 if [ "${1:-}" = "--bench" ]; then
-  PACKAGES="$PACKAGES xvfb openbox x11-utils x11-apps libxdamage-dev libxtst-dev"
+  PACKAGES="$PACKAGES xvfb openbox x11-utils x11-apps libxdamage-dev libxtst-dev libxext-dev"
 fi
 
 missing=""

@@ -1,12 +1,11 @@
 #include "platform/fonts/TtfFace.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <utility>
 
 #include "base/BoundedFile.h"
+#include "base/MappedFile.h"
 
 namespace platform {
 
@@ -48,46 +47,11 @@ bool SetSize(FT_Face face, int pixelHeight, int widthPercent) {
     return FT_Select_Size(face, std::clamp(pixelHeight, 0, face->num_fixed_sizes - 1)) == 0;
 }
 
-// FreeType reads the font through the descriptor the reading rule opened,
-// at the offsets it asks for: no second open by name, which could meet
-// something else put there in between.
-struct FileStream {
-    FT_StreamRec stream{};
-    int fd = -1;
-};
-
-unsigned long ReadStream(FT_Stream stream, unsigned long offset, unsigned char* buffer, unsigned long count) {
-    auto* file = static_cast<FileStream*>(stream->descriptor.pointer);
-    // A count of 0 asks whether the offset can be reached: 0 for yes.
-    if (count == 0) return offset <= stream->size ? 0 : 1;
-    unsigned long got = 0;
-    while (got < count) {
-        const ssize_t n = pread(file->fd, buffer + got, count - got, off_t(offset + got));
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;  // a file cut short since it was opened reads as short
-        got += static_cast<unsigned long>(n);
-    }
-    return got;
-}
-
-// FreeType calls it once, when the face is done or could not be opened.
-void CloseStream(FT_Stream stream) {
-    auto* file = static_cast<FileStream*>(stream->descriptor.pointer);
-    close(file->fd);
-    delete file;
-}
-
-FT_Error OpenFace(FT_Library library, base::OpenedFile opened, int index, FT_Face* face) {
-    auto* file = new FileStream;
-    file->fd = opened.Release();
-    file->stream.size = static_cast<unsigned long>(opened.Size());
-    file->stream.descriptor.pointer = file;
-    file->stream.read = ReadStream;
-    file->stream.close = CloseStream;
-    FT_Open_Args args{};
-    args.flags = FT_OPEN_STREAM;
-    args.stream = &file->stream;
-    return FT_Open_Face(library, &args, index, face);
+// FreeType reads the font from a mapping of the file the reading rule
+// opened: no second open by name, which could meet something else put there
+// in between, and no system call for each part a glyph needs.
+FT_Error OpenFace(FT_Library library, const base::MappedFile& mapped, int index, FT_Face* face) {
+    return FT_New_Memory_Face(library, mapped.Data(), FT_Long(mapped.Size()), index, face);
 }
 
 std::uint8_t Blend(std::uint32_t src, std::uint32_t dst, std::uint32_t alpha) {
@@ -99,6 +63,7 @@ std::uint8_t Blend(std::uint32_t src, std::uint32_t dst, std::uint32_t alpha) {
 std::shared_ptr<TtfFace> TtfFace::Open(std::shared_ptr<TtfLibrary> library, const std::string& file, int index,
                                        int pixelHeight, int widthPercent, std::string resolvedFamily) {
     FT_Face face = nullptr;
+    base::MappedFile mapped;
     std::string problem;
     if (library->FreeType() && !file.empty()) {
         base::OpenedFile opened = base::OpenedFile::Open(file, kMaxFileBytes);
@@ -106,7 +71,9 @@ std::shared_ptr<TtfFace> TtfFace::Open(std::shared_ptr<TtfLibrary> library, cons
             problem = file + ": no such file";
         } else if (opened.Status() != base::FileStatus::Read) {
             problem = opened.Error();
-        } else if (OpenFace(library->FreeType(), std::move(opened), index, &face) != 0) {
+        } else if (mapped = base::MappedFile::Map(std::move(opened), file); !mapped.Error().empty()) {
+            problem = mapped.Error();
+        } else if (OpenFace(library->FreeType(), mapped, index, &face) != 0) {
             face = nullptr;
             problem = file + ": not a font FreeType reads";
         } else {
@@ -121,6 +88,7 @@ std::shared_ptr<TtfFace> TtfFace::Open(std::shared_ptr<TtfLibrary> library, cons
     if (!face) resolvedFamily.clear();
     std::shared_ptr<TtfFace> result(new TtfFace(std::move(library), face, pixelHeight, std::move(resolvedFamily)));
     result->problem_ = std::move(problem);
+    if (face) result->file_ = std::move(mapped);
     return result;
 }
 
@@ -149,6 +117,10 @@ TtfFace::~TtfFace() {
 int TtfFace::CellHeight() const { return face_ ? cellHeight_ : pixelHeight_; }
 
 int TtfFace::Ascent() const { return face_ ? ascent_ : pixelHeight_; }
+
+void TtfFace::Prepare(std::string_view text) const {
+    for (char c : text) GlyphFor(static_cast<unsigned char>(c));
+}
 
 int TtfFace::TextWidth(std::string_view text) const {
     int width = 0;

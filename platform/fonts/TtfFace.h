@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "base/MappedFile.h"
 #include "platform/gfx/FontEngine.h"
 #include "platform/fonts/TtfLibrary.h"
 
@@ -21,8 +22,8 @@ public:
     // The face at index `index` of `file`, its em `pixelHeight` pixels high
     // and its glyphs drawn at `widthPercent` of their width.  The file is
     // opened by the rule for files others control (a font file named by a
-    // cache or a configuration may be anything) and read in parts as the
-    // glyphs are needed.  When it cannot be opened the face draws nothing and
+    // cache or a configuration may be anything) and mapped, its parts read
+    // as the glyphs need them.  When it cannot be opened the face draws nothing and
     // measures as a plain block of the requested height, so text layout still
     // works; Loaded() says so and Problem() why.
     static std::shared_ptr<TtfFace> Open(std::shared_ptr<TtfLibrary> library, const std::string& file, int index,
@@ -41,6 +42,7 @@ public:
     int CellHeight() const override;
     int Ascent() const override;
     int TextWidth(std::string_view text) const override;
+    void Prepare(std::string_view text) const override;
     void DrawText(PixelBuffer& target, Rect clip, Point origin, std::string_view text, Color color) const override;
     std::string ResolvedFamily() const override { return resolvedFamily_; }
 
@@ -58,6 +60,7 @@ private:
     const Glyph& GlyphFor(unsigned char c) const;
 
     std::shared_ptr<TtfLibrary> library_;  // declared first: outlives face_
+    base::MappedFile file_;                // what face_ reads; outlives it
     FT_Face face_;
     int pixelHeight_;
     int ascent_ = 0;

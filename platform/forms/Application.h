@@ -96,6 +96,9 @@ public:
     // the destruction of components deferred until it is done.  For work
     // that arrives from outside the message queue.
     bool Perform(const std::function<void()>& fn) { return loop_.Perform(fn); }
+    // Runs `job` once, when the loop is idle with its frames sent (see
+    // MessageLoop::WhenIdle).
+    void WhenIdle(std::function<void()> job) { loop_.WhenIdle(std::move(job)); }
 
     // --- the observer -----------------------------------------------------
     // One observer (or none), told of the forms' changes and called on every
@@ -137,6 +140,8 @@ public:
     // A form's life in the application (the keys keep form classes out).
     std::string UniqueFormName(Badge<Form>, std::string_view base) const { return forms_.UniqueName(base); }
     WindowHandle RegisterForm(Badge<Form>, Form& f);
+    // The form has something to paint or re-lay: the next idle turn asks it.
+    void WantPaint(Badge<Form>, WindowHandle h) { loop_.WantPaint(h); }
     // The form's host window exists now.
     void FormWindowCreated(Badge<Form>, Form& f);
     void UnregisterForm(Badge<Form>, Form& f);

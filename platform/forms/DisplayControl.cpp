@@ -2,7 +2,9 @@
 
 #include <utility>
 
+#include "platform/forms/Application.h"
 #include "platform/forms/Form.h"
+#include "platform/gfx/FontEngine.h"
 
 namespace platform {
 
@@ -31,6 +33,16 @@ void DisplayControl::SetSunkenBorder(bool s) {
 }
 
 void DisplayControl::Paint(Painter& p) {
+    if (!prepared_ && !shownCharacters_.empty()) {
+        prepared_ = true;
+        // The job may run after the display is gone: it holds only the
+        // application (which runs it) and what to ask the font engine.
+        if (Application* app = ParentForm().App()) {
+            app->WhenIdle([app, request = EffectiveFont().Request(), characters = shownCharacters_] {
+                app->Fonts().Open(request)->Prepare(characters);
+            });
+        }
+    }
     const Rect area{0, 0, Bounds().width, Bounds().height};
     p.FillRect(area, color_);
     const int edge = sunken_ ? 2 : 0;

@@ -29,6 +29,12 @@ public:
     bool SunkenBorder() const { return sunken_; }
     void SetSunkenBorder(bool s);
 
+    // The characters the display may come to show: their glyphs are made
+    // once it is first painted, in an idle turn after that frame, so that
+    // the first key that shows one does not wait for its glyph (nor for its
+    // font, when the display starts empty).
+    void SetShownCharacters(std::string characters) { shownCharacters_ = std::move(characters); }
+
     void Paint(Painter& p) override;
 
     // Inside the border, the text keeps this far from the edges.
@@ -41,6 +47,8 @@ private:
     bool readOnly_ = false;
     bool sunken_ = false;
     Color color_ = SystemColors::kWindow;
+    std::string shownCharacters_;
+    bool prepared_ = false;
 };
 
 }  // namespace platform

@@ -212,6 +212,8 @@ private:
     T& AddControl() {
         T& c = CreateFor<T>(*this);
         controls_.push_back(&c);
+        relayout_ = true;
+        WantPaint();
         return c;
     }
     void OpenHostWindow(const HostWindowOptions& options);
@@ -256,6 +258,10 @@ private:
 
     PixelBuffer pixels_;
     Rect dirty_;
+    bool relayout_ = true;  // the controls' extent or the client area may have changed
+    bool paintWanted_ = false;  // the loop was told, and has not asked yet
+    // Tells the loop that PaintPending has something to do, once.
+    void WantPaint();
     // Set while PaintPending runs: the button EmphasisButton names then.
     std::optional<Button*> paintEmphasis_;
 };

@@ -143,6 +143,7 @@ NotifyEvent FormBuilder::Build(const FormLayout& layout) {
     f.RealignLabels();
     f.pixels_.Resize(f.client_.width, f.client_.height, f.color_);
     f.dirty_ = f.pixels_.Bounds();
+    f.WantPaint();
     OpenWindow(layout);
     return onCreate;
 }

@@ -35,6 +35,8 @@ void Form::ResizeClient(Size client, bool tellHost) {
     client.height = std::max(client.height, 0);
     if (client == client_ && pixels_.Width() == client.width && pixels_.Height() == client.height) return;
     client_ = client;
+    relayout_ = true;
+    WantPaint();
     if (handle_ != kNoWindow) {
         ResizePixels();
         RealignLabels();

@@ -1,6 +1,7 @@
 #include "platform/forms/Form.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/forms/Application.h"
 #include "platform/forms/Button.h"
@@ -17,15 +18,32 @@ namespace platform {
 void Form::InvalidateRect(Rect r) {
     if (handle_ == kNoWindow) return;
     dirty_ = Union(dirty_, Intersect(r, pixels_.Bounds()));
+    if (!dirty_.Empty()) WantPaint();
+}
+
+void Form::WantPaint() {
+    if (paintWanted_ || handle_ == kNoWindow) return;
+    if (Application* app = App()) {
+        paintWanted_ = true;
+        app->WantPaint({}, handle_);
+    }
 }
 
 void Form::Invalidate() { InvalidateRect(pixels_.Bounds()); }
 
-void Form::InvalidateControlArea(Rect r) { InvalidateRect(scrolling_->ToClient(r)); }
+// A control that moved, showed, hid or went may change how far the controls
+// reach, also where it is outside the client area.
+void Form::InvalidateControlArea(Rect r) {
+    relayout_ = true;
+    WantPaint();
+    InvalidateRect(scrolling_->ToClient(r));
+}
 
+// A hidden form keeps what it has to paint, and asks again when it shows.
 void Form::PaintPending() {
+    paintWanted_ = false;
     if (!visible_ || Destroying()) return;
-    if (UpdateScrolling()) Invalidate();
+    if (std::exchange(relayout_, false) && UpdateScrolling()) Invalidate();
     const Rect area = Intersect(dirty_, pixels_.Bounds());
     dirty_ = {};
     if (area.Empty()) return;

@@ -20,11 +20,13 @@ void FormRegistry::Remove(WindowHandle h) {
     if (main_ == h) main_ = kNoWindow;
 }
 
+// Handles are given out rising and entries_ keeps creation order, so it is
+// sorted by handle: a walk over hundreds of forms finds each in a few steps.
 Form* FormRegistry::Find(WindowHandle h) const {
     if (h == kNoWindow) return nullptr;
-    for (const Entry& e : entries_)
-        if (e.handle == h) return e.form;
-    return nullptr;
+    const auto it = std::lower_bound(entries_.begin(), entries_.end(), h,
+                                     [](const Entry& e, WindowHandle x) { return e.handle < x; });
+    return it != entries_.end() && it->handle == h ? it->form : nullptr;
 }
 
 std::vector<WindowHandle> FormRegistry::Handles() const {

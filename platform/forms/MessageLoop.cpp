@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <optional>
+#include <utility>
 
 #include "numbers/DecimalMark.h"
 #include "platform/forms/Clipboard.h"
@@ -187,9 +188,30 @@ void MessageLoop::DeliverSelectionText(const Message& m) {
 
 // Each form paints inside a guard of its own: an error in one form's
 // painting is reported, and the others still paint.
+// A form with nothing to paint or re-lay costs nothing here: an idle turn
+// comes after every message, and there may be hundreds of forms.  Those
+// that asked paint in the order they were made; one that asks while they
+// paint is asked on the next idle turn.
 void MessageLoop::Idle() {
-    forms_->ForEach([this](Form& f) { errors_->Guarded([&] { f.PaintPending(); }); });
+    std::vector<WindowHandle> wanted = std::exchange(paintWanted_, {});
+    std::sort(wanted.begin(), wanted.end());
+    wanted.erase(std::unique(wanted.begin(), wanted.end()), wanted.end());
+    for (const WindowHandle h : wanted) {
+        if (Form* f = forms_->Find(h)) errors_->Guarded([&] { f->PaintPending(); });
+    }
     if (idleWork_) idleWork_();
+    RunIdleJob();
+}
+
+void MessageLoop::RunIdleJob() {
+    if (idleJobs_.empty() || !queue_.Empty()) return;
+    // The frames just painted go out first, and whatever came meanwhile is
+    // handled before the job: it waits for a later idle turn.
+    host_->PumpEvents(queue_, false);
+    if (!queue_.Empty()) return;
+    const std::function<void()> job = std::move(idleJobs_.front());
+    idleJobs_.pop_front();
+    errors_->Guarded(job);
 }
 
 bool MessageLoop::Perform(const std::function<void()>& fn) {

@@ -3,13 +3,24 @@
 // capture, the modal loops nested in it, and the destruction deferred until
 // the running message is done.
 //
-// Each turn: take a message (none: the idle work, painting every form that
-// changed, then wait); the quit message ends the loop; the hook sees the
-// message first (not inside a modal loop); then the dialog keys of the form
-// it is for (not while the mouse is captured); then a key-down is translated
-// into a character message, taken next; then the message is dispatched.
-// Every handler, the idle painting included, runs inside the error guard.
+// Each turn, per message (none: the idle work, painting every form that
+// changed, then wait):
+//  1. the quit message ends the loop;
+//  2. while a paste's text is awaited, keys and clicks wait behind it
+//     (Clipboard.h, a second at the most); while a key filter is set (an
+//     assistive technology), each key waits for its answer and the input
+//     behind it waits too (KeyGate.h); both go on in their order;
+//  3. the hook sees the message (AppMessageHook), unless a modal loop runs;
+//  4. the form's copy and paste keys (OnEditCommand), then its dialog keys
+//     (Tab, arrows, Enter, Escape, accelerators), unless the mouse is
+//     captured;
+//  5. a key-down is translated into a character message, taken next;
+//  6. the message is dispatched.
+// Every handler, the idle painting included, runs inside the error guard
+// (ErrorReporter.h): an escaped error becomes the error box and the program
+// goes on.
 
+#include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -84,6 +95,13 @@ public:
     bool Perform(const std::function<void()>& fn);
     // Runs at the end of every idle turn, after the painting.
     void SetIdleWork(std::function<void()> work) { idleWork_ = std::move(work); }
+    // Runs `job` once, on an idle turn after what was painted has gone to the
+    // host and nothing waits: work wanted soon, but not at the cost of a
+    // frame or an input.  One job a turn, in the order given.
+    void WhenIdle(std::function<void()> job) { idleJobs_.push_back(std::move(job)); }
+    // The form has something to paint or re-lay (said once until it paints):
+    // the idle turn goes only to such forms, however many there are.
+    void WantPaint(WindowHandle form) { paintWanted_.push_back(form); }
     void DeferDelete(std::unique_ptr<Component> c);
     void FlushDeferred();
     // The form leaves the application: the hook slot and the capture it holds go with it.
@@ -99,6 +117,7 @@ private:
     void TurnWhile(const std::function<bool()>& running);
     Form* RouteTarget(const Message& m) const;
     void Idle();
+    void RunIdleJob();
 
     Host* host_;
     FormRegistry* forms_;
@@ -112,6 +131,8 @@ private:
     Control* capture_ = nullptr;
     int messageDepth_ = 0;
     std::function<void()> idleWork_;
+    std::deque<std::function<void()>> idleJobs_;
+    std::vector<WindowHandle> paintWanted_;
     std::vector<WindowHandle> modalForms_;  // innermost last
     bool terminated_ = false;
     int exitCode_ = 0;

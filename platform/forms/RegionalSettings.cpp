@@ -1,8 +1,7 @@
 #include "platform/forms/RegionalSettings.h"
 
-#include <cstdlib>
-
 #include "base/EchoedText.h"
+#include "base/Environment.h"
 #include "base/TrimBlanks.h"
 #include "numbers/DecimalMark.h"
 #include "base/BoundedFile.h"
@@ -19,17 +18,12 @@ namespace {
 constexpr std::size_t kMaxLocaleConfBytes = 64 * 1024;
 constexpr std::size_t kMaxLocaleNameLength = 255;
 
-std::string Environment(const char* name) {
-    const char* value = std::getenv(name);
-    return value ? value : "";
-}
-
 bool IsAsciiAlnum(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'); }
 
 }  // namespace
 
 LocaleEnvironment LocaleEnvironment::Current() {
-    return {Environment("LC_ALL"), Environment("LC_NUMERIC"), Environment("LANG")};
+    return {base::EnvironmentValue("LC_ALL"), base::EnvironmentValue("LC_NUMERIC"), base::EnvironmentValue("LANG")};
 }
 
 std::string NumericLocaleName(const LocaleEnvironment& env, const std::optional<LocaleConf>& conf) {

@@ -12,10 +12,14 @@
 //   3. otherwise LC_NUMERIC, then LANG from the environment;
 //   4. otherwise "C".
 //
-// A name from the file is only ever a locale name: a value with anything
-// but letters, digits and "_ . @ -", or not starting with a letter or digit,
-// is refused.  An unreadable file or a refused value keeps the decimal
-// symbol as it was.
+// A name from the file is only ever a locale name (newlocale), never a
+// path: a value with anything but letters, digits and "_ . @ -", or not
+// starting with a letter or digit, is refused.  An unreadable file, one over
+// 64 KiB or a refused value keeps the decimal symbol as it was and is
+// reported (main() says it at start-up, the loop on standard error on a
+// change); a missing file is no error, the environment decides.  The
+// windowing hosts watch the file (FileChangeWatcher.h) and announce each
+// burst of changes as WM_SETTINGCHANGE, on which the loop reads it again.
 
 #include <filesystem>
 #include <optional>

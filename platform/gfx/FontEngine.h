@@ -30,6 +30,9 @@ public:
     // Draws text with its cell's top-left at `origin`, clipped to `clip`, blended onto the buffer.
     virtual void DrawText(PixelBuffer& target, Rect clip, Point origin, std::string_view text, Color color) const = 0;
     virtual std::string ResolvedFamily() const = 0;  // the face actually used
+    // Gets the glyphs of `text` ready now, so that drawing them later does
+    // not wait for their rendering.
+    virtual void Prepare(std::string_view text) const { (void)text; }
 };
 
 class FontEngine {

@@ -5,6 +5,7 @@
 #ifdef _WIN32
 #include "platform/host/win32/Win32Host.h"
 #else
+#include "base/Environment.h"
 #include "platform/host/sdl/SdlHost.h"
 #include "platform/host/x11/X11Host.h"
 #endif
@@ -18,15 +19,6 @@ std::unique_ptr<Host> CreateDesktopHost(std::string_view appName, std::string_vi
     return Win32Host::Create(appName, error);
 }
 #else
-namespace {
-
-bool Named(const char* variable) {
-    const char* value = std::getenv(variable);
-    return value != nullptr && *value != '\0';
-}
-
-}  // namespace
-
 std::unique_ptr<Host> CreateDesktopHost(std::string_view appName, std::string_view desktopEntry,
                                         const char* hostVariable, std::string& error) {
     const char* picked = hostVariable ? std::getenv(hostVariable) : nullptr;
@@ -38,11 +30,11 @@ std::unique_ptr<Host> CreateDesktopHost(std::string_view appName, std::string_vi
         error = std::string(hostVariable) + "=" + choice + " names no host: set it to x11 or sdl, or leave it unset";
         return nullptr;
     }
-    if (!Named("DISPLAY")) return SdlHost::Create(appName, error, desktopEntry);
+    if (!base::IsSet("DISPLAY")) return SdlHost::Create(appName, error, desktopEntry);
     if (auto host = X11Host::Create(appName, error, anotherHostMay)) return host;
     // The X server answered but cannot be drawn on this way, or a Wayland
     // compositor may still be there.
-    if (!anotherHostMay && !Named("WAYLAND_DISPLAY")) return nullptr;
+    if (!anotherHostMay && !base::IsSet("WAYLAND_DISPLAY")) return nullptr;
     std::string sdlError;
     if (auto host = SdlHost::Create(appName, sdlError, desktopEntry)) return host;
     if (anotherHostMay) error = sdlError;

@@ -1,7 +1,15 @@
 #pragma once
-// What the application needs of a windowing system.  Two implementations in
-// platform/host/: SdlHost (real windows) and HeadlessHost (tests and tools).
-// Hosts never call into the application: they only post messages.
+// What the application needs of a windowing system: the contract every host
+// keeps, stated here once.  The hosts are in platform/host/: headless/ (tests
+// and tools), x11/ and sdl/ (real windows), and DesktopHost picks the
+// windowing host for the desktop.
+//
+// Hosts never call into the application: they only post messages (the
+// include test holds a host to this folder, gfx/, fonts/, posix/ and base/).
+// Beside the input, a windowing host posts two messages addressed to no
+// window: WM_SETTINGCHANGE when the per-user locale.conf changes, and
+// WM_ENDSESSION when the session's signals (SIGTERM, SIGINT, SIGHUP) ask the
+// program to end (platform/host/shared/HostServices.h keeps both).
 
 #include <chrono>
 #include <cstddef>
@@ -198,7 +206,8 @@ public:
     virtual SelectionText TakeSelectionText(std::uint32_t /*request*/) { return {}; }
 
     // A headless host answers message boxes by the rule its test sets
-    // (returns true: the box was answered and must not run).  SdlHost: false.
+    // (returns true: the box was answered and must not run).  A windowing host:
+    // false.
     virtual bool AnswerMessageBox(const MessageBoxRequest&) { return false; }
 };
 

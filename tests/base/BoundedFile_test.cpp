@@ -19,6 +19,7 @@
 
 #include "../platform/support/TemporaryFolder.h"
 #include "base/BoundedFile.h"
+#include "base/MappedFile.h"
 
 namespace base {
 namespace {
@@ -165,6 +166,41 @@ TEST_F(BoundedFileTest, AnOpenedFileHandsItsDescriptorOver) {
     close(fd);
 #endif
     EXPECT_STREQ(buffer, "abc");
+}
+
+// A mapping shows the file as it was opened, outlives the descriptor (which
+// it closes) and moves without a second unmap; what could not be opened
+// keeps its reason.
+TEST_F(BoundedFileTest, AMappedFileShowsItsBytesAndClosesItsDescriptor) {
+    Write(dir_ / "font", "OTTO and more");
+    OpenedFile opened = OpenedFile::Open(dir_ / "font", 64);
+    const int fd = opened.Descriptor();
+    MappedFile mapped = MappedFile::Map(std::move(opened), "font");
+#ifdef _WIN32
+    // The C runtime ends a program that asks about a closed descriptor.
+    (void)fd;
+#else
+    EXPECT_EQ(fcntl(fd, F_GETFD), -1) << "the descriptor is closed once mapped";
+#endif
+    ASSERT_NE(mapped.Data(), nullptr);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(mapped.Data()), mapped.Size()), "OTTO and more");
+    MappedFile moved = std::move(mapped);
+    EXPECT_EQ(mapped.Data(), nullptr);
+    EXPECT_EQ(moved.Size(), 13u);
+
+    Write(dir_ / "empty", "");
+    const MappedFile empty = MappedFile::Map(OpenedFile::Open(dir_ / "empty", 64), "empty");
+    EXPECT_EQ(empty.Data(), nullptr);
+    EXPECT_EQ(empty.Error(), "");
+
+#ifdef _WIN32
+    const fs::path device = L"\\\\.\\NUL";
+#else
+    const fs::path device = "/dev/zero";
+#endif
+    const MappedFile zeros = MappedFile::Map(OpenedFile::Open(device, 64), device.string());
+    EXPECT_EQ(zeros.Data(), nullptr);
+    EXPECT_EQ(zeros.Error(), device.string() + ": not a regular file");
 }
 
 }  // namespace

@@ -11,6 +11,10 @@
  *       KEY (GAP_MS apart, 0 by default: back to back), and waits up to
  *       three seconds for one more window in the window manager's list,
  *       and for it to become the active one; prints "opened N of COUNT".
+ *   xtest-keys latency KEY COUNT FILE
+ *       COUNT times, 50 ms apart: presses and releases KEY and waits up to
+ *       three seconds for FILE (a program's log of what it got) to grow by a
+ *       line; prints "latency max N ms median N ms".
  * Each ends with 0 only when every key had its effect.
  */
 #include <stdio.h>
@@ -153,6 +157,39 @@ static int OpenWindows(Display* d, Window w, KeyCode code, int count, double gap
     return opened == count ? 0 : 1;
 }
 
+static long LinesOf(const char* path) {
+    FILE* f = fopen(path, "r");
+    if (!f) return 0;
+    long lines = 0;
+    for (int c; (c = getc(f)) != EOF;) lines += c == '\n';
+    fclose(f);
+    return lines;
+}
+
+static int CompareDoubles(const void* a, const void* b) {
+    const double x = *(const double*)a, y = *(const double*)b;
+    return (x > y) - (x < y);
+}
+
+static int Latency(Display* d, KeyCode code, int count, const char* log) {
+    double* took = calloc((size_t)(count > 0 ? count : 1), sizeof *took);
+    int answered = 0;
+    for (int i = 0; i < count; ++i) {
+        const long before = LinesOf(log);
+        const double sent = Now();
+        Pair(d, code, 0);
+        while (LinesOf(log) == before && Now() - sent < 3) Sleep(0.001);
+        took[i] = Now() - sent;
+        if (took[i] < 3) ++answered;
+        Sleep(0.05);
+    }
+    qsort(took, (size_t)count, sizeof *took, CompareDoubles);
+    printf("latency max %.0f ms median %.0f ms answered %d of %d\n", count ? took[count - 1] * 1000 : 0.0,
+           count ? took[count / 2] * 1000 : 0.0, answered, count);
+    free(took);
+    return answered == count ? 0 : 1;
+}
+
 int main(int argc, char** argv) {
     Display* d = XOpenDisplay(NULL);
     if (!d) {
@@ -168,6 +205,7 @@ int main(int argc, char** argv) {
     if ((argc == 5 || argc == 6) && strcmp(argv[1], "open-windows") == 0)
         return OpenWindows(d, (Window)strtoul(argv[2], NULL, 0), CodeOf(d, argv[3]), atoi(argv[4]),
                            argc == 6 ? atof(argv[5]) / 1000 : 0);
-    fprintf(stderr, "usage: xtest-keys burst KEY SECONDS | open-windows WINDOW KEY COUNT [GAP_MS]\n");
+    if (argc == 5 && strcmp(argv[1], "latency") == 0) return Latency(d, CodeOf(d, argv[2]), atoi(argv[3]), argv[4]);
+    fprintf(stderr, "usage: xtest-keys burst KEY SECONDS | open-windows WINDOW KEY COUNT [GAP_MS] | latency KEY COUNT FILE\n");
     return 2;
 }

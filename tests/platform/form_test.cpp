@@ -298,6 +298,30 @@ TEST_F(Forms, HostResizeChangesTheClientAndTheDockedLabel) {
     EXPECT_EQ(form.Pixels().Width(), 150);
 }
 
+// The idle turn asks only forms that have something to paint or re-lay: a
+// control that goes out of view changes no pixel, yet it changes how far
+// the view may reach, and the view must come back at the next idle turn.
+TEST_F(Forms, AControlHiddenOutOfViewBringsTheViewBackAtTheNextIdleTurn) {
+    FormLayout l = testsupport::FourButtonLayout();
+    l.border = BorderStyle::Sizeable;
+    // Right of the view and the lowest of all: it sets how far down the view goes.
+    l.controls.push_back(testsupport::ButtonLayout("Far", "Far", {300, 150, 40, 20}, 9, false));
+    auto& form = MakeForm(l);
+    form.Show();
+    form.SetClientSize({120, 70});
+    const int barX = 120 - ScrollBars::kThickness + 4;
+    for (int i = 0; i < 40; ++i) host.Click(form.Handle(), {barX, 70 - ScrollBars::kThickness - 4});
+    Run();
+    const int bottom = 70 - ScrollBars::kThickness;
+    ASSERT_EQ(form.ScrollPosition().y, 170 - bottom);
+    const int presents = host.Window(form.Handle())->presentCount;
+    form.FindControl("Far")->SetVisible(false);
+    Run();
+    EXPECT_EQ(host.Window(form.Handle())->presentCount, presents + 1) << "the view moved: it is painted";
+    EXPECT_EQ(form.ScrollPosition().y, 105 - bottom);
+    EXPECT_EQ(*host.Window(form.Handle())->presented, form.Pixels());
+}
+
 TEST_F(Forms, ScrollBarsShiftTheViewOverTheControls) {
     FormLayout l = testsupport::FourButtonLayout();
     l.border = BorderStyle::Sizeable;

@@ -15,6 +15,7 @@
 #include "support/ScopedEnvironment.h"
 
 #include "numbers/DecimalMark.h"
+#include "platform/debug/MessageText.h"
 #include "platform/forms/DisplayControl.h"
 #include "platform/forms/KeyTranslation.h"
 
@@ -35,7 +36,7 @@ struct Loop : AppFixture {
     void LoggingHook(Form& window, std::function<bool(const Message&)> take = {}) {
         app.SetMessageHook(window, [this, take](Form& w, const Message& m, bool& handled) {
             if (m.code == WM_KEYDOWN || m.code == WM_CHAR || m.code == WM_SYSCHAR || m.code == WM_LBUTTONDOWN)
-                log.push_back("hook " + w.Name() + " " + std::to_string(m.code));
+                log.push_back("hook " + w.Name() + " " + MessageCodeName(m.code));
             if (take && take(m)) handled = true;
         });
     }
@@ -46,21 +47,21 @@ TEST_F(Loop, HookSeesTheKeyDownThenItsCharacterWhichReachesTheFocusedButton) {
     LoggingHook(*form);
     host.TypeChar('x');
     Run();
-    EXPECT_EQ(TakeLog(), (std::vector<std::string>{"hook TestForm 256", "hook TestForm 258", "key Alpha 120"}));
+    EXPECT_EQ(TakeLog(), (std::vector<std::string>{"hook TestForm WM_KEYDOWN", "hook TestForm WM_CHAR", "key Alpha 120"}));
 }
 
 TEST_F(Loop, DialogKeyTakesEnterSoNoCharacterIsMade) {
     LoggingHook(*form);
     host.PressKey(VK_RETURN);
     Run();
-    EXPECT_EQ(TakeLog(), (std::vector<std::string>{"hook TestForm 256", "click Alpha"}));
+    EXPECT_EQ(TakeLog(), (std::vector<std::string>{"hook TestForm WM_KEYDOWN", "click Alpha"}));
 }
 
 TEST_F(Loop, AcceleratorIsTakenBeforeTheKeyPressHandler) {
     LoggingHook(*form);
     host.TypeChar('b');
     Run();
-    EXPECT_EQ(TakeLog(), (std::vector<std::string>{"hook TestForm 256", "hook TestForm 258", "click Beta"}));
+    EXPECT_EQ(TakeLog(), (std::vector<std::string>{"hook TestForm WM_KEYDOWN", "hook TestForm WM_CHAR", "click Beta"}));
 }
 
 TEST_F(Loop, MessageTheHookHandlesGoesNoFurther) {
@@ -69,7 +70,7 @@ TEST_F(Loop, MessageTheHookHandlesGoesNoFurther) {
     host.TypeChar('x');
     host.Click(form->Handle(), {20, 20});
     Run();
-    EXPECT_EQ(TakeLog(), (std::vector<std::string>{"hook TestForm 256", "hook TestForm 256", "hook TestForm 513"}));
+    EXPECT_EQ(TakeLog(), (std::vector<std::string>{"hook TestForm WM_KEYDOWN", "hook TestForm WM_KEYDOWN", "hook TestForm WM_LBUTTONDOWN"}));
     EXPECT_EQ(app.Capture(), nullptr);
 }
 
@@ -78,7 +79,7 @@ TEST_F(Loop, HookIsCalledOnItsOwnWindowWhicheverWindowHasTheKey) {
     LoggingHook(other, [](const Message& m) { return m.code == WM_KEYDOWN && m.wParam == VK_RETURN; });
     host.PressKey(VK_RETURN, 0, 0, form->Handle());
     Run();
-    EXPECT_EQ(TakeLog(), std::vector<std::string>{"hook Other 256"});
+    EXPECT_EQ(TakeLog(), std::vector<std::string>{"hook Other WM_KEYDOWN"});
 }
 
 TEST_F(Loop, DestroyingTheHookWindowEmptiesTheSlot) {
@@ -326,6 +327,45 @@ TEST_F(Loop, APresentNamesTheRectangleThatWasPaintedAndNoMore) {
     display->SetText("42");
     Run();
     EXPECT_EQ(shown.lastPainted, display->Bounds());
+}
+
+// A form hidden with something to paint keeps it, and paints it when it
+// shows again, though it said so only once.
+TEST_F(Loop, AFormThatChangedWhileHiddenPaintsWhenShownAgain) {
+    Run();
+    auto* display = dynamic_cast<DisplayControl*>(form->FindControl("Display"));
+    ASSERT_NE(display, nullptr);
+    form->Hide();
+    display->SetText("7");
+    Run();
+    const int presents = host.Window(form->Handle())->presentCount;
+    form->Show();
+    Run();
+    EXPECT_EQ(host.Window(form->Handle())->presentCount, presents + 1);
+    EXPECT_EQ(*host.Window(form->Handle())->presented, form->Pixels());
+}
+
+// Work for an idle turn runs once, after the painting was presented, and not
+// while messages wait: those are handled first.
+TEST_F(Loop, AnIdleJobRunsOnceAfterTheFrameIsPresentedAndNotBeforeWaitingMessages) {
+    Run();
+    auto* display = dynamic_cast<DisplayControl*>(form->FindControl("Display"));
+    ASSERT_NE(display, nullptr);
+    display->SetText("1");
+    int runs = 0;
+    int presentsSeen = -1;
+    app.WhenIdle([&] {
+        ++runs;
+        presentsSeen = host.Window(form->Handle())->presentCount;
+        log.push_back("job");
+    });
+    const int before = host.Window(form->Handle())->presentCount;
+    host.Click(form->Handle(), {20, 20});
+    Run();
+    Run();
+    EXPECT_EQ(runs, 1);
+    EXPECT_EQ(presentsSeen, before + 1) << "the job comes after the present";
+    EXPECT_EQ(TakeLog(), (std::vector<std::string>{"click Alpha", "job"}));
 }
 
 // A form whose painting runs `paint` first.

@@ -43,9 +43,9 @@
 //  - on Wayland: placing a window (the compositor places it), the size of
 //    the title bar libdecor draws, panels (the work area is the output)
 //  - more than one display
-//  - input methods beyond SDL's committed text: no composition window, and
-//    characters outside Latin-1 are dropped; on X11 no input method at all,
-//    so dead keys and compose sequences type nothing
+//  - on Wayland, input methods beyond SDL's committed text: no composition
+//    window (on X11 the keys go through the X input method, X11KeyInput.h);
+//    characters outside Latin-1 are dropped everywhere
 //  - the right mouse button, the wheel, touch
 //  - hardware-accelerated rendering (the surfaces are software on purpose)
 

@@ -174,7 +174,7 @@ bool KeyInput::Next(KeyEvent& key) {
         XNextEvent(own_, &e);
         // The input method sees every event first (its own protocol's too),
         // and keeps the keys of a sequence it composes.
-        if (XFilterEvent(&e, None)) continue;
+        if (method_->Filter(e)) continue;
         if (e.type == MappingNotify) {
             XRefreshKeyboardMapping(&e.xmapping);
             continue;

@@ -119,8 +119,28 @@ TEST(XResources, ValuesAreMatchedAsTheResourceManagerMatchesThem) {
         {"! Xft.dpi: 192\nXcursor.size: 24\n", std::nullopt},  // a comment
         {"Xft.dpi: 96\nXft.dpi: 192\n", "192"},                // the last one counts
         {"", std::nullopt},
+        {"Xft.Dpi: 110\n", "110"},                                  // by its class
+        {"  Xft.dpi  :  150\n", "150"},                              // blanks around the name
+        {"app.comment: a\\\nXft.dpi: 200\nXft.dpi: 100\n", "100"},  // a line continued
+        {"Xft.dpi.other: 1\nXft.dpix: 2\n", std::nullopt},
     };
     for (const auto& c : cases) EXPECT_EQ(ResourceValue(c.resources, "Xft.dpi", "Xft.Dpi"), c.dpi) << c.resources;
+}
+
+// The resource manager keeps every name it parses until the process ends:
+// only the lines that may set the value reach it, whatever else another
+// program loads into the resources.
+TEST(XResources, OnlyTheLinesThatMaySetTheValueAreKept) {
+    const std::string resources =
+        "app1.widget.background: #000000\n"
+        "Xft.dpi:\t144\n"
+        "! Xft.dpi: 1\n"
+        "*Dpi: 120\n"
+        "long.value: a\\\n continued\n"
+        "Xft.?: 7\n"
+        "no colon here dpi\n";
+    EXPECT_EQ(LinesThatMaySet(resources, "Xft.dpi", "Xft.Dpi"), "Xft.dpi:\t144\n*Dpi: 120\n");
+    EXPECT_EQ(LinesThatMaySet("", "Xft.dpi", "Xft.Dpi"), "");
 }
 
 TEST(DesktopDensity, TheScaleSettingThenTheResourcesThenTheServer) {

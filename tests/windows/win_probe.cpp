@@ -7,6 +7,7 @@
 //   win_probe command TITLE maximise|restore
 //                             the system command the title bar's box gives, as Windows sends it
 //   win_probe clipboard       the clipboard's text (CF_UNICODETEXT)
+//   win_probe offer TEXT      puts TEXT on the clipboard, as another program copies
 //   win_probe dpi             the primary monitor's density
 //   win_probe active          the title of the foreground window
 //   win_probe decimal SYMBOL  sets the user's decimal symbol and announces it, as Control Panel
@@ -17,6 +18,7 @@
 #include <shellscalingapi.h>
 
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 namespace {
@@ -78,6 +80,20 @@ int Clipboard() {
     return status;
 }
 
+int Offer(const wchar_t* text) {
+    if (!OpenClipboard(nullptr)) return 1;
+    EmptyClipboard();
+    const std::size_t bytes = (wcslen(text) + 1) * sizeof(wchar_t);
+    HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, bytes);
+    if (memory) {
+        std::memcpy(GlobalLock(memory), text, bytes);
+        GlobalUnlock(memory);
+        if (!SetClipboardData(CF_UNICODETEXT, memory)) GlobalFree(memory);
+    }
+    CloseClipboard();
+    return memory ? 0 : 1;
+}
+
 int Decimal(const wchar_t* symbol) {
     if (!SetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_SDECIMAL, symbol)) return 1;
     DWORD_PTR ignored = 0;
@@ -94,6 +110,7 @@ int wmain(int argc, wchar_t** argv) {
     if (what == L"box" && argc == 3) return Box(argv[2]);
     if (what == L"decimal" && argc == 3) return Decimal(argv[2]);
     if (what == L"clipboard") return Clipboard();
+    if (what == L"offer" && argc == 3) return Offer(argv[2]);
     if (what == L"command" && argc == 4) return Command(argv[2], argv[3]);
     if (what == L"active") {
         HWND w = GetForegroundWindow();
@@ -107,6 +124,6 @@ int wmain(int argc, wchar_t** argv) {
         std::printf("%u\n", y);
         return 0;
     }
-    std::fprintf(stderr, "win_probe: window TITLE | box CAPTION | command TITLE maximise|restore | clipboard | active | dpi | decimal SYMBOL\n");
+    std::fprintf(stderr, "win_probe: window TITLE | box CAPTION | command TITLE maximise|restore | clipboard | offer TEXT | active | dpi | decimal SYMBOL\n");
     return 2;
 }

@@ -49,6 +49,12 @@ add_executable(win_probe ${CMAKE_CURRENT_LIST_DIR}/win_probe.cpp)
 target_link_options(win_probe PRIVATE -municode)
 target_link_libraries(win_probe PRIVATE user32 shcore)
 
+# The Windows host's own pieces.
+add_unit_test(win32_window_styles_test LIBS platform_host_win32 SOURCES ${CMAKE_CURRENT_LIST_DIR}/window_styles_test.cpp)
+add_unit_test(win32_gdi_font_engine_test LIBS platform_fonts SOURCES ${CMAKE_CURRENT_LIST_DIR}/gdi_font_engine_test.cpp)
+add_unit_test(win32_user_number_symbols_test LIBS platform_windows
+              SOURCES ${CMAKE_CURRENT_LIST_DIR}/user_number_symbols_test.cpp)
+
 foreach(dir base numbers calc platform program)
   add_subdirectory(${PROJECT_SOURCE_DIR}/tests/${dir} ${CMAKE_BINARY_DIR}/tests/${dir})
 endforeach()

@@ -5,7 +5,7 @@
 # hidden application window owning it; a Demo calculator's sum; the error
 # box and the start-up error box; maximising and restoring; the decimal
 # symbol of the regional settings and its change announcement; a paste;
-# Alt+F4; /regserver.
+# minimising the program; Alt+F4; /regserver.
 # Usage: calcform_wine_test.sh <calcform.exe> <win_probe.exe> <wine>
 set -eu
 program="$1"
@@ -122,6 +122,15 @@ probe offer "-2,25"
 xdotool key --clearmodifiers c ctrl+v
 copied "-2,25"
 probe decimal "."
+
+# The main window's minimise box minimises the program: the hidden window
+# with the task-bar button, the program's windows with it; restored from the
+# task bar, they come back.
+probe command Form1 minimise
+wait_until 50 '[ "$(probe iconic "$TITLE")" = 1 ]' || fail "minimising the main window left the program's button as it was"
+wait_until 30 '[ "$(probe window Form1 | cut -d" " -f6)" = 0 ]' || fail "the main window stayed shown, minimised alone"
+probe command "$TITLE" restore
+wait_until 50 '[ "$(probe window Form1 | cut -d" " -f6)" = 1 ]' || fail "restoring the program left the main window hidden"
 
 # Alt+F4 on the main window: the program ends with exit code 0.
 to_main

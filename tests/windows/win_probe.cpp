@@ -4,8 +4,9 @@
 //                             of that title: the frame's top-left, the client area's size, 1 or
 //                             0, 1 or 0, the title of its owner ("-" for none)
 //   win_probe box CAPTION     the text of the message box of that caption
-//   win_probe command TITLE maximise|restore
+//   win_probe command TITLE maximise|minimise|restore
 //                             the system command the title bar's box gives, as Windows sends it
+//   win_probe iconic TITLE    1 when the window of that title is minimised, else 0
 //   win_probe clipboard       the clipboard's text (CF_UNICODETEXT)
 //   win_probe offer TEXT      puts TEXT on the clipboard, as another program copies
 //   win_probe dpi             the primary monitor's density
@@ -62,7 +63,8 @@ int Box(const wchar_t* caption) {
 int Command(const wchar_t* title, const std::wstring& command) {
     HWND w = FindWindowW(L"calcform", title);
     if (!w) return 1;
-    PostMessageW(w, WM_SYSCOMMAND, command == L"maximise" ? SC_MAXIMIZE : SC_RESTORE, 0);
+    const WPARAM which = command == L"maximise" ? SC_MAXIMIZE : command == L"minimise" ? SC_MINIMIZE : SC_RESTORE;
+    PostMessageW(w, WM_SYSCOMMAND, which, 0);
     return 0;
 }
 
@@ -111,6 +113,12 @@ int wmain(int argc, wchar_t** argv) {
     if (what == L"decimal" && argc == 3) return Decimal(argv[2]);
     if (what == L"clipboard") return Clipboard();
     if (what == L"offer" && argc == 3) return Offer(argv[2]);
+    if (what == L"iconic" && argc == 3) {
+        HWND w = FindWindowW(L"calcform", argv[2]);
+        if (!w) return 1;
+        std::printf("%d\n", IsIconic(w) ? 1 : 0);
+        return 0;
+    }
     if (what == L"command" && argc == 4) return Command(argv[2], argv[3]);
     if (what == L"active") {
         HWND w = GetForegroundWindow();
@@ -124,6 +132,6 @@ int wmain(int argc, wchar_t** argv) {
         std::printf("%u\n", y);
         return 0;
     }
-    std::fprintf(stderr, "win_probe: window TITLE | box CAPTION | command TITLE maximise|restore | clipboard | offer TEXT | active | dpi | decimal SYMBOL\n");
+    std::fprintf(stderr, "win_probe: window TITLE | box CAPTION | command TITLE maximise|minimise|restore | iconic TITLE | clipboard | offer TEXT | active | dpi | decimal SYMBOL\n");
     return 2;
 }

@@ -154,6 +154,7 @@ struct Win32Host::State {
     SelectionAnswers answers;
     bool woken = false;
     bool inMessageBox = false;
+    std::vector<HWND> hiddenByMinimise;  // the windows shown when the program was minimised
     WindowHandle active = kNoWindow;
     HDC memoryDc = CreateCompatibleDC(nullptr);
 
@@ -225,6 +226,21 @@ LRESULT Win32Host::State::HandleApplication(HWND hwnd, UINT code, WPARAM wp, LPA
             // alone passes it on.
             if (lp && std::wcscmp(reinterpret_cast<const wchar_t*>(lp), L"intl") == 0)
                 Post(MessageFor(kNoWindow, WM_SETTINGCHANGE));
+            return 0;
+        case WM_SIZE:
+            // Minimised: the owned windows go with it, and come back with it
+            // (Windows does so itself, Wine for pop-ups only).
+            if (wp == SIZE_MINIMIZED) {
+                for (auto& [handle, w] : windows)
+                    if (IsWindowVisible(w.hwnd)) {
+                        hiddenByMinimise.push_back(w.hwnd);
+                        ShowWindow(w.hwnd, SW_HIDE);
+                    }
+            } else if (wp == SIZE_RESTORED && !hiddenByMinimise.empty()) {
+                for (HWND h : std::exchange(hiddenByMinimise, {}))
+                    if (IsWindow(h)) ShowWindow(h, SW_SHOWNA);
+                if (HostWindow* w = Find(taskListWindow); w && IsWindowVisible(w->hwnd)) SetForegroundWindow(w->hwnd);
+            }
             return 0;
         case WM_QUERYENDSESSION: return TRUE;
         case WM_ENDSESSION:
@@ -348,6 +364,16 @@ LRESULT Win32Host::State::Handle(HWND hwnd, WindowHandle handle, UINT code, WPAR
             Post(m);
             return 0;
         }
+        case WM_SYSCOMMAND:
+            // The main window's minimise box minimises the program: the
+            // hidden window with the task-bar button, and its owned windows
+            // with it (a window owned by another would shrink to a title bar
+            // of its own in a corner of the screen).
+            if ((wp & 0xFFF0) == SC_MINIMIZE && w->options.role == WindowRole::Main) {
+                ShowWindow(application, SW_MINIMIZE);
+                return 0;
+            }
+            return DefWindowProcW(hwnd, code, wp, lp);
         case WM_DPICHANGED: {
             // Dragged to a monitor of another density: the size Windows proposes.
             const RECT* r = reinterpret_cast<const RECT*>(lp);

@@ -5,7 +5,7 @@
 # hidden application window owning it; a Demo calculator's sum; the error
 # box and the start-up error box; maximising and restoring; the decimal
 # symbol of the regional settings and its change announcement; a paste;
-# minimising the program; Alt+F4; /regserver.
+# minimising the program; Alt+F4; the log-off; /regserver.
 # Usage: calcform_wine_test.sh <calcform.exe> <win_probe.exe> <wine>
 set -eu
 program="$1"
@@ -137,4 +137,16 @@ to_main
 xdotool key --clearmodifiers alt+F4
 ends_within 100 "$program_pid"
 [ "$XS_STATUS" -eq 0 ] || fail "Alt+F4 ended the program with $XS_STATUS: $(cat "$XS_DIR/calcform.log")"
+# The log-off, as Windows announces it to the hidden window: the program
+# agrees and ends with exit code 0, a calculator open or not.
+launch "$XS_DIR/calcform-logoff.log" "$wine" "$program"
+program_pid=$XS_PID
+MAIN=$(window_of Form1)
+[ -n "$MAIN" ] || fail "the main window never appeared again: $(cat "$XS_DIR/calcform-logoff.log")"
+to_main
+xdotool key --clearmodifiers u
+active Calculator
+probe logoff "$TITLE" || fail "the program refused the log-off"
+ends_within 100 "$program_pid"
+[ "$XS_STATUS" -eq 0 ] || fail "the log-off ended the program with $XS_STATUS: $(cat "$XS_DIR/calcform-logoff.log")"
 echo "calcform under Wine: all checks passed"

@@ -6,6 +6,8 @@
 //   win_probe box CAPTION     the text of the message box of that caption
 //   win_probe command TITLE maximise|minimise|restore
 //                             the system command the title bar's box gives, as Windows sends it
+//   win_probe logoff TITLE    the log-off's questions to the top-level window of that title, as
+//                             Windows asks them: WM_QUERYENDSESSION, then WM_ENDSESSION
 //   win_probe iconic TITLE    1 when the window of that title is minimised, else 0
 //   win_probe clipboard       the clipboard's text (CF_UNICODETEXT)
 //   win_probe offer TEXT      puts TEXT on the clipboard, as another program copies
@@ -68,6 +70,16 @@ int Command(const wchar_t* title, const std::wstring& command) {
     return 0;
 }
 
+int LogOff(const wchar_t* title) {
+    HWND w = FindWindowW(L"calcform", title);
+    if (!w) return 1;
+    DWORD_PTR agreed = 0;
+    SendMessageTimeoutW(w, WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF, SMTO_ABORTIFHUNG, 5000, &agreed);
+    DWORD_PTR ignored = 0;
+    SendMessageTimeoutW(w, WM_ENDSESSION, agreed ? TRUE : FALSE, ENDSESSION_LOGOFF, SMTO_ABORTIFHUNG, 5000, &ignored);
+    return agreed ? 0 : 3;
+}
+
 int Clipboard() {
     if (!OpenClipboard(nullptr)) return 1;
     int status = 1;
@@ -113,6 +125,7 @@ int wmain(int argc, wchar_t** argv) {
     if (what == L"decimal" && argc == 3) return Decimal(argv[2]);
     if (what == L"clipboard") return Clipboard();
     if (what == L"offer" && argc == 3) return Offer(argv[2]);
+    if (what == L"logoff" && argc == 3) return LogOff(argv[2]);
     if (what == L"iconic" && argc == 3) {
         HWND w = FindWindowW(L"calcform", argv[2]);
         if (!w) return 1;
@@ -132,6 +145,6 @@ int wmain(int argc, wchar_t** argv) {
         std::printf("%u\n", y);
         return 0;
     }
-    std::fprintf(stderr, "win_probe: window TITLE | box CAPTION | command TITLE maximise|minimise|restore | iconic TITLE | clipboard | offer TEXT | active | dpi | decimal SYMBOL\n");
+    std::fprintf(stderr, "win_probe: window TITLE | box CAPTION | command TITLE maximise|minimise|restore | iconic TITLE | logoff TITLE | clipboard | offer TEXT | active | dpi | decimal SYMBOL\n");
     return 2;
 }

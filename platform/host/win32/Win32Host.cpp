@@ -186,6 +186,10 @@ struct Win32Host::State {
         POINT p{};
         GetCursorPos(&p);
         m.cursor = {p.x, p.y};
+        // A message sent by another program (a broadcast, the log-off) is
+        // handled inside GetMessageW, which returns for posted ones only:
+        // one posted here lets the waiting pump hand this on.
+        if (pending.empty() && application) PostMessageW(application, kWakeMessage, 0, 0);
         pending.push_back(m);
     }
     LRESULT Handle(HWND hwnd, WindowHandle handle, UINT code, WPARAM wp, LPARAM lp);

@@ -32,6 +32,8 @@ using windows::WideOfUtf8;
 // Sent to the application window by WakeFromAnyThread and the console's
 // handler: the pump returns.
 constexpr UINT kWakeMessage = WM_APP + 1;
+// Where each window keeps the application's handle of it.
+constexpr const wchar_t* kHandleProperty = L"calcform.handle";
 
 // A window's pixels: a top-down 32-bit DIB section, whose bytes are the
 // forms' XRGB pixels as they stand.  Shared between the form's buffer and
@@ -209,9 +211,7 @@ LRESULT CALLBACK WindowProcedure(HWND hwnd, UINT code, WPARAM wp, LPARAM lp) {
     auto* state = reinterpret_cast<Win32Host::State*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
     if (!state) return DefWindowProcW(hwnd, code, wp, lp);
     if (hwnd == state->application) return state->HandleApplication(hwnd, code, wp, lp);
-    const auto handle = WindowHandle(GetPropW(hwnd, L"calcform.handle") ? reinterpret_cast<UINT_PTR>(
-                                                                               GetPropW(hwnd, L"calcform.handle"))
-                                                                         : 0);
+    const auto handle = WindowHandle(reinterpret_cast<UINT_PTR>(GetPropW(hwnd, kHandleProperty)));
     if (handle == kNoWindow) return DefWindowProcW(hwnd, code, wp, lp);
     return state->Handle(hwnd, handle, code, wp, lp);
 }
@@ -340,7 +340,8 @@ LRESULT Win32Host::State::Handle(HWND hwnd, WindowHandle handle, UINT code, WPAR
             if (in) active = handle;
             else if (active == handle) active = kNoWindow;
             Post(MessageFor(handle, WM_ACTIVATE, in ? 1 : 0));
-            return 0;
+            // Which gives the window the keyboard focus.
+            return DefWindowProcW(hwnd, code, wp, lp);
         }
         case WM_KEYDOWN:
         case WM_KEYUP: Key(handle, hwnd, code, wp, lp); return 0;
@@ -477,19 +478,18 @@ void Win32Host::CreateWindow(WindowHandle handle, const HostWindowOptions& optio
                      std::system_category().message(int(GetLastError())).c_str());
         return;
     }
-    SetPropW(hwnd, L"calcform.handle", reinterpret_cast<HANDLE>(UINT_PTR(handle)));
+    SetPropW(hwnd, kHandleProperty, reinterpret_cast<HANDLE>(UINT_PTR(handle)));
     stored.hwnd = hwnd;
     // The frame at the window's own density, now that it has a monitor.
     const RECT exact = state_->OuterRect(stored, options.outerPosition, options.clientSize);
     SetWindowPos(hwnd, nullptr, exact.left, exact.top, exact.right - exact.left, exact.bottom - exact.top,
                  SWP_NOZORDER | SWP_NOACTIVATE);
-    if (!options.systemMenu) SetWindowLongPtrW(hwnd, GWL_STYLE, LONG_PTR(stored.styles.style));
 }
 
 void Win32Host::DestroyWindow(WindowHandle handle) {
     HostWindow* w = state_->Find(handle);
     if (!w) return;
-    RemovePropW(w->hwnd, L"calcform.handle");
+    RemovePropW(w->hwnd, kHandleProperty);
     ::DestroyWindow(w->hwnd);
     if (w->bigIcon) DestroyIcon(w->bigIcon);
     if (w->smallIcon) DestroyIcon(w->smallIcon);

@@ -8,7 +8,9 @@
 #include <string_view>
 
 #include "app/StartUpError.h"
-#ifndef _WIN32
+#ifdef _WIN32
+#include "msaa/Bridge.h"
+#else
 #include "atspi/Bridge.h"
 #endif
 #include "main/TForm1.h"
@@ -80,7 +82,11 @@ int RunProgram(platform::Host& host, std::string_view programFile, Accessibility
     // Before the windows, so that a start-up error box is read out too; it
     // goes before the application does.
 #ifdef _WIN32
-    (void)accessibility;
+    // Active Accessibility asks each window when a client wants it: the
+    // bridge costs nothing until then.
+    std::unique_ptr<msaa::Bridge> bridge;
+    if (accessibility == Accessibility::OnTheBus)
+        bridge = std::make_unique<msaa::Bridge>(application, host, std::string(kProgramName));
 #else
     std::unique_ptr<atspi::Bridge> bridge;
     if (accessibility == Accessibility::OnTheBus) bridge = AccessibilityBridge(application, host);

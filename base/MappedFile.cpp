@@ -1,21 +1,44 @@
 #include "base/MappedFile.h"
 
+#include <cerrno>
+#include <cstring>
+#include <utility>
+
 #ifdef _WIN32
 #include <io.h>
 #include <windows.h>
-
-#include <system_error>
 #else
 #include <sys/mman.h>
 #include <unistd.h>
 #endif
 
-#include <cerrno>
-#include <cstring>
-#include <utility>
-
 namespace base {
 
+#ifdef _WIN32
+MappedFile MappedFile::Map(OpenedFile file, const std::string& name) {
+    MappedFile result;
+    const int fd = file.Release();
+    if (fd < 0) {
+        result.error_ = file.Status() == FileStatus::Read ? name + ": not open" : file.Error();
+        return result;
+    }
+    if (file.Size() > 0) {
+        const auto handle = reinterpret_cast<HANDLE>(_get_osfhandle(fd));
+        HANDLE mapping = CreateFileMappingW(handle, nullptr, PAGE_READONLY, 0, 0, nullptr);
+        void* data = mapping ? MapViewOfFile(mapping, FILE_MAP_READ, 0, 0, file.Size()) : nullptr;
+        // The view holds the file; the mapping object is no longer needed.
+        if (mapping) CloseHandle(mapping);
+        if (!data) {
+            result.error_ = name + ": cannot be mapped: error " + std::to_string(GetLastError());
+        } else {
+            result.data_ = static_cast<const std::uint8_t*>(data);
+            result.size_ = file.Size();
+        }
+    }
+    _close(fd);
+    return result;
+}
+#else
 MappedFile MappedFile::Map(OpenedFile file, const std::string& name) {
     MappedFile result;
     const int fd = file.Release();
@@ -24,22 +47,6 @@ MappedFile MappedFile::Map(OpenedFile file, const std::string& name) {
         return result;
     }
     // An empty file has nothing to map, which is no error: its mapping is empty.
-#ifdef _WIN32
-    if (file.Size() > 0) {
-        // The view holds the file once the mapping's handle is closed.
-        const HANDLE h = reinterpret_cast<HANDLE>(_get_osfhandle(fd));
-        const HANDLE mapping = CreateFileMappingW(h, nullptr, PAGE_READONLY, 0, 0, nullptr);
-        const void* data = mapping ? MapViewOfFile(mapping, FILE_MAP_READ, 0, 0, file.Size()) : nullptr;
-        if (!data) {
-            result.error_ = name + ": cannot be mapped: " + std::system_category().message(int(GetLastError()));
-        } else {
-            result.data_ = static_cast<const std::uint8_t*>(data);
-            result.size_ = file.Size();
-        }
-        if (mapping) CloseHandle(mapping);
-    }
-    _close(fd);
-#else
     if (file.Size() > 0) {
         void* data = mmap(nullptr, file.Size(), PROT_READ, MAP_PRIVATE, fd, 0);
         if (data == MAP_FAILED) {
@@ -54,9 +61,9 @@ MappedFile MappedFile::Map(OpenedFile file, const std::string& name) {
     }
     // The mapping holds the file; the descriptor is no longer needed.
     close(fd);
-#endif
     return result;
 }
+#endif
 
 MappedFile::MappedFile(MappedFile&& other) noexcept
     : data_(std::exchange(other.data_, nullptr)),

@@ -45,15 +45,17 @@ set(allowed_platform/host/sdl ${host_may} platform/host/x11)
 set(allowed_platform/host ${host_may} platform/host/headless platform/host/x11 platform/host/sdl platform/host/win32)
 set(allowed_a11y platform/forms platform/hostapi platform/layout platform/gfx numbers)
 set(allowed_atspi a11y platform/hostapi platform/gfx)
+# The Windows bridge: the tree, and the host's contract for the window system's requests.
+set(allowed_msaa a11y platform/hostapi platform/gfx)
 set(allowed_calcwindow calc numbers platform/forms platform/hostapi platform/layout platform/gfx)
 set(allowed_main calcwindow calc numbers platform/forms platform/hostapi platform/layout platform/gfx)
 set(allowed_app main calcwindow calc numbers platform/forms platform/hostapi platform/layout platform/gfx platform/host
-    platform/host/headless platform/posix platform/windows atspi a11y)
+    platform/host/headless platform/posix platform/windows atspi msaa a11y)
 set(allowed_tools calcwindow calc numbers platform/forms platform/hostapi platform/layout platform/gfx platform/host
     platform/host/headless platform/posix)
 set(layers base numbers numbers/detail calc platform platform/gfx platform/layout platform/hostapi platform/fonts platform/posix
     platform/windows platform/forms platform/debug platform/host/shared platform/host/headless platform/host/x11
-    platform/host/sdl platform/host/win32 platform/host a11y atspi calcwindow main app tools)
+    platform/host/sdl platform/host/win32 platform/host a11y atspi msaa calcwindow main app tools)
 foreach(layer ${layers})
   if(NOT layer STREQUAL "base")
     list(APPEND allowed_${layer} base)

@@ -205,6 +205,22 @@ public:
     }
     virtual SelectionText TakeSelectionText(std::uint32_t /*request*/) { return {}; }
 
+    // Where the window system asks a window itself for its accessible
+    // object (Windows' WM_GETOBJECT), the host passes the request to the
+    // provider a native bridge sets, on the GUI thread, and answers with
+    // what it returns (nothing: the window system's default).  The request's
+    // two numbers are the window system's own, passed through untouched.
+    struct AccessibleObjectRequest {
+        WindowHandle window = kNoWindow;
+        std::uintptr_t first = 0;
+        std::intptr_t second = 0;
+    };
+    using AccessibleObjectProvider = std::function<std::optional<std::intptr_t>(const AccessibleObjectRequest&)>;
+    virtual void SetAccessibleObjectProvider(AccessibleObjectProvider) {}
+    // The window system's own name of a window (an HWND), for a bridge that
+    // tells the window system about its objects; 0 where there is none.
+    virtual std::uintptr_t NativeWindow(WindowHandle) const { return 0; }
+
     // A headless host answers message boxes by the rule its test sets
     // (returns true: the box was answered and must not run).  A windowing host:
     // false.

@@ -177,8 +177,7 @@ TEST_F(BoundedFileTest, AMappedFileShowsItsBytesAndClosesItsDescriptor) {
     const int fd = opened.Descriptor();
     MappedFile mapped = MappedFile::Map(std::move(opened), "font");
 #ifdef _WIN32
-    // The C runtime ends a program that asks about a closed descriptor.
-    (void)fd;
+    EXPECT_EQ(_get_osfhandle(fd), -1) << "the descriptor is closed once mapped";
 #else
     EXPECT_EQ(fcntl(fd, F_GETFD), -1) << "the descriptor is closed once mapped";
 #endif
@@ -194,13 +193,13 @@ TEST_F(BoundedFileTest, AMappedFileShowsItsBytesAndClosesItsDescriptor) {
     EXPECT_EQ(empty.Error(), "");
 
 #ifdef _WIN32
-    const fs::path device = L"\\\\.\\NUL";
+    const char* device = "NUL";
 #else
-    const fs::path device = "/dev/zero";
+    const char* device = "/dev/zero";
 #endif
-    const MappedFile zeros = MappedFile::Map(OpenedFile::Open(device, 64), device.string());
+    const MappedFile zeros = MappedFile::Map(OpenedFile::Open(device, 64), device);
     EXPECT_EQ(zeros.Data(), nullptr);
-    EXPECT_EQ(zeros.Error(), device.string() + ": not a regular file");
+    EXPECT_EQ(zeros.Error(), std::string(device) + ": not a regular file");
 }
 
 }  // namespace

@@ -55,7 +55,7 @@ add_unit_test(win32_gdi_font_engine_test LIBS platform_fonts SOURCES ${CMAKE_CUR
 add_unit_test(win32_user_number_symbols_test LIBS platform_windows
               SOURCES ${CMAKE_CURRENT_LIST_DIR}/user_number_symbols_test.cpp)
 
-foreach(dir base numbers calc platform program)
+foreach(dir base numbers calc platform program msaa)
   add_subdirectory(${PROJECT_SOURCE_DIR}/tests/${dir} ${CMAKE_BINARY_DIR}/tests/${dir})
 endforeach()
 
@@ -67,3 +67,19 @@ add_test(NAME e2e.calcform_wine
           ${CALC_WINE})
 set_tests_properties(e2e.calcform_wine PROPERTIES LABELS e2e TIMEOUT 180 FIXTURES_REQUIRED wine_prefix
                                                   RESOURCE_LOCK wine_prefix ENVIRONMENT "${CALC_WINE_ENVIRONMENT}")
+
+# The program's windows read through Active Accessibility by a client of
+# its own, as a screen reader reads them.
+add_executable(msaa_probe ${CMAKE_CURRENT_LIST_DIR}/msaa_probe.cpp)
+target_link_libraries(msaa_probe PRIVATE oleacc oleaut32 ole32 uuid)
+add_test(NAME e2e.calcform_wine_msaa
+  COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/calcform_wine_msaa_test.sh $<TARGET_FILE:calcform> $<TARGET_FILE:msaa_probe>
+          ${CALC_WINE})
+set_tests_properties(e2e.calcform_wine_msaa PROPERTIES LABELS e2e TIMEOUT 180 FIXTURES_REQUIRED wine_prefix
+                                                       RESOURCE_LOCK wine_prefix ENVIRONMENT "${CALC_WINE_ENVIRONMENT}")
+
+# The installer and the portable zip made from this build's program, then
+# installed, started and uninstalled in a Wine prefix of the test's own.
+add_test(NAME e2e.windows_installer
+  COMMAND sh -c "CALCFORM_EXE='$<TARGET_FILE:calcform>' OUT='${CMAKE_BINARY_DIR}/package' sh '${PROJECT_SOURCE_DIR}/scripts/package-windows.sh' && sh '${CMAKE_CURRENT_LIST_DIR}/installer_test.sh' '${CMAKE_BINARY_DIR}/package/calcform-${PROJECT_VERSION}-setup.exe'")
+set_tests_properties(e2e.windows_installer PROPERTIES LABELS e2e TIMEOUT 180 ENVIRONMENT "WINEDEBUG=-all")

@@ -159,6 +159,7 @@ struct Win32Host::State {
     std::vector<HWND> hiddenByMinimise;  // the windows shown when the program was minimised
     WindowHandle active = kNoWindow;
     HDC memoryDc = CreateCompatibleDC(nullptr);
+    AccessibleObjectProvider accessible;  // the accessibility bridge's, while there is one
 
     HostWindow* Find(WindowHandle w) {
         auto it = windows.find(w);
@@ -317,6 +318,12 @@ LRESULT Win32Host::State::Handle(HWND hwnd, WindowHandle handle, UINT code, WPAR
     switch (code) {
         case WM_CLOSE: Post(MessageFor(handle, WM_CLOSE)); return 0;
         case WM_ERASEBKGND: return 1;
+        case WM_GETOBJECT:
+            if (accessible) {
+                if (const auto answer = accessible({handle, std::uintptr_t(wp), std::intptr_t(lp)}))
+                    return LRESULT(*answer);
+            }
+            return DefWindowProcW(hwnd, code, wp, lp);
         case WM_PAINT:
             if (w->dib) {
                 Paint(hwnd, *w);
@@ -686,6 +693,15 @@ bool Win32Host::RequestText(Selection selection, WindowHandle requester, std::ui
 }
 
 SelectionText Win32Host::TakeSelectionText(std::uint32_t request) { return state_->answers.Take(request); }
+
+void Win32Host::SetAccessibleObjectProvider(AccessibleObjectProvider provider) {
+    state_->accessible = std::move(provider);
+}
+
+std::uintptr_t Win32Host::NativeWindow(WindowHandle w) const {
+    const HostWindow* hw = state_->Find(w);
+    return hw ? reinterpret_cast<std::uintptr_t>(hw->hwnd) : 0;
+}
 
 bool Win32Host::AnswerMessageBox(const MessageBoxRequest& request) {
     State& s = *state_;

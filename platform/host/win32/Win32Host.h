@@ -24,6 +24,7 @@
 //  - the screen, its work area and its density (per monitor, read anew for
 //    each window)
 //  - message boxes as Windows' own, with the stop icon
+//  - WM_GETOBJECT passed to the accessibility bridge (msaa/)
 // Not implemented:
 //  - the right mouse button, the wheel, touch
 
@@ -66,6 +67,8 @@ public:
     bool RequestText(Selection s, WindowHandle requester, std::uint32_t request, std::size_t maxBytes) override;
     SelectionText TakeSelectionText(std::uint32_t request) override;
     bool AnswerMessageBox(const MessageBoxRequest& request) override;
+    void SetAccessibleObjectProvider(AccessibleObjectProvider provider) override;
+    std::uintptr_t NativeWindow(WindowHandle w) const override;
 
     struct State;  // everything the host holds, in Win32Host.cpp
 

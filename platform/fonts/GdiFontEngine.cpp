@@ -94,8 +94,8 @@ private:
         const TableEntry* entry = nullptr;
         for (const TableEntry& e : kTable)
             if (base::SameNameNoCase(e.layoutFamily, request.family)) entry = &e;
-        const int weight = entry ? (request.bold ? entry->boldWeight : entry->regularWeight)
-                                 : (request.bold ? FW_BOLD : FW_NORMAL);
+        const int weight =
+            entry ? (request.bold ? entry->boldWeight : entry->regularWeight) : (request.bold ? FW_BOLD : FW_NORMAL);
         const std::vector<std::string_view> faces =
             entry ? std::vector<std::string_view>(entry->faces) : std::vector<std::string_view>{request.family};
         HFONT font = nullptr;

@@ -17,8 +17,8 @@
 //                             does (WM_SETTINGCHANGE "intl" to every top-level window)
 // Exits 1 when there is no such window, 2 on a wrong call.
 
-#include <windows.h>
 #include <shellscalingapi.h>
+#include <windows.h>
 
 #include <cstdio>
 #include <cstring>
@@ -145,6 +145,8 @@ int wmain(int argc, wchar_t** argv) {
         std::printf("%u\n", y);
         return 0;
     }
-    std::fprintf(stderr, "win_probe: window TITLE | box CAPTION | command TITLE maximise|minimise|restore | iconic TITLE | logoff TITLE | clipboard | offer TEXT | active | dpi | decimal SYMBOL\n");
+    std::fprintf(stderr,
+                 "win_probe: window TITLE | box CAPTION | command TITLE maximise|minimise|restore | iconic TITLE | "
+                 "logoff TITLE | clipboard | offer TEXT | active | dpi | decimal SYMBOL\n");
     return 2;
 }

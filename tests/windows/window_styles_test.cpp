@@ -73,7 +73,8 @@ TEST(WindowStyles, TheFrameFollowsTheBorder) {
 
 TEST(WindowStyles, TheApplicationWindowIsAPopupWithATaskBarButton) {
     const WindowStyles s = ApplicationWindowStyles();
-    EXPECT_EQ(s.style & (WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX), DWORD(WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX));
+    EXPECT_EQ(s.style & (WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX),
+              DWORD(WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX));
     EXPECT_EQ(s.style & WS_MAXIMIZEBOX, 0u);
 }
 

@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <cstring>
 #include <deque>
-#include <system_error>
 #include <map>
+#include <system_error>
 #include <utility>
 #include <vector>
 
@@ -18,8 +18,8 @@
 // After the project's headers, whose message and key names windows.h
 // defines as macros of the same values; and the host's own CreateWindow is
 // no macro here.
-#include <windows.h>
 #include <shellscalingapi.h>
+#include <windows.h>
 #undef CreateWindow
 
 namespace platform {
@@ -147,7 +147,7 @@ struct Win32Host::State {
     HINSTANCE instance = GetModuleHandleW(nullptr);
     std::wstring className;
     ATOM windowClass = 0;
-    HWND application = nullptr;   // the hidden owner of every window
+    HWND application = nullptr;  // the hidden owner of every window
     bool applicationShown = false;
     WindowHandle taskListWindow = kNoWindow;  // the main window, which the task bar's Close closes
     std::map<WindowHandle, HostWindow> windows;
@@ -344,8 +344,10 @@ LRESULT Win32Host::State::Handle(HWND hwnd, WindowHandle handle, UINT code, WPAR
         }
         case WM_ACTIVATE: {
             const bool in = LOWORD(wp) != WA_INACTIVE;
-            if (in) active = handle;
-            else if (active == handle) active = kNoWindow;
+            if (in)
+                active = handle;
+            else if (active == handle)
+                active = kNoWindow;
             Post(MessageFor(handle, WM_ACTIVATE, in ? 1 : 0));
             // Which gives the window the keyboard focus.
             return DefWindowProcW(hwnd, code, wp, lp);
@@ -431,9 +433,9 @@ std::unique_ptr<Win32Host> Win32Host::Create(std::string_view appName, std::stri
     // Of zero size at the middle of the screen, as the task bar wants its
     // windows somewhere.
     const win32::WindowStyles app = win32::ApplicationWindowStyles();
-    state->application = CreateWindowExW(app.exStyle, state->className.c_str(), L"", app.style,
-                                         GetSystemMetrics(SM_CXSCREEN) / 2, GetSystemMetrics(SM_CYSCREEN) / 2, 0, 0,
-                                         nullptr, nullptr, state->instance, state.get());
+    state->application =
+        CreateWindowExW(app.exStyle, state->className.c_str(), L"", app.style, GetSystemMetrics(SM_CXSCREEN) / 2,
+                        GetSystemMetrics(SM_CYSCREEN) / 2, 0, 0, nullptr, nullptr, state->instance, state.get());
     if (!state->application) {
         error = "cannot make the application window: " + std::system_category().message(int(GetLastError()));
         UnregisterClassW(state->className.c_str(), state->instance);
@@ -526,7 +528,8 @@ void Win32Host::SetClientSize(WindowHandle handle, Size client) {
     RECT now{};
     GetWindowRect(w->hwnd, &now);
     const RECT r = state_->OuterRect(*w, {now.left, now.top}, client);
-    SetWindowPos(w->hwnd, nullptr, 0, 0, r.right - r.left, r.bottom - r.top, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    SetWindowPos(w->hwnd, nullptr, 0, 0, r.right - r.left, r.bottom - r.top,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void Win32Host::SetIcon(WindowHandle handle, const Bitmap& icon) {

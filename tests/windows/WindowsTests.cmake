@@ -50,6 +50,13 @@ target_link_options(win_probe PRIVATE -municode)
 target_link_libraries(win_probe PRIVATE user32 shcore)
 
 # The Windows host's own pieces.
+# The host's own test makes windows: on a display of its own.
+add_executable(win32_host_test ${CMAKE_CURRENT_LIST_DIR}/win32_host_test.cpp)
+target_link_libraries(win32_host_test PRIVATE platform_host_win32 GTest::gtest GTest::gtest_main)
+add_test(NAME win32_host_test
+  COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/with_display.sh ${CALC_WINE} $<TARGET_FILE:win32_host_test> --gtest_brief=1)
+set_tests_properties(win32_host_test PROPERTIES LABELS unit TIMEOUT 60 FIXTURES_REQUIRED wine_prefix
+                                                RESOURCE_LOCK wine_prefix ENVIRONMENT "${CALC_WINE_ENVIRONMENT}")
 add_unit_test(win32_window_styles_test LIBS platform_host_win32 SOURCES ${CMAKE_CURRENT_LIST_DIR}/window_styles_test.cpp)
 add_unit_test(win32_gdi_font_engine_test LIBS platform_fonts SOURCES ${CMAKE_CURRENT_LIST_DIR}/gdi_font_engine_test.cpp)
 add_unit_test(win32_user_number_symbols_test LIBS platform_windows

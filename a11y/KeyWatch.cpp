@@ -33,6 +33,8 @@ void KeyWatch::Answer(bool consumed) {
     if (on_) app_->AnswerKey(consumed);
 }
 
-bool KeyWatch::Ask(const platform::Message& key) { return ask_(KeyEventOf(key)); }
+bool KeyWatch::Ask(const platform::Message& key, std::chrono::steady_clock::time_point heldSince) {
+    return ask_(KeyEventOf(key), heldSince);
+}
 
 }  // namespace a11y

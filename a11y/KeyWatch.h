@@ -7,6 +7,7 @@
 // windowing system gave, untouched: what a protocol makes of them is the
 // protocol's business (atspi/KeyEvents.h).
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -40,7 +41,8 @@ class KeyWatch final : public platform::KeyFilter {
 public:
     // `ask` hands the question on and returns true, or returns false when
     // it cannot be asked now (the key goes on at once); it must not wait.
-    using Question = std::function<bool(const KeyEvent&)>;
+    // `heldSince`: when the loop took the key in (KeyFilter::Ask).
+    using Question = std::function<bool(const KeyEvent&, std::chrono::steady_clock::time_point heldSince)>;
     KeyWatch(platform::Application& app, Question ask);
     ~KeyWatch() override;
     KeyWatch(const KeyWatch&) = delete;
@@ -52,7 +54,7 @@ public:
     // The answer to the last question asked.
     void Answer(bool consumed);
 
-    bool Ask(const platform::Message& key) override;
+    bool Ask(const platform::Message& key, std::chrono::steady_clock::time_point heldSince) override;
 
 private:
     platform::Application* app_;

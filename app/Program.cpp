@@ -1,5 +1,7 @@
 #include "app/Program.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <exception>
 #include <filesystem>
@@ -17,6 +19,7 @@
 #include "numbers/Exception.h"
 #include "platform/forms/Application.h"
 #include "platform/gfx/Bitmap.h"
+#include "platform/gfx/FontEngine.h"
 #include "platform/gfx/PlatformErrors.h"
 #include "platform/layout/Resources.h"
 
@@ -53,14 +56,45 @@ void CreateWindows(platform::Application& app) {
 #endif
     app.SetTitle(kTitle);
     app.SetIcon(ProgramIcon());
-    app.CreateForm<mainwindow::TForm1>();
+    mainwindow::TForm1& main = app.CreateForm<mainwindow::TForm1>();
+    // Without a face every caption and display is blank: a program nobody
+    // can read is no program to start.  The window goes first, so that the
+    // box has no owner, as every start-up error's has.
+    if (const std::string why = app.Fonts().WhyNoFace(main.GetFont().Request()); !why.empty()) {
+        main.Destroy();
+        throw platform::EResourceError("No font to draw the windows' text with: " + why);
+    }
 }
 
 namespace {
 
+// The box's message also on standard error, where a start from a terminal
+// or a script looks for it (and a box with no face to draw it in is blank).
+void SayOnStandardError(const numbers::Exception& e) {
+    std::string line(e.Message());
+    std::replace(line.begin(), line.end(), '\n', ' ');
+    if (!line.empty() && line.back() != '.') line += '.';
+    std::fprintf(stderr, "%.*s: %s\n", int(kProgramName.size()), kProgramName.data(), line.c_str());
+}
+
+// The box needs the window system, which may be what failed (a display gone
+// during start-up): then the report is the line on standard error alone, and
+// nothing escapes past it to end the program another way.
 int ReportStartUpError(platform::Application& app, const numbers::Exception& e, std::string_view programFile) {
-    app.ShowApplicationError(e, programFile, ModuleOffset(e.RaiseAddress()));
-    app.Shutdown();
+    SayOnStandardError(e);
+    try {
+        app.ShowApplicationError(e, programFile, ModuleOffset(e.RaiseAddress()));
+    } catch (const std::exception& boxError) {
+        std::fprintf(stderr, "%.*s: no error box: %s\n", int(kProgramName.size()), kProgramName.data(),
+                     boxError.what());
+    } catch (...) {
+        std::fprintf(stderr, "%.*s: no error box\n", int(kProgramName.size()), kProgramName.data());
+    }
+    try {
+        app.Shutdown();
+    } catch (...) {
+        // What could not be closed goes with the process.
+    }
     return kExitStartUpError;
 }
 

@@ -47,9 +47,7 @@ int main(int argc, char** argv) {
     platform::KeepStandardStreamsTaken();
     platform::SessionSignals::HoldUntilInstalled();
 #endif
-    if (const std::string problem = calcwindow::StartUpCalculator(); !problem.empty())
-        std::fprintf(stderr, "calcform: regional settings not read, the decimal symbol is \".\": %s\n",
-                     problem.c_str());
+    for (const std::string& line : calcwindow::StartUpCalculator()) std::fprintf(stderr, "calcform: %s\n", line.c_str());
 
     const std::vector<std::string_view> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
     if (app::EndsBeforeAnyWindow(arguments)) return 0;

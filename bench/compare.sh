@@ -28,8 +28,9 @@
 #   200 windows  calcform-200: calcform as above, then 191 more calculators
 #                opened the same way (200 in all) and the presses again:
 #                CPU per key with them against with one, and the opening of
-#                the last (U typed -> its first Damage) against that of the
-#                first further one, in the same program's run
+#                the last eight (U typed -> the first Damage of the new
+#                window; the median) against that of the first eight further
+#                ones, in the same program's run
 #
 # Each program runs in four environments, as an ordinary user (nobody, when
 # started as root) with a home of its own: with and without the
@@ -239,12 +240,12 @@ while [ "$r" -le "$runs" ]; do
             excess "VmRSS per further window, $p" "$(m $p per-window)" 0 0.45
         done
         # With 200 calculators open against one, in the same program's run:
-        # a key's CPU, and the opening of the last against that of the first
-        # further one.
+        # a key's CPU, and the opening of the last eight against that of the
+        # first eight further ones.
         case " $(of "$e") " in *" calcform-200 "*)
             ratio "CPU per key, 200 calculators / one" "$(m calcform-200 crowd-cpu-per-key-us)" \
                 "$(m calcform-200 cpu-per-key-us)" 1.1
-            ratio "opening one more, 200th / 2nd" "$(m calcform-200 open-last-ms)" "$(m calcform-200 open-first-ms)" 1.0
+            ratio "opening one more, 193rd-200th / 2nd-9th" "$(m calcform-200 open-last-ms)" "$(m calcform-200 open-first-ms)" 1.0
             ;;
         esac
     done

@@ -30,9 +30,10 @@
  *   rss-more-kb KB   VmRSS once they are all drawn and quiet
  * and, with --crowd, after that:
  *   crowd-windows N  shown windows of CLASS once the crowd is open
- *   open-first-ms MS from the keys to the first Damage of the first --more
- *                    window, the main window focused
- *   open-last-ms MS  the same for the last window of the crowd
+ *   open-first-ms MS from the keys to the first Damage of a new window, the
+ *                    main window focused: the median of the first (up to
+ *                    eight) --more windows
+ *   open-last-ms MS  the same for the last (up to eight) of the crowd
  *   crowd-key ..., crowd-key-first ..., crowd-cpu-per-key-us ...
  *                    the presses again, as above, with the crowd open
  *
@@ -421,6 +422,21 @@ static void PressKeys(Seen* s, const char* press, int rounds, double quietMs, co
     fflush(stdout);
 }
 
+/* The first and the last openings compared: as many of each as --more
+ * opens, up to this. */
+enum { kOpenings = 8 };
+
+static int CompareMs(const void* a, const void* b) {
+    const double x = *(const double*)a, y = *(const double*)b;
+    return (x > y) - (x < y);
+}
+
+static double Median(double* ms, int n) {
+    if (n <= 0) return -1;
+    qsort(ms, (size_t)n, sizeof *ms, CompareMs);
+    return n % 2 ? ms[n / 2] : (ms[n / 2 - 1] + ms[n / 2]) / 2;
+}
+
 static int NewestDrawn(const Seen* s) { return s->newest && FirstFrameOf(Find(s->newest)) >= 0; }
 
 /* The main window focused, KEYS typed, and the next window of the class
@@ -457,6 +473,9 @@ int main(int argc, char** argv) {
     const char* more = NULL;
     int moreCount = 0;
     int crowd = 0;
+    /* Each opening of the crowd on a line of its own: the windows, the
+     * milliseconds and the program's CPU microseconds (for a look by hand). */
+    const int crowdTrace = getenv("FRAME_WATCH_CROWD_TRACE") != NULL;
     int rounds = 1;
     int i = 1;
     for (; i < argc; ++i) {
@@ -546,11 +565,12 @@ int main(int argc, char** argv) {
     snprintf(path, sizeof path, "/proc/%d/status", (int)child);
     printf("rss-before-more-kb %ld\n", ProcField(path, "VmRSS:"));
     int opened = 0;
-    double firstOpenMs = -1, lastOpenMs = -1;
+    double firstOpens[kOpenings], lastOpens[kOpenings];
+    int firstCount = 0, lastCount = 0;
     for (; opened < moreCount; ++opened) {
         const double ms = OpenOneMore(&s, more, 50);
         if (ms < 0) break;
-        if (firstOpenMs < 0) firstOpenMs = ms;
+        if (firstCount < kOpenings) firstOpens[firstCount++] = ms;
     }
     Pump(&s, NULL, NowMs() + settleMs);
     printf("more-windows %d\n", opened);
@@ -564,9 +584,11 @@ int main(int argc, char** argv) {
     int crowded = 0;
     for (; crowded < crowd; ++crowded) {
         /* Quicker between windows: the open is timed from its keys. */
+        const double cpu = CpuNs();
         const double ms = OpenOneMore(&s, more, 5);
         if (ms < 0) break;
-        lastOpenMs = ms;
+        lastOpens[lastCount++ % kOpenings] = ms;
+        if (crowdTrace) printf("crowd-open %d %.3f %.0f\n", s.classWindows, ms, (CpuNs() - cpu) / 1e3);
     }
     Pump(&s, NULL, NowMs() + settleMs);
     printf("crowd-windows %d\n", s.classWindows);
@@ -574,7 +596,8 @@ int main(int argc, char** argv) {
         fflush(stdout);
         return 0;
     }
-    printf("open-first-ms %.3f\nopen-last-ms %.3f\n", firstOpenMs, lastOpenMs);
+    printf("open-first-ms %.3f\nopen-last-ms %.3f\n", Median(firstOpens, firstCount),
+           Median(lastOpens, lastCount < kOpenings ? lastCount : kOpenings));
     Focus(s.keyWindow);
     Settle(&s, settleMs, &s.lastKeyDamageMs, 5000);
     PressKeys(&s, press, rounds, quietMs, "crowd-");

@@ -5,6 +5,8 @@
 #ifdef _WIN32
 #include "platform/host/win32/Win32Host.h"
 #else
+#include "base/CaseBlind.h"
+#include "base/EchoedText.h"
 #include "base/Environment.h"
 #include "platform/host/sdl/SdlHost.h"
 #include "platform/host/x11/X11Host.h"
@@ -23,11 +25,13 @@ std::unique_ptr<Host> CreateDesktopHost(std::string_view appName, std::string_vi
                                         const char* hostVariable, std::string& error) {
     const char* picked = hostVariable ? std::getenv(hostVariable) : nullptr;
     const std::string choice = picked ? picked : "";
-    if (choice == "sdl") return SdlHost::Create(appName, error, desktopEntry);
+    // Typed by people: X11 and SDL are how the names are usually written.
+    if (base::SameNameNoCase(choice, "sdl")) return SdlHost::Create(appName, error, desktopEntry);
     bool anotherHostMay = false;
-    if (choice == "x11") return X11Host::Create(appName, error, anotherHostMay);
+    if (base::SameNameNoCase(choice, "x11")) return X11Host::Create(appName, error, anotherHostMay);
     if (!choice.empty()) {
-        error = std::string(hostVariable) + "=" + choice + " names no host: set it to x11 or sdl, or leave it unset";
+        error = std::string(hostVariable) + "=\"" + base::Echoed(choice) +
+                "\" names no host: set it to x11 or sdl, or leave it unset";
         return nullptr;
     }
     if (!base::IsSet("DISPLAY")) return SdlHost::Create(appName, error, desktopEntry);

@@ -69,6 +69,11 @@ struct ScreenInfo {
     Rect workArea;
     DensitySource densitySource = DensitySource::Default;
     TitleBarInfo titleBar;
+    // Where windows are laid out in units of the compositor's own rather than
+    // in the program's pixels (a Wayland output at scale 2 has two pixels a
+    // unit): the pixels a unit, 1 elsewhere.  The sizes here and a window's
+    // frame stay in pixels; whether a window fits is reckoned in units.
+    double pixelsPerUnit = 1.0;
 };
 
 // Outer size minus client size, per side.
@@ -79,6 +84,16 @@ struct FrameExtents {
     int bottom = 0;
     friend bool operator==(const FrameExtents&, const FrameExtents&) = default;
 };
+
+// Whether a window manager's frame leaves a window room on a screen of that
+// size: no side negative, and the two sides of each axis together at most
+// half of it.  The numbers come from a property any client may set; a frame
+// past that is no frame a screen can have.
+inline bool FrameFitsScreen(const FrameExtents& frame, int screenWidth, int screenHeight) {
+    if (frame.left < 0 || frame.top < 0 || frame.right < 0 || frame.bottom < 0) return false;
+    return std::int64_t(frame.left) + frame.right <= screenWidth / 2 &&
+           std::int64_t(frame.top) + frame.bottom <= screenHeight / 2;
+}
 
 enum class WindowRole {
     Main,    // the one task-list entry

@@ -27,9 +27,11 @@ int gPipe[2] = {-1, -1};
 // handler: lock-free atomics are safe to touch there.
 std::atomic<bool> gListening{false};
 static_assert(std::atomic<bool>::is_always_lock_free);
-// Whether HoldUntilInstalled blocked the signals, so that Install lets
-// through only what was held, not what the program was started with blocked.
+// Whether HoldUntilInstalled blocked the signals, and which of them it
+// blocked itself: Install lets through only what was held, never what the
+// program was started with blocked.  Written before gHeld is set.
 std::atomic<bool> gHeld{false};
+sigset_t gHeldSet;
 // One instance at a time.
 std::atomic<bool> gInstance{false};
 
@@ -70,8 +72,7 @@ void HandleBrokenPipes() { Handle(SIGPIPE, OnBrokenPipe); }
 
 void LetHeldSignalsThrough() {
     if (!gHeld.exchange(false)) return;
-    const sigset_t set = SessionSet();
-    pthread_sigmask(SIG_UNBLOCK, &set, nullptr);
+    pthread_sigmask(SIG_UNBLOCK, &gHeldSet, nullptr);
 }
 
 bool MakePipe() {
@@ -102,8 +103,14 @@ void EndAt(std::chrono::steady_clock::time_point deadline) {
 
 void SessionSignals::HoldUntilInstalled() {
     HandleBrokenPipes();
+    if (gHeld.load()) return;
     const sigset_t set = SessionSet();
-    if (pthread_sigmask(SIG_BLOCK, &set, nullptr) == 0) gHeld.store(true);
+    sigset_t before;
+    if (pthread_sigmask(SIG_BLOCK, &set, &before) != 0) return;
+    sigemptyset(&gHeldSet);
+    for (const int s : kSignals)
+        if (sigismember(&before, s) == 0) sigaddset(&gHeldSet, s);
+    gHeld.store(true);
 }
 
 std::unique_ptr<SessionSignals> SessionSignals::Install(std::function<void()> wake,

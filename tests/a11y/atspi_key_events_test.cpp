@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "a11y/KeyWatch.h"
 #include "atspi/KeyEvents.h"
 #include "platform/hostapi/Message.h"
@@ -27,6 +29,9 @@ TEST(AtspiKeys, TheSystemsNamesOrWhatTheKeyStandsFor) {
         {.what = "a letter key without its character (released)",
          .key = {.pressed = false, .virtualKey = VK_A + 1},
          .x = {.keySymbol = 'b'}},
+        {.what = "the last letter", .key = {.virtualKey = VK_A + 25}, .x = {.keySymbol = 'z'}},
+        {.what = "the key after the letters", .key = {.virtualKey = VK_LWIN}, .x = {.keySymbol = 0xFFEB}},
+        {.what = "the key before them", .key = {.virtualKey = VK_A - 1}, .x = {.keySymbol = 0}},
         {.what = "a key that types nothing", .key = {.virtualKey = VK_BACK}, .x = {.keySymbol = 0xFF08}},
         {.what = "the number pad", .key = {.virtualKey = VK_NUMPAD0 + 3}, .x = {.keySymbol = 0xFFB3}},
         {.what = "a function key", .key = {.virtualKey = VK_F1 + 4}, .x = {.keySymbol = 0xFFC2}},
@@ -74,6 +79,13 @@ TEST(AtspiKeys, AKeyMessageKeepsItsTermsAndTypesOnlyOnTheWayDown) {
     up.code = WM_KEYUP;
     EXPECT_FALSE(a11y::KeyEventOf(up).pressed);
     EXPECT_EQ(a11y::KeyEventOf(up).text, "") << "a key-up types nothing";
+
+    // With Alt held a key comes as a system key: down is still down.
+    for (const auto& [code, pressed] : {std::pair{WM_SYSKEYDOWN, true}, std::pair{WM_SYSKEYUP, false}}) {
+        Message alt = MessageFor(1, code, VK_A + 3);
+        alt.modifiers = kModAlt;
+        EXPECT_EQ(a11y::KeyEventOf(alt).pressed, pressed) << (pressed ? "system key-down" : "system key-up");
+    }
 
     Message control = MessageFor(1, WM_KEYDOWN, VK_BACK);
     control.character = 0x08;

@@ -6,7 +6,10 @@
 #include <windows.h>
 #else
 #include <fcntl.h>
+#include <grp.h>
+#include <pwd.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #endif
 
@@ -14,6 +17,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -30,6 +34,44 @@ class BoundedFileTest : public ::testing::Test {
 protected:
     void Write(const fs::path& path, const std::string& text) const { std::ofstream(path, std::ios::binary) << text; }
     static std::string Text(const BoundedFile& f) { return std::string(f.bytes.begin(), f.bytes.end()); }
+
+#ifndef _WIN32
+    // Whether `read` failed, and its error, as a user whom permissions stop:
+    // this one, or (as permissions do not stop the superuser) `nobody` in a
+    // child process when the test runs as root.
+    template <typename Read>
+    std::pair<bool, std::string> ReadUnprivileged(Read read) const {
+        if (geteuid() != 0) {
+            const BoundedFile f = read();
+            return {f.status == FileStatus::Failed, f.error};
+        }
+        fs::permissions(dir_, fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec);
+        int answer[2];
+        if (pipe(answer) != 0) return {false, "no pipe"};
+        const pid_t child = fork();
+        if (child == 0) {
+            close(answer[0]);
+            const passwd* nobody = getpwnam("nobody");
+            const uid_t uid = nobody ? nobody->pw_uid : 65534;
+            const gid_t gid = nobody ? nobody->pw_gid : 65534;
+            std::string said = "cannot become nobody";
+            if (setgroups(0, nullptr) == 0 && setgid(gid) == 0 && setuid(uid) == 0) {
+                const BoundedFile f = read();
+                said = (f.status == FileStatus::Failed ? "F" : "-") + f.error;
+            }
+            if (write(answer[1], said.data(), said.size()) < 0) {}
+            _exit(0);
+        }
+        close(answer[1]);
+        std::string said;
+        char buffer[512];
+        for (ssize_t n; (n = ::read(answer[0], buffer, sizeof buffer)) > 0;) said.append(buffer, std::size_t(n));
+        close(answer[0]);
+        waitpid(child, nullptr, 0);
+        if (said.empty() || (said[0] != 'F' && said[0] != '-')) return {false, said};
+        return {said[0] == 'F', said.substr(1)};
+    }
+#endif
 
     testsupport::TemporaryFolder folder_{"bounded-file"};
     const fs::path dir_ = folder_.Path();
@@ -114,12 +156,11 @@ TEST_F(BoundedFileTest, AMissingFileIsNoErrorAndAnUnreadableOneIs) {
     EXPECT_EQ(f.status, FileStatus::Failed);
     EXPECT_EQ(f.error.rfind((dir_ / "locked").string() + ": cannot open: ", 0), 0u) << f.error;
 #else
-    if (geteuid() == 0) GTEST_SKIP() << "permissions do not stop the superuser";
     Write(dir_ / "locked", "x");
     fs::permissions(dir_ / "locked", fs::perms::none);
-    const BoundedFile f = ReadBoundedFile(dir_ / "locked", 64);
-    EXPECT_EQ(f.status, FileStatus::Failed);
-    EXPECT_EQ(f.error, (dir_ / "locked").string() + ": cannot open: Permission denied");
+    const auto [failed, error] = ReadUnprivileged([&] { return ReadBoundedFile(dir_ / "locked", 64); });
+    EXPECT_TRUE(failed);
+    EXPECT_EQ(error, (dir_ / "locked").string() + ": cannot open: Permission denied");
 #endif
 }
 

@@ -45,6 +45,20 @@ shows_after_change 2.5
 xdotool key --clearmodifiers c 1 comma 5 plus 1 Return
 expect_display calculator "$CALC" 16
 
+# A locale the file names that this system lacks gives ".", and is told
+# once, however often the file is saved.
+said='calcform: locale.conf names the locale "xx_NOWHERE.UTF-8", which this system lacks (see locale -a): the decimal symbol is "."'
+echo "LC_NUMERIC=de_DE.UTF-8" >"$config/locale.conf"
+shows_after_change "2,5"
+echo "LC_NUMERIC=xx_NOWHERE.UTF-8" >"$config/locale.conf"
+shows_after_change 2.5
+echo "# saved again" >>"$config/locale.conf"
+sleep 0.5
+xdotool key --clearmodifiers c 5 slash 2 Return
+expect_display calculator "$CALC" 2.5
+[ "$(grep -cxF "$said" "$XS_DIR/calcform.log")" -eq 1 ] ||
+    fail "the missing locale was not told once: $(cat "$XS_DIR/calcform.log")"
+
 kill -TERM "$CALC_PID"
 ends_with_zero "SIGTERM"
 echo "calcform regional settings: all checks passed"

@@ -19,6 +19,7 @@
 #include "base/Environment.h"
 #include "platform/gfx/PlatformErrors.h"
 #include "platform/host/shared/HostServices.h"
+#include "platform/host/x11/AutoRepeat.h"
 #include "platform/host/x11/ComposeCache.h"
 #include "platform/host/x11/DesktopRefresh.h"
 #include "platform/host/x11/FrameExtentsCache.h"
@@ -44,11 +45,13 @@ enum AtomIndex {
     kNetWmWindowTypeNormal,
     kNetWmUserTime,
     kNetFrameExtents,
+    kWmState,
     kAtomCount
 };
 constexpr const char* kAtomNames[kAtomCount] = {
     "WM_PROTOCOLS",        "WM_DELETE_WINDOW",           "_NET_WM_PING",      "_NET_WM_PID",
     "_NET_WM_WINDOW_TYPE", "_NET_WM_WINDOW_TYPE_NORMAL", "_NET_WM_USER_TIME", "_NET_FRAME_EXTENTS",
+    "WM_STATE",
 };
 // Interned with them, for the helpers.
 constexpr const char* kHelperAtoms[] = {
@@ -89,6 +92,7 @@ struct HostWindow {
     Point position;        // where its frame was last placed by us
     bool shown = false;    // shown by us
     bool mapped = false;   // the server says so
+    bool listed = false;   // on the task list while minimised
     bool exposed = false;  // the server holds its pixels
     bool focusOnMap = false;
     // The pixels the form paints in, shared with the server, and whether
@@ -215,6 +219,7 @@ struct X11Host::State {
     void StartInput();
     void SetSizeHints(const HostWindow& w) const;
     void GiveFocus(HostWindow& w);
+    void ListWhileMinimised(HostWindow& w);
     int TakeAnnouncements(MessageQueue& queue);
     int Translate(XEvent& e, MessageQueue& queue);
     int TranslateKey(XKeyEvent& k, MessageQueue& queue);
@@ -295,6 +300,17 @@ void X11Host::State::GiveFocus(HostWindow& w) {
     XSetInputFocus(display, w.xid, RevertToParent, CurrentTime);
 }
 
+// A minimised calculator has no way back of its own but the task list,
+// where only the main window stands (icewm's task bar, the window lists of
+// Alt+Tab): it is put there while it is minimised.
+void X11Host::State::ListWhileMinimised(HostWindow& w) {
+    if (w.role == WindowRole::Main || !w.shown || !windowManager) return;
+    const bool minimised = x11::Minimised(X(w));
+    if (minimised == w.listed) return;
+    x11::SetListed(X(w), minimised);
+    w.listed = minimised;
+}
+
 int X11Host::State::TakeAnnouncements(MessageQueue& queue) {
     int posted = services->TakeAnnouncements(queue, MakeMessage(kNoWindow, WM_NULL, lastInputTime));
     // Each answer to the form that asked.
@@ -362,20 +378,27 @@ int X11Host::State::Translate(XEvent& e, MessageQueue& queue) {
             return 1;
         }
         case MapNotify: {
-            HostWindow* w = Find(HandleOf(e.xmap.window));
+            const WindowHandle target = HandleOf(e.xmap.window);
+            HostWindow* w = Find(target);
             if (!w) return 0;
             w->mapped = true;
+            const bool reshown = frames.Withdrawn(target);
+            frames.SetMapped(target, true);
+            if (const auto f = reshown ? x11::ReadFrameExtents(X(*w)) : std::nullopt) frames.Learn(target, *f);
             if (w->focusOnMap) GiveFocus(*w);
             return 0;
         }
         case UnmapNotify: {
-            HostWindow* w = Find(HandleOf(e.xunmap.window));
+            const WindowHandle target = HandleOf(e.xunmap.window);
+            HostWindow* w = Find(target);
             if (w) w->mapped = w->exposed = false;
+            frames.SetMapped(target, false);
             return 0;
         }
         case PropertyNotify: {
             const WindowHandle target = HandleOf(e.xproperty.window);
             HostWindow* w = Find(target);
+            if (w && e.xproperty.atom == atoms[kWmState]) ListWhileMinimised(*w);
             if (!w || e.xproperty.atom != atoms[kNetFrameExtents] || e.xproperty.state != PropertyNewValue) return 0;
             if (const auto f = x11::ReadFrameExtents(X(*w))) frames.Learn(target, *f);
             return 0;
@@ -418,12 +441,13 @@ int X11Host::State::TranslateKey(XKeyEvent& k, MessageQueue& queue) {
     if (k.keycode == 0) return down && target != kNoWindow ? TranslateText(target, k, queue) : 0;
     const unsigned int keycode = k.keycode & 0xFF;
 
-    // Without the server's help an auto-repeat is a release and a press at
-    // the same moment; only the next event is looked at.
+    // Without the server's help only the next event is looked at.
     if (!down && !repeatDetected && XEventsQueued(display, QueuedAfterReading) > 0) {
         XEvent next;
         XPeekEvent(display, &next);
-        if (next.type == KeyPress && next.xkey.keycode == k.keycode && next.xkey.time == k.time) {
+        const bool nextIsKey = next.type == KeyPress || next.type == KeyRelease;
+        if (nextIsKey && x11::IsAutoRepeatRelease({false, k.keycode, k.time},
+                                                  {next.type == KeyPress, next.xkey.keycode, next.xkey.time})) {
             nextIsRepeat = true;
             return 0;
         }
@@ -569,7 +593,12 @@ int X11Host::State::TranslateClientMessage(const XClientMessageEvent& c, Message
     }
     const WindowHandle target = HandleOf(c.window);
     if (protocol != atoms[kWmDeleteWindow] || target == kNoWindow) return 0;
-    // What a close request does is the form's business.
+    // What a close request does is the form's business.  The click on the
+    // close box is the user's latest action: a window activated as the form
+    // closes (the one active before an error box) is asked for with its time,
+    // which a window manager that weighs times (metacity) would otherwise
+    // find older than the click, and refuse.
+    if (c.data.l[1] != 0) lastInputTime = Time(c.data.l[1]);
     queue.Post(MakeMessage(target, WM_CLOSE, Time(c.data.l[1])));
     return 1;
 }
@@ -782,6 +811,7 @@ void X11Host::Hide(WindowHandle w) {
     if (!hw || !hw->shown) return;
     XWithdrawWindow(s.display, hw->xid, s.screen);
     hw->shown = false;
+    hw->listed = false;
     hw->focusOnMap = false;
 }
 

@@ -182,6 +182,14 @@ bool X11InputMethod::Filter(XEvent& e) {
     if (!ic) return XFilterEvent(&e, None);
     KeySym keysym = NoSymbol;
     char ignored[8];
+    // Most keys come with no dead key before them and pass the method: they
+    // cost no lookup of their own here.
+    if (!dead_.Pending()) {
+        if (!XFilterEvent(&e, None)) return false;
+        XLookupString(&e.xkey, ignored, int(sizeof ignored), &keysym, nullptr);
+        dead_.Filtered(keysym, true, CommitWaits(e.xkey));
+        return true;
+    }
     XLookupString(&e.xkey, ignored, int(sizeof ignored), &keysym, nullptr);
     if (dead_.Press(keysym) == DeadKeySequence::Route::Alone) {
         // The method would take the key into the dead key's sequence: it

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <pthread.h>
 #include <unistd.h>
 
 #include "platform/posix/SessionSignals.h"
@@ -87,6 +88,24 @@ TEST(SessionSignals, ASignalBeforeInstallWaitsForIt) {
     ASSERT_NE(signals, nullptr);
     ASSERT_GE(wakes.Take(2000ms), 1);
     EXPECT_TRUE(signals->TakeRequest());
+}
+
+// Whoever started the program may have blocked one of them for it: that
+// one stays blocked whether or not HoldUntilInstalled held the others.
+TEST(SessionSignals, ASignalBlockedAtTheStartStaysBlocked) {
+    for (const bool held : {false, true}) {
+        sigset_t hangUp;
+        sigemptyset(&hangUp);
+        sigaddset(&hangUp, SIGHUP);
+        ASSERT_EQ(pthread_sigmask(SIG_SETMASK, &hangUp, nullptr), 0);
+        if (held) SessionSignals::HoldUntilInstalled();
+        auto signals = SessionSignals::Install({});
+        ASSERT_NE(signals, nullptr);
+        sigset_t now;
+        ASSERT_EQ(pthread_sigmask(SIG_SETMASK, nullptr, &now), 0);
+        EXPECT_EQ(sigismember(&now, SIGHUP), 1) << (held ? "held" : "never held");
+        EXPECT_EQ(sigismember(&now, SIGTERM), 0) << (held ? "held" : "never held");
+    }
 }
 
 TEST(SessionSignals, ABrokenPipeIsAFailedWriteNotADeath) {

@@ -93,8 +93,8 @@ std::unique_ptr<FontEngine> FontEngineLoader::Take(std::chrono::milliseconds lim
     if (shared_->done && shared_->engine) return std::move(shared_->engine);
     // A program about to end has no text to draw worth a word.
     if (!gaveUp)
-        std::fprintf(stderr, "%s: the fonts did not load within %lld ms; text will not be drawn\n",
-                     kSpeaker, static_cast<long long>(limit.count()));
+        std::fprintf(stderr, "%s: the fonts did not load within %lld ms; text will not be drawn\n", kSpeaker,
+                     static_cast<long long>(limit.count()));
     return CreateBlankFontEngine();
 }
 

@@ -66,6 +66,12 @@ foreach(dir base numbers calc platform program msaa)
   add_subdirectory(${PROJECT_SOURCE_DIR}/tests/${dir} ${CMAKE_BINARY_DIR}/tests/${dir})
 endforeach()
 
+# The program needs nothing but the system's own DLLs: the compiler's
+# runtime is linked in.
+add_test(NAME windows_system_dlls_only
+  COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/system_dlls_only.sh ${CMAKE_OBJDUMP} $<TARGET_FILE:calcform>)
+set_tests_properties(windows_system_dlls_only PROPERTIES LABELS unit TIMEOUT 30)
+
 # The program itself in a virtual X session.  The prefix's server and the
 # processes Wine starts belong to one display: the test ends those of the
 # unit tests before it and its own after, and runs alone in the prefix.

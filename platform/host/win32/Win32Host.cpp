@@ -157,7 +157,6 @@ struct Win32Host::State {
     bool woken = false;
     bool inMessageBox = false;
     std::vector<HWND> hiddenByMinimise;  // the windows shown when the program was minimised
-    WindowHandle active = kNoWindow;
     HDC memoryDc = CreateCompatibleDC(nullptr);
     AccessibleObjectProvider accessible;  // the accessibility bridge's, while there is one
 
@@ -343,12 +342,7 @@ LRESULT Win32Host::State::Handle(HWND hwnd, WindowHandle handle, UINT code, WPAR
             return 0;
         }
         case WM_ACTIVATE: {
-            const bool in = LOWORD(wp) != WA_INACTIVE;
-            if (in)
-                active = handle;
-            else if (active == handle)
-                active = kNoWindow;
-            Post(MessageFor(handle, WM_ACTIVATE, in ? 1 : 0));
+            Post(MessageFor(handle, WM_ACTIVATE, LOWORD(wp) != WA_INACTIVE ? 1 : 0));
             // Which gives the window the keyboard focus.
             return DefWindowProcW(hwnd, code, wp, lp);
         }
@@ -502,7 +496,6 @@ void Win32Host::DestroyWindow(WindowHandle handle) {
     ::DestroyWindow(w->hwnd);
     if (w->bigIcon) DestroyIcon(w->bigIcon);
     if (w->smallIcon) DestroyIcon(w->smallIcon);
-    if (state_->active == handle) state_->active = kNoWindow;
     if (state_->taskListWindow == handle) state_->taskListWindow = kNoWindow;
     state_->windows.erase(handle);
 }

@@ -151,6 +151,17 @@ void AccessibleTree::Forget(const Form& f) {
 
 bool AccessibleTree::Exists(Id id) const { return Resolve(id).has_value(); }
 
+std::optional<Id> AccessibleTree::WindowObject(platform::WindowHandle window) const {
+    Form* form = app_->FindForm(window);
+    if (!form || form->Destroying()) return std::nullopt;
+    return IdOf(*form);
+}
+
+platform::WindowHandle AccessibleTree::WindowOf(Id id) const {
+    const auto object = Resolve(id);
+    return object && object->form ? object->form->Handle() : platform::kNoWindow;
+}
+
 std::vector<Form*> AccessibleTree::VisibleForms() const {
     std::vector<Form*> forms;
     for (Form* f : app_->Forms())

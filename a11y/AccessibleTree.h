@@ -79,6 +79,12 @@ public:
     // The deepest child of `id` that holds the screen point, or nullopt.
     std::optional<Id> ChildAtPoint(Id id, platform::Point screen) const;
 
+    // For a bridge whose window system names windows, not objects: the
+    // object of a live window, and the window an object is in (kNoWindow for
+    // the application and for what does not exist).
+    std::optional<Id> WindowObject(platform::WindowHandle window) const;
+    platform::WindowHandle WindowOf(Id id) const;
+
     // Objects with a text: labels, displays, a message box's text.
     bool HasText(Id id) const;
     std::string Text(Id id) const;

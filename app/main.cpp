@@ -10,8 +10,12 @@
 #include "app/Program.h"
 #include "calcwindow/CalculatorStartUp.h"
 #include "platform/host/DesktopHost.h"
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include "platform/posix/SessionSignals.h"
 #include "platform/posix/StandardStreams.h"
+#endif
 
 namespace {
 
@@ -30,11 +34,18 @@ int main(int argc, char** argv) {
     // number of a standard stream closed at the start, a message to a closed
     // pipe fails instead of ending the program, and the session's signals
     // wait for the host to take them.
+#ifdef _WIN32
+    // A program of the Windows subsystem has no console: started from one,
+    // its messages go there, and Ctrl+C there ends it.
+    if (GetStdHandle(STD_ERROR_HANDLE) == nullptr && AttachConsole(ATTACH_PARENT_PROCESS)) {
+        std::freopen("CONOUT$", "w", stderr);
+        std::freopen("CONOUT$", "w", stdout);
+    }
+#else
     platform::KeepStandardStreamsTaken();
     platform::SessionSignals::HoldUntilInstalled();
-    if (const std::string problem = calcwindow::StartUpCalculator(); !problem.empty())
-        std::fprintf(stderr, "calcform: regional settings not read, the decimal symbol is \".\": %s\n",
-                     problem.c_str());
+#endif
+    for (const std::string& line : calcwindow::StartUpCalculator()) std::fprintf(stderr, "calcform: %s\n", line.c_str());
 
     const std::vector<std::string_view> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
     if (app::EndsBeforeAnyWindow(arguments)) return 0;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <cstdint>
 #include <functional>
 
 #include "atspi/AtspiText.h"
@@ -324,12 +325,17 @@ std::optional<std::vector<Value>> AtspiObjects::Method(Id id, std::string_view i
          }},
         {kComponent, "GetAccessibleAtPoint", "iiu",
          [](AtspiObjects& s, Id id, Args a) {
-             platform::Point p{int(a[0].Int()), int(a[1].Int())};
-             // Made a screen point first.
+             std::int64_t x = a[0].Int();
+             std::int64_t y = a[1].Int();
+             // Made a screen point first, in 64 bits: the caller's point may be any int.
              const auto screen = s.tree_->Extents(id);
              const auto asked = ExtentsIn(*s.tree_, id, a[2].Int());
-             if (screen && asked) p = {p.x + screen->left - asked->left, p.y + screen->top - asked->top};
-             const auto hit = s.tree_->ChildAtPoint(id, p);
+             if (screen && asked) {
+                 x += std::int64_t(screen->left) - asked->left;
+                 y += std::int64_t(screen->top) - asked->top;
+             }
+             constexpr auto kFits = [](std::int64_t v) { return v >= INT32_MIN && v <= INT32_MAX; };
+             const auto hit = kFits(x) && kFits(y) ? s.tree_->ChildAtPoint(id, {int(x), int(y)}) : std::nullopt;
              return V{hit ? s.Ref(*hit) : Reference("", kNullPath)};
          }},
         {kComponent, "GetExtents", "u",

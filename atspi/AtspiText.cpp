@@ -34,6 +34,8 @@ std::string TextRange(std::string_view text, int start, int end) {
 }
 
 std::int32_t CharacterAt(std::string_view text, int offset) {
+    // Any int may come over the bus: the offset past it is never worked out outside the text.
+    if (offset < 0 || offset >= CharacterCount(text)) return 0;
     const std::string c = TextRange(text, offset, offset + 1);
     if (c.empty()) return 0;
     const auto b = static_cast<unsigned char>(c[0]);

@@ -12,7 +12,9 @@ Bridge::Bridge(platform::Application& app, std::string applicationName, ToolkitI
                std::function<void()> wake)
     : tree_(app, std::move(applicationName)),
       objects_(tree_, std::move(toolkit)),
-      keys_(app, [this](const a11y::KeyEvent& key) { return worker_->AskAboutKey(KeyEventCall(key)); }) {
+      keys_(app, [this](const a11y::KeyEvent& key, std::chrono::steady_clock::time_point heldSince) {
+          return worker_->AskAboutKey(KeyEventCall(key), heldSince + BusWorker::kKeyAnswerLimit);
+      }) {
     tree_.SetIdleWork([this] { Service(); });
     worker_ = std::make_unique<BusWorker>(std::move(where), std::move(wake));
 }

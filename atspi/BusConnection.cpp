@@ -191,7 +191,31 @@ Value ReadValue(const DBusLibrary& lib, DBusMessageIter* from) {
     }
 }
 
+// Whether the values from `it` on hold no array and, with everything inside
+// them, at most `budget` values: walked before anything is read, so that
+// what a message costs is known before any of it is copied (a value read
+// costs some 80 bytes, one on the wire as little as one).
+bool FewValues(const DBusLibrary& lib, DBusMessageIter* it, bool arrays, int& budget) {
+    for (int type; (type = lib.dbus_message_iter_get_arg_type(it)) != DBUS_TYPE_INVALID;
+         lib.dbus_message_iter_next(it)) {
+        if ((type == DBUS_TYPE_ARRAY && !arrays) || --budget < 0) return false;
+        if (type == DBUS_TYPE_ARRAY || type == DBUS_TYPE_STRUCT || type == DBUS_TYPE_VARIANT ||
+            type == DBUS_TYPE_DICT_ENTRY) {
+            DBusMessageIter inner;
+            lib.dbus_message_iter_recurse(it, &inner);
+            if (!FewValues(lib, &inner, arrays, budget)) return false;
+        }
+    }
+    return true;
+}
+
 std::string OrEmpty(const char* s) { return s ? s : ""; }
+
+// Before the connection reads anything of its own.
+void Limit(const DBusLibrary& lib, DBusConnection* c) {
+    lib.dbus_connection_set_max_message_size(c, BusConnection::kMaxMessageBytes);
+    lib.dbus_connection_set_max_received_size(c, BusConnection::kMaxReceivedBytes);
+}
 
 }  // namespace
 
@@ -213,6 +237,7 @@ std::unique_ptr<BusConnection> BusConnection::OpenSession(const DBusLibrary& lib
         error = "no session bus: " + e.Text();
         return nullptr;
     }
+    Limit(lib, c);
     return std::unique_ptr<BusConnection>(new BusConnection(lib, c));
 }
 
@@ -224,6 +249,7 @@ std::unique_ptr<BusConnection> BusConnection::OpenAddress(const DBusLibrary& lib
         error = "bus not reached: " + e.Text();
         return nullptr;
     }
+    Limit(lib, c);
     if (!lib.dbus_bus_register(c, &e.error)) {
         error = "bus refused us: " + e.Text();
         lib.dbus_connection_close(c);
@@ -298,11 +324,14 @@ BusMessage BusConnection::Read(DBusMessage* m) const {
     in.destination = OrEmpty(lib_->dbus_message_get_destination(m));
     in.noReply = lib_->dbus_message_get_no_reply(m);
     DBusMessageIter it;
-    if (lib_->dbus_message_iter_init(m, &it)) {
-        do {
-            in.args.push_back(ReadValue(*lib_, &it));
-        } while (lib_->dbus_message_iter_next(&it));
-    }
+    if (!lib_->dbus_message_iter_init(m, &it)) return in;
+    DBusMessageIter first = it;
+    int budget = maxValues_;
+    in.argsRead = FewValues(*lib_, &first, arrays_, budget);
+    if (!in.argsRead) return in;
+    do {
+        in.args.push_back(ReadValue(*lib_, &it));
+    } while (lib_->dbus_message_iter_next(&it));
     return in;
 }
 

@@ -15,6 +15,24 @@ namespace atspi {
 
 class BusConnection {
 public:
+    // The longest message taken in, and the most bytes of messages libdbus
+    // holds for us before it stops reading.  AT-SPI's calls and answers are
+    // well under a kilobyte; a longer message ends the connection before
+    // libdbus has read it (its own rule), which the bus thread survives by
+    // joining again.
+    static constexpr long kMaxMessageBytes = 4L << 20;
+    static constexpr long kMaxReceivedBytes = 8L << 20;
+    // A message's arguments are read only when they hold no array and at
+    // most this many values in all: no call or answer here has more than a
+    // few, and none an array (BusMessage::argsRead).
+    static constexpr int kMaxValues = 64;
+    // For a client that reads what it asked for (the tests' registry): arrays
+    // and up to `values` values in all.
+    void ReadArrays(int values) {
+        arrays_ = true;
+        maxValues_ = values;
+    }
+
     // The session bus, or a bus by address; null with the reason in `error`.
     static std::unique_ptr<BusConnection> OpenSession(const DBusLibrary& lib, std::string& error);
     static std::unique_ptr<BusConnection> OpenAddress(const DBusLibrary& lib, const std::string& address,
@@ -51,6 +69,8 @@ private:
     const DBusLibrary* lib_;
     DBusConnection* connection_;
     std::string uniqueName_;
+    int maxValues_ = kMaxValues;
+    bool arrays_ = false;
 };
 
 }  // namespace atspi

@@ -25,6 +25,11 @@ struct BusMessage {
     bool noAutoStart = false;
     std::vector<Value> args;
     std::string signature;  // as it came in
+    // False for one that came in with an array in its arguments, or more
+    // values than any call here takes (BusConnection::kMaxValues): reading
+    // them would cost far more than their size, so `args` is left empty and
+    // only the signature says what came.
+    bool argsRead = true;
 
     static BusMessage Call(std::string destination, std::string path, std::string interface, std::string member,
                            std::vector<Value> args = {}) {

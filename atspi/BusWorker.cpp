@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <cerrno>  // program_invocation_short_name
 #include <cstdio>
 #include <cstdlib>
 #include <utility>
@@ -21,6 +22,8 @@ namespace atspi {
 namespace {
 
 constexpr int kCallTimeoutMs = 3000;
+// How soon the bus is joined again after it dropped us.
+constexpr int kRejoinMs = 1000;
 constexpr const char* kRootPath = "/org/a11y/atspi/accessible/root";
 
 std::string EnvOr(const char* name) {
@@ -51,7 +54,23 @@ void Trace(const std::string& what) {
         const char* v = std::getenv("A11Y_BRIDGE_DEBUG");
         return v != nullptr && *v != '\0' && *v != '0';
     }();
-    if (on) std::fprintf(stderr, "a11y bridge: %s\n", what.c_str());
+    if (on) std::fprintf(stderr, "%s: a11y bridge: %s\n", program_invocation_short_name, what.c_str());
+}
+
+std::size_t SizeOf(const Value& v) {
+    std::size_t bytes = sizeof v + v.Str().size();
+    for (const Value& item : v.Items()) bytes += SizeOf(item);
+    return bytes;
+}
+
+// What a request holds in memory while it waits.
+std::size_t SizeOf(const BusMessage& m) {
+    std::size_t bytes = sizeof m;
+    for (const std::string* s : {&m.destination, &m.sender, &m.path, &m.interface, &m.member, &m.errorName,
+                                 &m.signature})
+        bytes += s->size();
+    for (const Value& v : m.args) bytes += SizeOf(v);
+    return bytes;
 }
 
 }  // namespace
@@ -78,8 +97,10 @@ struct BusWorker::Shared {
     bool serving = false;
     std::optional<Session> newSession;
     std::deque<BusMessage> inbox;
+    std::size_t inboxBytes = 0;
     std::vector<BusMessage> outbox;
     std::optional<BusMessage> keyQuestion;
+    std::chrono::steady_clock::time_point keyQuestionDeadline;
     std::optional<bool> keyAnswer;
     // A key went unanswered: keys are not asked about until its answer comes.
     bool registryLate = false;
@@ -116,7 +137,8 @@ struct BusWorker::Shared {
     bool Wait(std::vector<pollfd>& fds, int timeoutMs);
     bool Wanted(BusConnection& session);
     std::optional<std::string> Address(BusConnection& session);
-    void Serve(const DBusLibrary& lib, const std::string& address, BusConnection* session);
+    // True when it served and the bus went, or dropped us, meanwhile.
+    bool Serve(const DBusLibrary& lib, const std::string& address, BusConnection* session);
 };
 
 bool BusWorker::Shared::Wait(std::vector<pollfd>& fds, int timeoutMs) {
@@ -194,12 +216,12 @@ std::optional<std::string> BusWorker::Shared::Address(BusConnection& session) {
     return reply->args[0].Str();
 }
 
-void BusWorker::Shared::Serve(const DBusLibrary& lib, const std::string& address, BusConnection* session) {
+bool BusWorker::Shared::Serve(const DBusLibrary& lib, const std::string& address, BusConnection* session) {
     std::string error;
     auto bus = BusConnection::OpenAddress(lib, address, error);
     if (!bus) {
         Trace(error);
-        return;
+        return false;
     }
     const auto embedded = bus->Call(BusMessage::Call("org.a11y.atspi.Registry", kRootPath, "org.a11y.atspi.Socket",
                                                      "Embed", {Reference(bus->UniqueName(), kRootPath)}),
@@ -207,7 +229,7 @@ void BusWorker::Shared::Serve(const DBusLibrary& lib, const std::string& address
     if (!embedded || embedded->kind != BusMessage::Kind::Reply || embedded->args.size() != 1 ||
         embedded->args[0].SignatureText() != "(so)") {
         Trace("the registry did not take us: " + error);
-        return;
+        return false;
     }
     Trace("on the accessibility bus as " + bus->UniqueName());
     {
@@ -228,10 +250,12 @@ void BusWorker::Shared::Serve(const DBusLibrary& lib, const std::string& address
     while (true) {
         std::vector<BusMessage> sending;
         std::optional<BusMessage> question;
+        std::chrono::steady_clock::time_point questionDeadline;
         {
             std::lock_guard lock(mutex);
             sending.swap(outbox);
             question.swap(keyQuestion);
+            questionDeadline = keyQuestionDeadline;
         }
         for (BusMessage& m : sending) {
             // A reader that stops reading loses events, never answers.
@@ -240,7 +264,7 @@ void BusWorker::Shared::Serve(const DBusLibrary& lib, const std::string& address
         }
         if (question) {
             if (bus->Send(*question, &keySerial)) {
-                keyDeadline = std::chrono::steady_clock::now() + BusWorker::kKeyAnswerLimit;
+                keyDeadline = questionDeadline;
             } else {
                 keySerial = 0;
                 AnswerKey(false);
@@ -266,8 +290,16 @@ void BusWorker::Shared::Serve(const DBusLibrary& lib, const std::string& address
                 registryLate = false;
             }
             if (m->kind != BusMessage::Kind::MethodCall) continue;
+            // Not read: no method here takes such arguments.
+            if (!m->argsRead) {
+                if (!m->noReply)
+                    bus->Send(BusMessage::ErrorTo(*m, "org.freedesktop.DBus.Error.InvalidArgs",
+                                                  m->member + " does not take \"" + m->signature + "\""));
+                continue;
+            }
+            const std::size_t bytes = SizeOf(*m);
             std::unique_lock lock(mutex);
-            if (inbox.size() >= BusWorker::kMaxWaitingRequests) {
+            if (inbox.size() >= BusWorker::kMaxWaitingRequests || inboxBytes + bytes > BusWorker::kMaxWaitingBytes) {
                 lock.unlock();
                 if (!m->noReply)
                     bus->Send(BusMessage::ErrorTo(*m, "org.freedesktop.DBus.Error.LimitsExceeded",
@@ -275,6 +307,7 @@ void BusWorker::Shared::Serve(const DBusLibrary& lib, const std::string& address
                 continue;
             }
             inbox.push_back(std::move(*m));
+            inboxBytes += bytes;
             arrived = true;
         }
         if (arrived) WakeGui();
@@ -326,11 +359,13 @@ void BusWorker::Shared::Serve(const DBusLibrary& lib, const std::string& address
         serving = false;
         outbox.clear();
         inbox.clear();
+        inboxBytes = 0;
         // A key asked about goes on.
         if (keySerial != 0 || keyQuestion) keyAnswer = false;
         keyQuestion.reset();
     }
     WakeGui();
+    return true;
 }
 
 void BusWorker::Shared::Run() {
@@ -352,7 +387,7 @@ void BusWorker::Shared::Run() {
             Serve(*lib, where.directAddress, nullptr);
             // The bus went: look again in a while.
             std::vector<pollfd> none;
-            if (!Wait(none, 2000)) break;
+            if (!Wait(none, kRejoinMs)) break;
             continue;
         }
         std::string error;
@@ -374,8 +409,16 @@ void BusWorker::Shared::Run() {
             const bool wanted = Wanted(*session);
             Trace(wanted ? "assistive technology wanted" : "no assistive technology wanted yet");
             if (wanted) {
-                if (const auto address = Address(*session)) Serve(*lib, *address, session.get());
+                const auto address = Address(*session);
+                const bool dropped = address && Serve(*lib, *address, session.get());
                 if (Stopping()) break;
+                // Off a bus that is still wanted (dropped for a message too
+                // long, say): back on it in a moment, not at the next news.
+                if (dropped) {
+                    std::vector<pollfd> none;
+                    if (!Wait(none, kRejoinMs)) break;
+                    continue;
+                }
             }
             // Asleep until the session bus says something (or a while passes: a
             // bus that was reached but refused us is tried again).  Signals
@@ -439,14 +482,17 @@ std::vector<BusMessage> BusWorker::TakeRequests() {
     std::vector<BusMessage> taken(std::make_move_iterator(shared_->inbox.begin()),
                                   std::make_move_iterator(shared_->inbox.end()));
     shared_->inbox.clear();
+    shared_->inboxBytes = 0;
     return taken;
 }
 
-bool BusWorker::AskAboutKey(BusMessage call) {
+bool BusWorker::AskAboutKey(BusMessage call, std::chrono::steady_clock::time_point deadline) {
+    if (deadline <= std::chrono::steady_clock::now()) return false;
     {
         std::lock_guard lock(shared_->mutex);
         if (!shared_->serving || shared_->registryLate || shared_->keyQuestion) return false;
         shared_->keyQuestion = std::move(call);
+        shared_->keyQuestionDeadline = deadline;
     }
     shared_->WakeBusThread();
     return true;

@@ -58,23 +58,28 @@ public:
     void Send(std::vector<BusMessage> messages);
 
     // GUI thread: hands a key's question (a call to the registry) to the bus
-    // thread; false when none can be asked now, and the key goes on at once:
-    // not serving, or the registry let a key go unanswered and has not
-    // answered it since.  One question at a time.
-    bool AskAboutKey(BusMessage call);
+    // thread, to be answered by `deadline`; false when none can be asked
+    // now, and the key goes on at once: not serving, the deadline passed
+    // already (the key waited behind others), or the registry let a key go
+    // unanswered and has not answered it since.  One question at a time.
+    bool AskAboutKey(BusMessage call, std::chrono::steady_clock::time_point deadline);
     // GUI thread: the answer, once it is there (true: a listener kept the key).
-    // A question not answered within kKeyAnswerLimit is answered "no".
+    // A question not answered by its deadline is answered "no".
     std::optional<bool> TakeKeyAnswer();
 
-    // The longest a key waits for the registry.  A listener's answer takes a
-    // few milliseconds; past a fifth of a second a typist feels the lag,
-    // and a key let go sooner than that while the listener still thinks
-    // would reach both it and the program.
+    // The longest a key waits for the registry, counted from when the loop
+    // took it in, the wait behind other keys' questions included: however
+    // slowly a registry answers, typing is never further behind than this.
+    // A listener's answer takes a few milliseconds; past a fifth of a
+    // second a typist feels the lag, and a key let go sooner than that
+    // while the listener still thinks would reach both it and the program.
     static constexpr std::chrono::milliseconds kKeyAnswerLimit{200};
 
-    // How many method calls may wait for the GUI thread, and how many bytes
-    // of events may wait for a reader that does not read, before more are refused.
+    // How many method calls, and how many bytes of them, may wait for the
+    // GUI thread, and how many bytes of events may wait for a reader that
+    // does not read, before more are refused.
     static constexpr std::size_t kMaxWaitingRequests = 512;
+    static constexpr std::size_t kMaxWaitingBytes = std::size_t{4} << 20;
     static constexpr long kMaxUnsentBytes = 8L << 20;
 
     struct Shared;

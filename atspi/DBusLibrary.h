@@ -21,6 +21,8 @@ struct DBusLibrary {
     X(dbus_bus_get_unique_name)                    \
     X(dbus_bus_add_match)                          \
     X(dbus_connection_set_exit_on_disconnect)      \
+    X(dbus_connection_set_max_message_size)        \
+    X(dbus_connection_set_max_received_size)       \
     X(dbus_connection_close)                       \
     X(dbus_connection_unref)                       \
     X(dbus_connection_get_unix_fd)                 \

@@ -4,10 +4,22 @@
 // taking its own commands) before the application acts on it, and the answer
 // says whether one of them kept it.
 
+#include <cstdint>
+
 #include "a11y/KeyWatch.h"
 #include "atspi/BusMessage.h"
 
 namespace atspi {
+
+// A key in the X terms the registry speaks (its Wayland side keeps them):
+// the names the windowing system gave, or else the keysym and modifier mask
+// the virtual key, character and modifiers stand for.
+struct XKey {
+    std::uint32_t keySymbol = 0;
+    std::uint16_t keyCode = 0;  // 0 where the windowing system gave none
+    std::uint32_t state = 0;
+};
+XKey XKeyOf(const a11y::KeyEvent& key);
 
 // The NotifyListenersSync call for a key.
 BusMessage KeyEventCall(const a11y::KeyEvent& key);

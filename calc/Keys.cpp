@@ -5,6 +5,7 @@
 
 #include "base/CaseBlind.h"
 #include "calc/KeyOperations.h"
+#include "numbers/DecimalMark.h"
 
 namespace calc {
 
@@ -48,6 +49,9 @@ std::optional<Key> KeyFromName(std::string_view name) {
 
 std::optional<Key> KeyFromCharacter(char c) {
     if (c == 0) return std::nullopt;
+    // Where the decimal symbol is a comma, the comma key is where a user
+    // looks for it (the point key types it too).
+    if (c == ',' && numbers::DecimalMark == ',') return Key::Point;
     for (const KeyEntry& e : kKeys)
         if (e.character == c) return e.key;
     return std::nullopt;

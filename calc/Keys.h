@@ -37,7 +37,8 @@ enum class Key {
 std::optional<Key> KeyFromName(std::string_view name);
 
 // The key a typed character stands for in the key-press table: the digits,
-// ".", "+", "-", "*", "/" and Backspace (8).  The letters are the buttons'
+// ".", "+", "-", "*", "/" and Backspace (8); "," too, for the point, while
+// the decimal symbol is a comma.  The letters are the buttons'
 // accelerators, not the table's, and Enter never reaches the table as a key.
 std::optional<Key> KeyFromCharacter(char c);
 

@@ -6,11 +6,11 @@
 
 namespace calcwindow {
 
-std::string StartUpCalculator() {
+std::vector<std::string> StartUpCalculator() {
     numbers::ResetFloatingPointSettings();
-    std::string problem = platform::ReadRegionalSettings();
+    const platform::RegionalSettingsRead read = platform::ReadRegionalSettings();
     calc::InitCalculatorState();
-    return problem;
+    return read.Lines();
 }
 
 }  // namespace calcwindow

@@ -89,7 +89,8 @@ void TCalculator::KeyClick(calc::Key key) { calc::RunKey(key, display_); }
 // grow the window by the square of the ratio.)  Never further than the work
 // area has room for from where the window opens, frame included: on a wide
 // screen, or one with a high density, the width's ratio alone would put the
-// bottom rows below the screen's edge.
+// bottom rows below the screen's edge.  Reckoned in the compositor's units
+// where it has its own (a scaled Wayland output), its title bar included.
 void TCalculator::FormCreate(platform::Component*) {
     ScaleToScreen();
     calc::State.Display = base::TrimBlanks(calc::State.Display.View());
@@ -101,8 +102,9 @@ void TCalculator::ScaleToScreen() {
     const platform::Screen& screen = App()->Screen();
     const platform::Size client = ClientSize();
     const platform::Size frame{OuterWidth() - client.width, OuterHeight() - client.height};
-    const platform::Ratio r = platform::FitRatio({screen.Width(), DesignScreenWidth}, client, frame,
-                                                 platform::RoomFrom(Position(), screen.WorkArea()));
+    const platform::Ratio r =
+        platform::FitRatioInUnits({screen.Width(), DesignScreenWidth}, client, frame,
+                                  platform::RoomFrom(Position(), screen.WorkArea()), screen.PixelsPerUnit());
     if (r.m != r.d) ScaleBy(r.m, r.d);
 }
 

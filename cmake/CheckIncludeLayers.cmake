@@ -22,31 +22,40 @@ set(allowed_platform/gfx numbers)
 set(allowed_platform/layout platform/gfx numbers)
 # What a host may see of the program above it: the contract and the messages.
 set(allowed_platform/hostapi platform/gfx)
-set(allowed_platform/fonts platform/gfx)
 set(allowed_platform/posix "")
-set(allowed_platform/forms platform/hostapi platform/posix platform/layout platform/gfx numbers)
+# Windows' own services, beside posix/ (built on Windows only).
+set(allowed_platform/windows "")
+# The GDI engine speaks UTF-16.
+set(allowed_platform/fonts platform/gfx platform/windows)
+set(allowed_platform/forms platform/hostapi platform/posix platform/windows platform/layout platform/gfx numbers)
 # Messages in words, for tests and probes: no production folder lists it.
 set(allowed_platform/debug platform/forms platform/hostapi platform/gfx numbers)
 # A host sees the contract, the pixels, the fonts and the operating system,
 # never the forms: hosts never call into the application, they post messages.
 set(host_may platform/hostapi platform/gfx platform/fonts platform/posix)
+# What the windowing hosts share.
+set(allowed_platform/host/shared ${host_may})
+list(APPEND host_may platform/host/shared)
 set(allowed_platform/host/headless ${host_may})
 set(allowed_platform/host/x11 ${host_may})
+set(allowed_platform/host/win32 ${host_may} platform/windows)
 # The SDL host draws on X11 with the X11 host's helpers.
 set(allowed_platform/host/sdl ${host_may} platform/host/x11)
 # The choice of host.
-set(allowed_platform/host ${host_may} platform/host/headless platform/host/x11 platform/host/sdl)
+set(allowed_platform/host ${host_may} platform/host/headless platform/host/x11 platform/host/sdl platform/host/win32)
 set(allowed_a11y platform/forms platform/hostapi platform/layout platform/gfx numbers)
-set(allowed_atspi a11y platform/gfx)
+set(allowed_atspi a11y platform/hostapi platform/gfx)
+# The Windows bridge: the tree, and the host's contract for the window system's requests.
+set(allowed_msaa a11y platform/hostapi platform/gfx)
 set(allowed_calcwindow calc numbers platform/forms platform/hostapi platform/layout platform/gfx)
 set(allowed_main calcwindow calc numbers platform/forms platform/hostapi platform/layout platform/gfx)
 set(allowed_app main calcwindow calc numbers platform/forms platform/hostapi platform/layout platform/gfx platform/host
-    platform/host/headless platform/posix atspi a11y)
+    platform/host/headless platform/posix atspi msaa a11y)
 set(allowed_tools calcwindow calc numbers platform/forms platform/hostapi platform/layout platform/gfx platform/host
     platform/host/headless platform/posix)
 set(layers base numbers numbers/detail calc platform platform/gfx platform/layout platform/hostapi platform/fonts platform/posix
-    platform/forms platform/debug platform/host/headless platform/host/x11 platform/host/sdl platform/host a11y atspi
-    calcwindow main app tools)
+    platform/windows platform/forms platform/debug platform/host/shared platform/host/headless platform/host/x11
+    platform/host/sdl platform/host/win32 platform/host a11y atspi msaa calcwindow main app tools)
 foreach(layer ${layers})
   if(NOT layer STREQUAL "base")
     list(APPEND allowed_${layer} base)

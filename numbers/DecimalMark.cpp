@@ -24,7 +24,7 @@ char DecimalMarkFromSymbol(std::string_view decimalPoint) {
 
 void ReadDecimalMarkFromSettings() { ReadDecimalMarkOfLocale(""); }
 
-void ReadDecimalMarkOfLocale(const char* localeName) {
+bool ReadDecimalMarkOfLocale(const char* localeName) {
 #ifdef NUMBERS_HAVE_LANGINFO
     // A locale object of our own: the process-wide locale, which other code
     // relies on for its own formatting, stays as it is.
@@ -32,17 +32,19 @@ void ReadDecimalMarkOfLocale(const char* localeName) {
     if (settings == static_cast<locale_t>(0)) {
         DecimalMark = '.';
         DigitGroupSeparator.clear();
-        return;
+        return false;
     }
     const char* symbol = nl_langinfo_l(RADIXCHAR, settings);
     DecimalMark = DecimalMarkFromSymbol(symbol != nullptr ? std::string_view(symbol) : std::string_view());
     const char* separator = nl_langinfo_l(THOUSEP, settings);
     DigitGroupSeparator = separator != nullptr ? separator : "";
     freelocale(settings);
+    return true;
 #else
     (void)localeName;
     DecimalMark = '.';
     DigitGroupSeparator.clear();
+    return true;
 #endif
 }
 

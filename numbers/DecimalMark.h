@@ -24,7 +24,8 @@ void ReadDecimalMarkFromSettings();
 // ("de_DE.UTF-8"), by the same rule, and DigitGroupSeparator from its
 // thousands separator; "" is the environment's choice.  Which
 // name counts is the caller's business (platform::ReadRegionalSettings).
-void ReadDecimalMarkOfLocale(const char* localeName);
+// False when there is no such locale (not installed): "." then.
+bool ReadDecimalMarkOfLocale(const char* localeName);
 
 // The rule itself, for one locale's decimal point text.
 char DecimalMarkFromSymbol(std::string_view decimalPoint);

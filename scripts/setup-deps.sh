@@ -9,7 +9,7 @@ set -eu
 # is found.  The program needs libdecor's plugin for its title bars on
 # Wayland, and the fonts.
 PACKAGES="cmake g++ pkg-config make
-libsdl2-dev libfreetype-dev libfontconfig-dev libtomlplusplus-dev libpng-dev libx11-dev libxtst-dev libwayland-dev
+libsdl2-dev libfreetype-dev libfontconfig-dev libtomlplusplus-dev libpng-dev libx11-dev libxcb1-dev libxtst-dev libwayland-dev
 libdecor-0-plugin-1-cairo
 libgtest-dev googletest libbenchmark-dev libmpfr-dev libdbus-1-dev
 fonts-dseg fonts-open-sans fonts-dejavu-core fonts-dejavu-extra"
@@ -28,10 +28,19 @@ locales
 dbus at-spi2-core python3-pyatspi python3-gi gir1.2-atspi-2.0 libdbus-1-3
 orca speech-dispatcher speech-dispatcher-audio-plugins libasound2 python3-speechd procps"
 fi
+# The Windows build and its tests under Wine: the cross compiler (posix
+# threads, for std::thread), Wine's 64-bit loader, GoogleTest's sources.
+if [ "${1:-}" = "--test" ] || [ "${1:-}" = "--windows" ]; then
+  PACKAGES="$PACKAGES g++-mingw-w64-x86-64-posix wine64 googletest"
+fi
 # The Debian package and its checks (scripts/package.sh; the install tests).
 if [ "${1:-}" = "--test" ] || [ "${1:-}" = "--package" ]; then
   PACKAGES="$PACKAGES dpkg-dev file fakeroot lintian desktop-file-utils appstream man-db groff-base python3
 librsvg2-bin"
+fi
+# The Windows installer and the portable zip (scripts/package-windows.sh).
+if [ "${1:-}" = "--test" ] || [ "${1:-}" = "--windows" ]; then
+  PACKAGES="$PACKAGES nsis zip"
 fi
 # bench/compare.sh: the peer it measures against, and the outside watcher's
 # libraries, on top of the virtual X session the end-to-end tests use.

@@ -15,8 +15,11 @@ export XDG_CACHE_HOME
 trap 'rm -rf "$log" "$XDG_CACHE_HOME"' EXIT
 passed=0
 failed=0
+skipped=0
 
 # Runs ctest with the given arguments and adds its counts to the totals.
+# ctest counts a skipped test among those that passed and lists it under
+# "did not run" as "(Skipped)": it is counted apart here.
 run_ctest() {
   status=0
   ctest "$@" >"$log" 2>&1 || status=$?
@@ -24,12 +27,14 @@ run_ctest() {
   summary="$(grep -E '[0-9]+% tests passed, [0-9]+ tests? failed out of [0-9]+' "$log" | tail -1)"
   total="$(echo "$summary" | sed -E 's/.*out of ([0-9]+).*/\1/')"
   bad="$(echo "$summary" | sed -E 's/.* ([0-9]+) tests? failed.*/\1/')"
+  missed="$(grep -cE '^[[:space:]]+[0-9]+ - .* \(Skipped\)$' "$log" || true)"
   if [ -n "$summary" ]; then
-    passed=$((passed + total - bad))
+    passed=$((passed + total - bad - missed))
     failed=$((failed + bad))
+    skipped=$((skipped + missed))
   fi
   if [ "$status" -ne 0 ]; then
-    echo "total: $passed passed, $((failed > 0 ? failed : 1)) failed"
+    echo "total: $passed passed, $((failed > 0 ? failed : 1)) failed, $skipped skipped"
     exit "$status"
   fi
 }
@@ -42,6 +47,13 @@ run_ctest --test-dir build --output-on-failure -j"$jobs" -LE 'fuzz|e2e'
 # Real windows, key presses and a window manager on a loaded machine: a few
 # at a time, so that none waits out its time for a busy X server.
 run_ctest --test-dir build --output-on-failure -j4 -L e2e
+
+echo "== windows"
+# The same tree cross-built for Windows, its tests under Wine in a prefix of
+# the build's own (made by the first test).
+cmake -S . -B build-win -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake >/dev/null
+cmake --build build-win -j"$jobs"
+run_ctest --test-dir build-win --output-on-failure -j"$jobs"
 
 echo "== sanitizers"
 cmake -S . -B build-san -DCMAKE_BUILD_TYPE=Debug -DCALC_SANITIZE=ON >/dev/null
@@ -59,4 +71,4 @@ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCALC_FUZZ=ON \
 cmake --build build-fuzz -j"$jobs"
 run_ctest --test-dir build-fuzz --output-on-failure -j2 -L fuzz
 
-echo "total: $passed passed, $failed failed"
+echo "total: $passed passed, $failed failed, $skipped skipped"

@@ -130,8 +130,7 @@ int main(int argc, char** argv) {
     if (!keys) {
         return kExitUnknownKey;
     }
-    if (const std::string problem = calcwindow::StartUpCalculator(); !problem.empty())
-        std::cerr << "calc-keys: regional settings not read, the decimal symbol is \".\": " << problem << '\n';
+    for (const std::string& line : calcwindow::StartUpCalculator()) std::cerr << "calc-keys: " << line << '\n';
     tools::WindowCalculator calculator(line.closeOnEnter ? 1 : 0);
     const tools::RunOptions options{line.trace, line.closeOnEnter};
     if (line.names.empty()) {

@@ -22,8 +22,10 @@ namespace {
 constexpr std::string_view kHeader = "font-files\t1";
 
 // What fontconfig reads besides its files: another value, another answer.
-constexpr std::array<const char*, 6> kEnvironment{"FONTCONFIG_FILE", "FONTCONFIG_PATH", "FONTCONFIG_SYSROOT", "HOME",
-                                                  "XDG_CONFIG_HOME", "XDG_DATA_HOME"};
+// The locale ones pick the language a fallback face must cover.
+constexpr std::array<const char*, 10> kEnvironment{
+    "FONTCONFIG_FILE", "FONTCONFIG_PATH", "FONTCONFIG_SYSROOT", "HOME",     "XDG_CONFIG_HOME",
+    "XDG_DATA_HOME",   "FC_LANG",         "LC_ALL",             "LC_CTYPE", "LANG"};
 
 // A file's or folder's state as one text: its change time and size, or "-"
 // when it is not there.
@@ -70,6 +72,8 @@ std::string Folder(const char* variable, const char* underHome) {
 }
 
 }  // namespace
+
+std::span<const char* const> FontFileCache::EnvironmentRead() { return kEnvironment; }
 
 std::string FontFileCache::DefaultPath() {
     const std::string folder = Folder("XDG_CACHE_HOME", "/.cache");

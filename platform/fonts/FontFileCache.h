@@ -12,6 +12,7 @@
 // version) leaves the cache empty, and fontconfig answers as before.
 
 #include <cstddef>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -58,6 +59,8 @@ public:
     // What the answers of `config` depend on, for Save: its configuration
     // files and their folders, its font folders, and the user's own places.
     static std::vector<std::string> SourcesOf(FcConfig* config);
+    // The environment variables whose values the answers depend on.
+    static std::span<const char* const> EnvironmentRead();
 
 private:
     struct Entry {

@@ -50,22 +50,30 @@ public:
         if (files_.Empty()) library_->Config();
     }
 
-    std::shared_ptr<const FontFace> Open(const FontRequest& request) override {
+    std::shared_ptr<const FontFace> Open(const FontRequest& request) override { return OpenTtf(request); }
+
+    std::string WhyNoFace(const FontRequest& request) override {
+        const std::shared_ptr<TtfFace> face = OpenTtf(request);
+        if (face->Loaded()) return {};
+        return face->Problem().empty() ? "no font is installed" : face->Problem();
+    }
+
+private:
+    std::shared_ptr<TtfFace> OpenTtf(const FontRequest& request) {
         const auto cached = std::find_if(cache_.begin(), cache_.end(),
                                          [&request](const auto& entry) { return entry.first == request; });
         if (cached != cache_.end()) return cached->second;
-        std::shared_ptr<const FontFace> face = Load(request);
+        std::shared_ptr<TtfFace> face = Load(request);
         cache_.emplace_back(request, face);
         return face;
     }
 
-private:
     std::shared_ptr<TtfFace> OpenAt(const FontLocation& location, const FontRequest& request) const {
         return TtfFace::Open(library_, location.file, location.index, request.pixelHeight, location.widthPercent,
                              location.found);
     }
 
-    std::shared_ptr<const FontFace> Load(const FontRequest& request) {
+    std::shared_ptr<TtfFace> Load(const FontRequest& request) {
         if (const FontLocation* kept = files_.Find(request)) {
             const FontLocation location = *kept;
             std::shared_ptr<TtfFace> face = OpenAt(location, request);
@@ -97,7 +105,7 @@ private:
     std::string filesPath_;
     FontFileCache files_;
     // A handful of faces per process: a list is quicker to search than to hash.
-    std::vector<std::pair<FontRequest, std::shared_ptr<const FontFace>>> cache_;
+    std::vector<std::pair<FontRequest, std::shared_ptr<TtfFace>>> cache_;
 };
 
 }  // namespace

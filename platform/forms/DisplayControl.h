@@ -3,10 +3,12 @@
 // draws its text aligned in its own font and colours, optionally inside a
 // sunken border; disabled, it takes neither the focus nor the mouse.
 
+#include <memory>
 #include <optional>
 #include <string>
 
 #include "platform/forms/Control.h"
+#include "platform/gfx/FontEngine.h"
 
 namespace platform {
 
@@ -40,6 +42,12 @@ public:
     // Inside the border, the text keeps this far from the edges.
     static constexpr int kMargin = 1;
 
+    // The face the text is drawn in, for a text area `width` pixels wide: the
+    // font's own, or, when MaxLength() of its widest characters a number is
+    // written with would not fit (a face standing in for a missing one is
+    // often wider), the largest smaller size at which they do.
+    std::shared_ptr<const FontFace> FittedFace(int width) const;
+
 private:
     std::string text_;
     TextAlign alignment_ = TextAlign::Left;
@@ -49,6 +57,13 @@ private:
     Color color_ = SystemColors::kWindow;
     std::string shownCharacters_;
     bool prepared_ = false;
+    struct Fit {
+        FontRequest own;
+        int length = 0;
+        int width = 0;
+        FontRequest fitted;
+    };
+    mutable std::optional<Fit> fit_;
 };
 
 }  // namespace platform

@@ -53,7 +53,11 @@ void Form::ResizePixels() {
 
 FrameExtents Form::Frame() const {
     if (!hostWindow_) return {};
-    return const_cast<Form*>(this)->App()->GetHost().Frame(handle_);
+    Host& host = const_cast<Form*>(this)->App()->GetHost();
+    const FrameExtents frame = host.Frame(handle_);
+    // A frame no screen can have is none: the window keeps its own size.
+    const ScreenInfo screen = host.Screen();
+    return FrameFitsScreen(frame, screen.width, screen.height) ? frame : FrameExtents{};
 }
 
 int Form::OuterWidth() const {

@@ -10,24 +10,26 @@ void KeyGate::SetFilter(KeyFilter* filter, MessageQueue& queue) {
 }
 
 bool KeyGate::Hold(const Message& m) {
+    const auto now = std::chrono::steady_clock::now();
     if (held_.empty()) {
-        if (!IsFilteredKey(m.code) || !filter_->Ask(m)) return false;
-        held_.push_back(m);
+        if (!IsFilteredKey(m.code) || !filter_->Ask(m, now)) return false;
+        held_.push_back({m, now});
         return true;
     }
     if (!IsKeyboardMessage(m.code) && !IsMouseMessage(m.code)) return false;
-    held_.push_back(m);
+    held_.push_back({m, now});
     return true;
 }
 
 void KeyGate::Answer(bool consumed, MessageQueue& queue) {
     if (held_.empty()) return;
-    std::deque<Message> going;
+    std::deque<Held> going;
     if (!consumed) going.push_back(held_.front());
     held_.pop_front();
     while (!held_.empty()) {
         // The next key waits in its turn, at the head.
-        if (IsFilteredKey(held_.front().code) && filter_ && filter_->Ask(held_.front())) break;
+        const Held& next = held_.front();
+        if (IsFilteredKey(next.message.code) && filter_ && filter_->Ask(next.message, next.since)) break;
         going.push_back(held_.front());
         held_.pop_front();
     }
@@ -35,9 +37,9 @@ void KeyGate::Answer(bool consumed, MessageQueue& queue) {
 }
 
 // Ahead of what came since, as the keys were typed before it.
-void KeyGate::Release(std::deque<Message>& going, MessageQueue& queue) {
+void KeyGate::Release(std::deque<Held>& going, MessageQueue& queue) {
     for (auto it = going.rbegin(); it != going.rend(); ++it) {
-        Message m = *it;
+        Message m = it->message;
         m.filtered = true;
         queue.PostNext(m);
     }

@@ -5,6 +5,7 @@
 // turn) once it is answered.  Without a filter it holds nothing and costs a
 // test of a pointer.
 
+#include <chrono>
 #include <deque>
 
 #include "platform/hostapi/Message.h"
@@ -33,11 +34,15 @@ public:
     }
 
 private:
+    struct Held {
+        Message message;
+        std::chrono::steady_clock::time_point since;
+    };
     bool Hold(const Message& m);
-    void Release(std::deque<Message>& going, MessageQueue& queue);
+    void Release(std::deque<Held>& going, MessageQueue& queue);
 
     KeyFilter* filter_ = nullptr;
-    std::deque<Message> held_;  // the key asked about first
+    std::deque<Held> held_;  // the key asked about first
 };
 
 }  // namespace platform

@@ -5,6 +5,7 @@
 #include <optional>
 #include <utility>
 
+#include "base/ProgramName.h"
 #include "numbers/DecimalMark.h"
 #include "platform/forms/Clipboard.h"
 #include "platform/forms/Control.h"
@@ -154,9 +155,8 @@ void MessageLoop::Deliver(const Message& m, const std::optional<FormMessage>& ty
         case WM_SETTINGCHANGE:
             // A settings file caught half-written or mistyped must not stop
             // the program: the mark stays, and the user is told why.
-            if (const std::string problem = ReadRegionalSettings(); !problem.empty())
-                std::fprintf(stderr, "regional settings not read: %s; the decimal symbol stays '%c'\n", problem.c_str(),
-                             numbers::DecimalMark);
+            for (const std::string& line : ReadRegionalSettings().Lines())
+                std::fprintf(stderr, "%s: %s\n", base::ProgramName().c_str(), line.c_str());
             return;
         case WM_SELECTIONTEXT: DeliverSelectionText(m); return;
         case WM_ENDSESSION:

@@ -3,12 +3,22 @@
 // capture, the modal loops nested in it, and the destruction deferred until
 // the running message is done.
 //
-// Each turn: take a message (none: the idle work, painting every form that
-// changed, then wait); the quit message ends the loop; the hook sees the
-// message first (not inside a modal loop); then the dialog keys of the form
-// it is for (not while the mouse is captured); then a key-down is translated
-// into a character message, taken next; then the message is dispatched.
-// Every handler, the idle painting included, runs inside the error guard.
+// Each turn, per message (none: the idle work, painting every form that
+// changed, then wait):
+//  1. the quit message ends the loop;
+//  2. while a paste's text is awaited, keys and clicks wait behind it
+//     (Clipboard.h, a second at the most); while a key filter is set (an
+//     assistive technology), each key waits for its answer and the input
+//     behind it waits too (KeyGate.h); both go on in their order;
+//  3. the hook sees the message (AppMessageHook), unless a modal loop runs;
+//  4. the form's copy and paste keys (OnEditCommand), then its dialog keys
+//     (Tab, arrows, Enter, Escape, accelerators), unless the mouse is
+//     captured;
+//  5. a key-down is translated into a character message, taken next;
+//  6. the message is dispatched.
+// Every handler, the idle painting included, runs inside the error guard
+// (ErrorReporter.h): an escaped error becomes the error box and the program
+// goes on.
 
 #include <deque>
 #include <functional>

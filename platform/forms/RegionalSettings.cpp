@@ -1,12 +1,14 @@
 #include "platform/forms/RegionalSettings.h"
 
-#include <cstdlib>
-
 #include "base/EchoedText.h"
+#include "base/Environment.h"
 #include "base/TrimBlanks.h"
 #include "numbers/DecimalMark.h"
 #include "base/BoundedFile.h"
 #include "platform/posix/LocaleConfPath.h"
+#ifdef _WIN32
+#include "platform/windows/UserNumberSymbols.h"
+#endif
 
 namespace platform {
 
@@ -16,17 +18,12 @@ namespace {
 constexpr std::size_t kMaxLocaleConfBytes = 64 * 1024;
 constexpr std::size_t kMaxLocaleNameLength = 255;
 
-std::string Environment(const char* name) {
-    const char* value = std::getenv(name);
-    return value ? value : "";
-}
-
 bool IsAsciiAlnum(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'); }
 
 }  // namespace
 
 LocaleEnvironment LocaleEnvironment::Current() {
-    return {Environment("LC_ALL"), Environment("LC_NUMERIC"), Environment("LANG")};
+    return {base::EnvironmentValue("LC_ALL"), base::EnvironmentValue("LC_NUMERIC"), base::EnvironmentValue("LANG")};
 }
 
 std::string NumericLocaleName(const LocaleEnvironment& env, const std::optional<LocaleConf>& conf) {
@@ -72,7 +69,32 @@ std::optional<LocaleConf> ParseLocaleConf(std::string_view text, std::string& pr
     return conf;
 }
 
-std::string ReadRegionalSettings() {
+std::vector<std::string> RegionalSettingsRead::Lines() const {
+    std::vector<std::string> lines;
+    if (!problem.empty())
+        lines.push_back(std::string("regional settings not read, the decimal symbol stays \"") + numbers::DecimalMark +
+                        "\": " + problem);
+    if (!notInstalled.empty())
+        lines.push_back("locale.conf names the locale \"" + base::Echoed(notInstalled) +
+                        "\", which this system lacks (see locale -a): the decimal symbol is \".\"");
+    return lines;
+}
+
+#ifdef _WIN32
+// Windows keeps the symbols themselves, not a locale name: the user's own,
+// as Control Panel set them.
+RegionalSettingsRead ReadRegionalSettings() {
+    const windows::NumberSymbols symbols = windows::UserNumberSymbols();
+    if (symbols.decimal.empty()) return {"the user's regional settings give no decimal symbol", {}};
+    numbers::DecimalMark = numbers::DecimalMarkFromSymbol(symbols.decimal);
+    numbers::DigitGroupSeparator = symbols.thousands;
+    return {};
+}
+#else
+RegionalSettingsRead ReadRegionalSettings() {
+    // The name last told of, so that each save of the same file is not
+    // another line.
+    static std::string told;
     std::optional<LocaleConf> conf;
     const std::filesystem::path file = LocaleConfPath();
     if (!file.empty()) {
@@ -81,18 +103,32 @@ std::string ReadRegionalSettings() {
             case base::FileStatus::Missing: break;
             case base::FileStatus::NotRegular:
             case base::FileStatus::Failed:
-            case base::FileStatus::TooLarge: return read.error;
+            case base::FileStatus::TooLarge: return {read.error, {}};
             case base::FileStatus::Read: {
                 std::string problem;
                 conf = ParseLocaleConf(
                     std::string_view(reinterpret_cast<const char*>(read.bytes.data()), read.bytes.size()), problem);
-                if (!conf) return file.string() + ", " + problem;
+                if (!conf) return {file.string() + ", " + problem, {}};
                 break;
             }
         }
     }
-    numbers::ReadDecimalMarkOfLocale(NumericLocaleName(LocaleEnvironment::Current(), conf).c_str());
-    return "";
+    const LocaleEnvironment env = LocaleEnvironment::Current();
+    const std::string name = NumericLocaleName(env, conf);
+    const bool installed = numbers::ReadDecimalMarkOfLocale(name.c_str());
+    // Only the file's choice is told: it is the user's own setting, where
+    // the environment's may be a copy of another machine's.
+    const bool fromFile = env.lcAll.empty() && conf && (!conf->lcNumeric.empty() || !conf->lang.empty());
+    RegionalSettingsRead result;
+    if (installed || !fromFile) {
+        told.clear();
+    } else if (name != told) {
+        told = name;
+        result.notInstalled = name;
+    }
+    return result;
 }
+
+#endif
 
 }  // namespace platform

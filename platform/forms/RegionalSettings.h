@@ -12,15 +12,22 @@
 //   3. otherwise LC_NUMERIC, then LANG from the environment;
 //   4. otherwise "C".
 //
-// A name from the file is only ever a locale name: a value with anything
-// but letters, digits and "_ . @ -", or not starting with a letter or digit,
-// is refused.  An unreadable file or a refused value keeps the decimal
-// symbol as it was.
+// A name from the file is only ever a locale name (newlocale), never a
+// path: a value with anything but letters, digits and "_ . @ -", or not
+// starting with a letter or digit, is refused.  An unreadable file, one over
+// 64 KiB or a refused value keeps the decimal symbol as it was and is
+// reported (main() says it at start-up, the loop on standard error on a
+// change); a missing file is no error, the environment decides.  A locale
+// the file names that is not installed gives ".", as any unknown locale
+// does, and is worth telling.  The windowing hosts watch the file
+// (FileChangeWatcher.h) and announce each burst of changes as
+// WM_SETTINGCHANGE, on which the loop reads it again.
 
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/posix/LocaleConfPath.h"
 
@@ -51,8 +58,18 @@ bool IsLocaleName(std::string_view value);
 // value of LC_NUMERIC or LANG sets `problem` and gives none.
 std::optional<LocaleConf> ParseLocaleConf(std::string_view text, std::string& problem);
 
-// Sets numbers::DecimalMark by the rule.  Returns what was wrong with the
-// file (DecimalMark then unchanged), or "".
-std::string ReadRegionalSettings();
+struct RegionalSettingsRead {
+    // What was wrong with the file (DecimalMark then unchanged), or "".
+    std::string problem;
+    // The locale the file names when it is not installed (DecimalMark then
+    // "."): given once, not again for the same name until another has
+    // counted in between; "" otherwise.
+    std::string notInstalled;
+    // What to tell the user, a line each, without the program's name.
+    std::vector<std::string> Lines() const;
+};
+
+// Sets numbers::DecimalMark by the rule.
+RegionalSettingsRead ReadRegionalSettings();
 
 }  // namespace platform

@@ -1,5 +1,6 @@
 #include "platform/forms/Screen.h"
 
+
 namespace platform {
 
 int Screen::PixelsPerInch() const {
@@ -11,7 +12,8 @@ Rect Screen::WorkArea() const {
     const ScreenInfo s = host_->Screen();
     const Rect whole{0, 0, s.width, s.height};
     const Rect area = Intersect(s.workArea, whole);
-    return area.Empty() ? whole : area;
+    if (area.Empty() || area.width < (s.width + 1) / 2 || area.height < (s.height + 1) / 2) return whole;
+    return area;
 }
 
 }  // namespace platform

@@ -17,9 +17,14 @@ public:
     // Logical pixels per inch; a failed reading counts as 96.
     int PixelsPerInch() const;
     // Where windows should keep to: the desktop's work area on the screen, or
-    // the whole screen when the desktop names none.
+    // the whole screen when the desktop names none, or one less than half
+    // the screen in width or height (no panel takes that much: it is a
+    // number any client may have set).
     Rect WorkArea() const;
     TitleBarInfo TitleBar() const { return host_->Screen().titleBar; }
+    // The program's pixels in a unit of the compositor's layout (1 but on a
+    // scaled Wayland output).
+    double PixelsPerUnit() const { return host_->Screen().pixelsPerUnit; }
 
     static constexpr int kDefaultPixelsPerInch = platform::kDefaultPixelsPerInch;
 

@@ -41,6 +41,10 @@ public:
     // Never fails: a missing face falls back to the closest available one, and
     // says so once on standard error.  Faces are cached and shared.
     virtual std::shared_ptr<const FontFace> Open(const FontRequest& request) = 0;
+    // Why the face Open gives for the request draws nothing at all (no font
+    // is installed, or none that opens); empty when it draws.  A program with
+    // no face has nothing to show, and says so.
+    virtual std::string WhyNoFace(const FontRequest&) { return {}; }
 };
 
 }  // namespace platform

@@ -1,6 +1,7 @@
 #include "platform/gfx/Scaling.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <limits>
 
@@ -67,14 +68,31 @@ bool Less(Ratio a, Ratio b) { return std::int64_t(a.m) * b.d < std::int64_t(b.m)
 
 Ratio FitRatio(Ratio wanted, Size client, Size frame, Size room) {
     Ratio r = wanted;
-    const auto limit = [&r](int roomForClient, int clientSide) {
+    // In 64 bits: a frame may be anything a window manager announced.
+    const auto limit = [&r](std::int64_t roomForClient, int clientSide) {
         if (clientSide <= 0) return;
-        const Ratio most{std::max(1, roomForClient), clientSide};
+        const Ratio most{int(std::clamp<std::int64_t>(roomForClient, 1, std::numeric_limits<int>::max())), clientSide};
         if (Less(most, r)) r = most;
     };
-    limit(room.width - frame.width, client.width);
-    limit(room.height - frame.height, client.height);
+    limit(std::int64_t(room.width) - frame.width, client.width);
+    limit(std::int64_t(room.height) - frame.height, client.height);
     return r;
+}
+
+Ratio FitRatioInUnits(Ratio wanted, Size client, Size frame, Size room, double pixelsPerUnit) {
+    if (!(pixelsPerUnit > 0)) pixelsPerUnit = 1;
+    // Scales such as 1.2 are not exact in binary: a quotient a hair off a
+    // whole number is that number.
+    constexpr double kSlack = 1e-9;
+    // A client of c pixels takes ceil(c / s) units, which fit in n whole
+    // units exactly when c <= n * s: the room left in units, back in pixels.
+    const auto roomForClient = [pixelsPerUnit](int roomPixels, int framePixels) {
+        const double units =
+            std::floor(roomPixels / pixelsPerUnit + kSlack) - std::ceil(framePixels / pixelsPerUnit - kSlack);
+        return int(std::floor(units * pixelsPerUnit + kSlack));
+    };
+    return FitRatio(wanted, client, Size{0, 0},
+                    Size{roomForClient(room.width, frame.width), roomForClient(room.height, frame.height)});
 }
 
 Size RoomFrom(Point at, Rect area) {

@@ -30,6 +30,14 @@ struct Ratio {
 // heights.  At least 1/d of the client when the room is smaller than the frame.
 Ratio FitRatio(Ratio wanted, Size client, Size frame, Size room);
 
+// The same where a compositor lays windows out in units of its own,
+// `pixelsPerUnit` of the program's pixels each (a Wayland output at scale 2
+// has two): `frame` and `room` come in pixels, and what counts is how many
+// whole units each takes, the window's client area rounded up to the next
+// unit as the compositor gets it, the frame (a title bar) up and the room
+// down.  With one pixel a unit this is FitRatio.
+Ratio FitRatioInUnits(Ratio wanted, Size client, Size frame, Size room, double pixelsPerUnit);
+
 // The room a window placed at `at` has within `area`: to the area's right and
 // bottom edges from where it starts, or the area's whole width or height
 // where it starts outside (the window manager moves it into the area).

@@ -1,7 +1,15 @@
 #pragma once
-// What the application needs of a windowing system.  Two implementations in
-// platform/host/: SdlHost (real windows) and HeadlessHost (tests and tools).
-// Hosts never call into the application: they only post messages.
+// What the application needs of a windowing system: the contract every host
+// keeps, stated here once.  The hosts are in platform/host/: headless/ (tests
+// and tools), x11/ and sdl/ (real windows), and DesktopHost picks the
+// windowing host for the desktop.
+//
+// Hosts never call into the application: they only post messages (the
+// include test holds a host to this folder, gfx/, fonts/, posix/ and base/).
+// Beside the input, a windowing host posts two messages addressed to no
+// window: WM_SETTINGCHANGE when the per-user locale.conf changes, and
+// WM_ENDSESSION when the session's signals (SIGTERM, SIGINT, SIGHUP) ask the
+// program to end (platform/host/shared/HostServices.h keeps both).
 
 #include <chrono>
 #include <cstddef>
@@ -61,6 +69,11 @@ struct ScreenInfo {
     Rect workArea;
     DensitySource densitySource = DensitySource::Default;
     TitleBarInfo titleBar;
+    // Where windows are laid out in units of the compositor's own rather than
+    // in the program's pixels (a Wayland output at scale 2 has two pixels a
+    // unit): the pixels a unit, 1 elsewhere.  The sizes here and a window's
+    // frame stay in pixels; whether a window fits is reckoned in units.
+    double pixelsPerUnit = 1.0;
 };
 
 // Outer size minus client size, per side.
@@ -71,6 +84,16 @@ struct FrameExtents {
     int bottom = 0;
     friend bool operator==(const FrameExtents&, const FrameExtents&) = default;
 };
+
+// Whether a window manager's frame leaves a window room on a screen of that
+// size: no side negative, and the two sides of each axis together at most
+// half of it.  The numbers come from a property any client may set; a frame
+// past that is no frame a screen can have.
+inline bool FrameFitsScreen(const FrameExtents& frame, int screenWidth, int screenHeight) {
+    if (frame.left < 0 || frame.top < 0 || frame.right < 0 || frame.bottom < 0) return false;
+    return std::int64_t(frame.left) + frame.right <= screenWidth / 2 &&
+           std::int64_t(frame.top) + frame.bottom <= screenHeight / 2;
+}
 
 enum class WindowRole {
     Main,    // the one task-list entry
@@ -197,8 +220,25 @@ public:
     }
     virtual SelectionText TakeSelectionText(std::uint32_t /*request*/) { return {}; }
 
+    // Where the window system asks a window itself for its accessible
+    // object (Windows' WM_GETOBJECT), the host passes the request to the
+    // provider a native bridge sets, on the GUI thread, and answers with
+    // what it returns (nothing: the window system's default).  The request's
+    // two numbers are the window system's own, passed through untouched.
+    struct AccessibleObjectRequest {
+        WindowHandle window = kNoWindow;
+        std::uintptr_t first = 0;
+        std::intptr_t second = 0;
+    };
+    using AccessibleObjectProvider = std::function<std::optional<std::intptr_t>(const AccessibleObjectRequest&)>;
+    virtual void SetAccessibleObjectProvider(AccessibleObjectProvider) {}
+    // The window system's own name of a window (an HWND), for a bridge that
+    // tells the window system about its objects; 0 where there is none.
+    virtual std::uintptr_t NativeWindow(WindowHandle) const { return 0; }
+
     // A headless host answers message boxes by the rule its test sets
-    // (returns true: the box was answered and must not run).  SdlHost: false.
+    // (returns true: the box was answered and must not run).  A windowing host:
+    // false.
     virtual bool AnswerMessageBox(const MessageBoxRequest&) { return false; }
 };
 

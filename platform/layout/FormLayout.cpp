@@ -64,7 +64,20 @@
 // malformed layouts trip one (FormLayoutParse.GarbageNeverCrashes), and past
 // it the parser goes on to report its error, safely, as the sanitizer build
 // (where the parser is compiled in and checked too) shows.
+//
+// The fuzz build checks every one instead, the assumptions among them: with
+// NDEBUG the parser hands those to clang as __builtin_assume, which no
+// sanitizer sees, and text that breaks one is text the checks before the
+// parser must refuse.
+#ifdef CALC_TOML_CHECKED
+#undef NDEBUG
+#include <cstdio>
+#include <cstdlib>
+#define TOML_ASSERT(expr) \
+    ((expr) ? static_cast<void>(0) : (std::fprintf(stderr, "toml++ assertion failed: %s\n", #expr), std::abort()))
+#else
 #define TOML_ASSERT(expr) static_assert(true)
+#endif
 #include <toml++/toml.h>
 
 #include <cstdint>

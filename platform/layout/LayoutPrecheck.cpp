@@ -103,15 +103,9 @@ private:
     // comma, bracket, brace or comment, whatever comes before those, so only
     // the characters such values are made of may.
     void SkipBareValue() {
-        const std::size_t start = at_;
-        for (; at_ < text_.size(); ++at_) {
-            const char c = text_[at_];
-            if (c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == ',' || c == ']' || c == '}' || c == '#') break;
-            if (!IsBareCharacter(c) && c != '.' && c != ':') Fail("a character that belongs to no value");
-        }
+        const std::string_view token = SkipBareToken();
         // What follows a date in the same value is its time, or the parser
         // stumbles (it asserts that a digit comes).
-        const std::string_view token = text_.substr(start, at_ - start);
         if (token.size() > 10 && IsDate(token.substr(0, 10)) &&
             ((token[10] != 'T' && token[10] != 't') || !IsTimeStart(token.substr(11))))
             Fail("a date followed by something that is not a time");
@@ -122,6 +116,21 @@ private:
         if (!blankThenDigit) return;
         if (!IsDate(token)) Fail("a blank inside a value");
         if (!IsTimeStart(text_.substr(at_ + 1))) Fail("a date followed by something that is not a time");
+        // The parser reads the time on as part of the date's value, through
+        // quotes, '=' and all, up to what ends a value.
+        ++at_;
+        SkipBareToken();
+    }
+
+    // Up to what ends a bare value; only the characters such values are made of may come before it.
+    std::string_view SkipBareToken() {
+        const std::size_t start = at_;
+        for (; at_ < text_.size(); ++at_) {
+            const char c = text_[at_];
+            if (c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == ',' || c == ']' || c == '}' || c == '#') break;
+            if (!IsBareCharacter(c) && c != '.' && c != ':') Fail("a character that belongs to no value");
+        }
+        return text_.substr(start, at_ - start);
     }
 
     // HH:MM:SS, the shape only, as the start of what follows the date.

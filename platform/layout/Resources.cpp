@@ -1,9 +1,5 @@
 #include "platform/layout/Resources.h"
 
-#include <dirent.h>
-
-#include <cerrno>
-#include <cstring>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -91,9 +87,10 @@ void SetResourceFolder(const std::filesystem::path& path) {
         if (ec) throw EResourceError("Resource folder " + shown + " cannot be read: " + ec.message());
         if (status.type() != std::filesystem::file_type::directory)
             throw EResourceError("Resource folder " + shown + " is not a folder");
-        DIR* dir = opendir(path.c_str());
-        if (!dir) throw EResourceError("Resource folder " + shown + " cannot be read: " + std::strerror(errno));
-        closedir(dir);
+        // A folder that cannot be listed is refused now, not at the first
+        // file it would have given.
+        std::filesystem::directory_iterator listing(path, ec);
+        if (ec) throw EResourceError("Resource folder " + shown + " cannot be read: " + ec.message());
     }
     std::lock_guard lock(folder.mutex);
     folder.path = path;

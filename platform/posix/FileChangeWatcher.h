@@ -1,7 +1,7 @@
 #pragma once
 // Watches one file for being written, replaced by a rename, created or
 // removed, and calls back once per burst of changes (an editor's save is
-// several).  It watches the file's folder, since editors replace files by
+// several, so a burst ends after 100 ms of quiet).  It watches the file's folder, since editors replace files by
 // renaming a new one over them, and follows the folder: when it is deleted or
 // renamed away (or is missing from the start), the nearest folder above it
 // is watched until it is back, and its coming back is a change too.  The

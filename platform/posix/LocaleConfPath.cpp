@@ -1,24 +1,16 @@
 #include "platform/posix/LocaleConfPath.h"
 
-#include <cstdlib>
 #include <string>
+
+#include "base/Environment.h"
 
 namespace platform {
 
-namespace {
-
-std::string Environment(const char* name) {
-    const char* value = std::getenv(name);
-    return value ? value : "";
-}
-
-}  // namespace
-
 std::filesystem::path LocaleConfPath() {
-    const std::filesystem::path config = Environment("XDG_CONFIG_HOME");
+    const std::filesystem::path config = base::EnvironmentValue("XDG_CONFIG_HOME");
     // XDG counts a relative path as unset.
     if (config.is_absolute()) return config / "locale.conf";
-    const std::string home = Environment("HOME");
+    const std::string home = base::EnvironmentValue("HOME");
     if (home.empty()) return {};
     return std::filesystem::path(home) / ".config" / "locale.conf";
 }

@@ -3,6 +3,9 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdint>
+#include <cstdio>
+#include <system_error>
+#include <utility>
 
 #include <fcntl.h>
 #include <poll.h>
@@ -24,9 +27,11 @@ int gPipe[2] = {-1, -1};
 // handler: lock-free atomics are safe to touch there.
 std::atomic<bool> gListening{false};
 static_assert(std::atomic<bool>::is_always_lock_free);
-// Whether HoldUntilInstalled blocked the signals, so that Install lets
-// through only what was held, not what the program was started with blocked.
+// Whether HoldUntilInstalled blocked the signals, and which of them it
+// blocked itself: Install lets through only what was held, never what the
+// program was started with blocked.  Written before gHeld is set.
 std::atomic<bool> gHeld{false};
+sigset_t gHeldSet;
 // One instance at a time.
 std::atomic<bool> gInstance{false};
 
@@ -67,8 +72,7 @@ void HandleBrokenPipes() { Handle(SIGPIPE, OnBrokenPipe); }
 
 void LetHeldSignalsThrough() {
     if (!gHeld.exchange(false)) return;
-    const sigset_t set = SessionSet();
-    pthread_sigmask(SIG_UNBLOCK, &set, nullptr);
+    pthread_sigmask(SIG_UNBLOCK, &gHeldSet, nullptr);
 }
 
 bool MakePipe() {
@@ -82,15 +86,35 @@ void DrainPipe() {
     while (read(gPipe[0], bytes, sizeof bytes) > 0) {}
 }
 
+// Outlives the instance: the shutdown that follows a request may be what
+// hangs.  Standard error may be a full pipe that the hung thread writes to:
+// the line is written only where it cannot block.
+void EndAt(std::chrono::steady_clock::time_point deadline) {
+    std::this_thread::sleep_until(deadline);
+    char line[160];
+    const int n = std::snprintf(line, sizeof line, "%s: the program did not end in time after the signal; ended now\n",
+                                program_invocation_short_name);
+    pollfd out{STDERR_FILENO, POLLOUT, 0};
+    if (n > 0 && poll(&out, 1, 0) == 1 && (out.revents & POLLOUT) && write(STDERR_FILENO, line, std::size_t(n)) < 0) {}
+    _exit(0);
+}
+
 }  // namespace
 
 void SessionSignals::HoldUntilInstalled() {
     HandleBrokenPipes();
+    if (gHeld.load()) return;
     const sigset_t set = SessionSet();
-    if (pthread_sigmask(SIG_BLOCK, &set, nullptr) == 0) gHeld.store(true);
+    sigset_t before;
+    if (pthread_sigmask(SIG_BLOCK, &set, &before) != 0) return;
+    sigemptyset(&gHeldSet);
+    for (const int s : kSignals)
+        if (sigismember(&before, s) == 0) sigaddset(&gHeldSet, s);
+    gHeld.store(true);
 }
 
-std::unique_ptr<SessionSignals> SessionSignals::Install(std::function<void()> wake) {
+std::unique_ptr<SessionSignals> SessionSignals::Install(std::function<void()> wake,
+                                                       std::optional<std::chrono::milliseconds> endWithin) {
     HandleBrokenPipes();
     if (gInstance.exchange(true) || !MakePipe()) {
         LetHeldSignalsThrough();
@@ -103,7 +127,7 @@ std::unique_ptr<SessionSignals> SessionSignals::Install(std::function<void()> wa
         return nullptr;
     }
     DrainPipe();
-    std::unique_ptr<SessionSignals> s(new SessionSignals(stopFd, std::move(wake)));
+    std::unique_ptr<SessionSignals> s(new SessionSignals(stopFd, std::move(wake), endWithin));
     gListening.store(true);
     s->thread_ = std::thread([raw = s.get()] { raw->Run(); });
     for (const int signal : kSignals) Handle(signal, OnSessionSignal);
@@ -112,7 +136,8 @@ std::unique_ptr<SessionSignals> SessionSignals::Install(std::function<void()> wa
     return s;
 }
 
-SessionSignals::SessionSignals(int stopFd, std::function<void()> wake) : stopFd_(stopFd), wake_(std::move(wake)) {}
+SessionSignals::SessionSignals(int stopFd, std::function<void()> wake, std::optional<std::chrono::milliseconds> endWithin)
+    : stopFd_(stopFd), wake_(std::move(wake)), endWithin_(endWithin) {}
 
 SessionSignals::~SessionSignals() {
     gListening.store(false);
@@ -136,6 +161,13 @@ void SessionSignals::Run() {
         bool signalled = false;
         while (read(gPipe[0], bytes, sizeof bytes) > 0) signalled = true;
         if (!signalled) continue;
+        if (endWithin_ && !std::exchange(ending_, true)) {
+            try {
+                std::thread(EndAt, std::chrono::steady_clock::now() + *endWithin_).detach();
+            } catch (const std::system_error&) {
+                // No thread to spare: the loop's own shutdown is all there is.
+            }
+        }
         requested_.store(true);
         if (wake_) wake_();
     }

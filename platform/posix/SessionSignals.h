@@ -11,10 +11,17 @@
 // during start-up waits in the request for the loop, and one after the
 // instance is gone, when the program is ending anyway, is let go.  A broken
 // pipe (SIGPIPE) is never a death: the write that met it fails with EPIPE.
+//
+// A request is answered, whatever the GUI thread is doing: when the process
+// still runs `endWithin` after it (a GUI thread held by another program,
+// a shutdown that waits for a frozen server), it ends there with exit code 0,
+// as a log-off ends it, with one line on standard error.
 
 #include <atomic>
+#include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <thread>
 
 namespace platform {
@@ -26,10 +33,15 @@ public:
     // (a message to a closed standard error must not end the program).
     static void HoldUntilInstalled();
 
+    // Long enough for a shutdown that hands the clipboard over.
+    static constexpr std::chrono::milliseconds kEndLimit{3000};
+
     // `wake` runs on the signal thread after each request.  Null when the
     // process already has an instance or the pipe cannot be made; the held
-    // signals are let through either way.
-    static std::unique_ptr<SessionSignals> Install(std::function<void()> wake);
+    // signals are let through either way.  `endWithin`: none, the process
+    // ends only when the program ends it.
+    static std::unique_ptr<SessionSignals> Install(std::function<void()> wake,
+                                                   std::optional<std::chrono::milliseconds> endWithin = kEndLimit);
     // The handlers stay and do nothing from now on: a signal during the rest
     // of the shutdown must not cut it short with a death by signal.
     ~SessionSignals();
@@ -42,11 +54,13 @@ public:
     bool Requested() const { return requested_.load(); }
 
 private:
-    SessionSignals(int stopFd, std::function<void()> wake);
+    SessionSignals(int stopFd, std::function<void()> wake, std::optional<std::chrono::milliseconds> endWithin);
     void Run();
 
     int stopFd_;  // written once to end the thread
     std::function<void()> wake_;
+    std::optional<std::chrono::milliseconds> endWithin_;
+    bool ending_ = false;  // the first request set the process's end
     std::atomic<bool> requested_{false};
     std::thread thread_;
 };

@@ -104,6 +104,50 @@ TEST_F(Tree, StatesFollowFocusEmphasisAndActivation) {
     EXPECT_TRUE(display.Has(State::SingleLine) && !display.Has(State::Focusable));
 }
 
+// A window a modal box has disabled takes no input: its controls, enabled
+// themselves, are not sensitive, and are told so when it is disabled.
+TEST_F(Tree, TheControlsOfADisabledWindowAreNotSensitive) {
+    auto& form = MakeForm(TestLayout());
+    form.Show();
+    Run();
+    const Id window = tree.Children(kApplication)[0];
+    const Id alpha = Child(window, "Alpha");
+    events.clear();
+    form.SetEnabled(false);
+    Run();
+    EXPECT_FALSE(tree.States(window).Has(State::Sensitive));
+    EXPECT_TRUE(tree.States(alpha).Has(State::Enabled));
+    EXPECT_FALSE(tree.States(alpha).Has(State::Sensitive));
+    ButtonNamed(form, "Alpha").SetEnabled(false);
+    ButtonNamed(form, "Alpha").SetEnabled(true);
+    Run();
+    EXPECT_FALSE(Saw(Event::Kind::StateChanged, alpha, State::Sensitive, true))
+        << "re-enabled on a disabled window, the control is still not sensitive";
+    form.SetEnabled(true);
+    EXPECT_TRUE(tree.States(alpha).Has(State::Sensitive));
+}
+
+// A hidden window's removal names where it stood among the windows shown
+// then, which is all a screen reader's list of them holds.
+TEST_F(Tree, AHiddenWindowIsRemovedFromWhereItStoodAmongTheShownOnes) {
+    auto& never = MakeForm(testsupport::FourButtonLayout("Never shown"));
+    auto& first = MakeForm(testsupport::FourButtonLayout("First"));
+    auto& second = MakeForm(testsupport::FourButtonLayout("Second"));
+    first.Show();
+    second.Show();
+    Run();
+    ASSERT_FALSE(never.Visible());
+    const Id two = tree.Children(kApplication)[1];
+    events.clear();
+    second.Hide();
+    Run();
+    const auto removed = std::find_if(events.begin(), events.end(),
+                                      [](const Event& e) { return e.kind == Event::Kind::ChildRemoved; });
+    ASSERT_NE(removed, events.end());
+    EXPECT_EQ(removed->child, two);
+    EXPECT_EQ(removed->index, 1);
+}
+
 TEST_F(Tree, ShowingHidingActivatingAndDestroyingAreAnnounced) {
     auto& first = MakeForm(TestLayout());
     first.Show();

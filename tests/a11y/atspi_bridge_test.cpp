@@ -13,9 +13,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <future>
 #include <mutex>
 #include <thread>
@@ -36,24 +39,37 @@ namespace {
 constexpr const char* kRegistry = "org.a11y.atspi.Registry";
 constexpr const char* kAccessible = "org.a11y.atspi.Accessible";
 
-// A dbus-daemon of the test's own, listening in a folder of its own.
+// A dbus-daemon of the test's own, listening in a folder of its own.  When
+// it cannot be had, Failure() says at which step and why.
 class PrivateBus {
 public:
     PrivateBus() {
         char folder[] = "/tmp/atspi-bridge-test-XXXXXX";
-        if (!mkdtemp(folder)) return;
+        if (!mkdtemp(folder)) {
+            failure_ = std::string("cannot make a folder for the bus: ") + std::strerror(errno);
+            return;
+        }
         folder_ = folder;
         int out[2];
-        if (pipe2(out, O_CLOEXEC) != 0) return;
+        if (pipe2(out, O_CLOEXEC) != 0) {
+            failure_ = std::string("cannot make a pipe for the bus's address: ") + std::strerror(errno);
+            return;
+        }
         const std::string listen = "--address=unix:dir=" + folder_;
         const std::string print = "--print-address=" + std::to_string(out[1]);
+        const std::string log = folder_ + "/daemon.log";
         const char* argv[] = {"dbus-daemon",  "--session",   "--nofork", "--nopidfile",
                               listen.c_str(), print.c_str(), nullptr};
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         // The write end stays open in the daemon under the number it was told.
         posix_spawn_file_actions_adddup2(&actions, out[1], out[1]);
-        if (posix_spawnp(&pid_, "dbus-daemon", &actions, nullptr, const_cast<char**>(argv), environ) != 0) pid_ = -1;
+        posix_spawn_file_actions_addopen(&actions, 2, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        if (const int err = posix_spawnp(&pid_, "dbus-daemon", &actions, nullptr, const_cast<char**>(argv), environ)) {
+            pid_ = -1;
+            failure_ = err == ENOENT ? "no dbus-daemon on the PATH"
+                                     : std::string("cannot start dbus-daemon: ") + std::strerror(err);
+        }
         posix_spawn_file_actions_destroy(&actions);
         close(out[1]);
         char buffer[512];
@@ -65,7 +81,18 @@ public:
             if (buffer[n - 1] == '\n') break;
         }
         close(out[0]);
-        if (n > 1) address_.assign(buffer, std::size_t(n - 1));
+        if (n > 1) {
+            address_.assign(buffer, std::size_t(n - 1));
+        } else if (pid_ > 0) {
+            int status = 0;
+            const bool ended = waitpid(pid_, &status, WNOHANG) == pid_;
+            if (ended) pid_ = -1;
+            std::ifstream said(log);
+            std::string first;
+            std::getline(said, first);
+            failure_ = std::string("dbus-daemon ") + (ended ? "ended" : "closed its address pipe") +
+                       " without giving an address" + (first.empty() ? "" : ": " + first);
+        }
     }
     ~PrivateBus() {
         if (pid_ > 0) {
@@ -75,10 +102,12 @@ public:
         if (!folder_.empty()) std::filesystem::remove_all(folder_);
     }
     const std::string& Address() const { return address_; }
+    const std::string& Failure() const { return failure_; }
 
 private:
     std::string folder_;
     std::string address_;
+    std::string failure_;
     pid_t pid_ = -1;
 };
 
@@ -90,11 +119,12 @@ struct BridgeOnABus : AppFixture {
     std::string error;
 
     void SetUp() override {
-        if (bus.Address().empty()) GTEST_SKIP() << "no dbus-daemon to run";
+        if (bus.Address().empty()) GTEST_SKIP() << "no private bus: " << bus.Failure();
         lib = DBusLibrary::Load(error);
         ASSERT_NE(lib, nullptr) << error;
         registry = BusConnection::OpenAddress(*lib, bus.Address(), error);
         ASSERT_NE(registry, nullptr) << error;
+        registry->ReadArrays(1 << 20);
         const auto owned =
             registry->Call(BusMessage::Call("org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
                                             "RequestName", {Value::String(kRegistry), Value::UInt32(0)}),
@@ -119,6 +149,10 @@ struct BridgeOnABus : AppFixture {
     BusMessage Embedded() {
         bridge =
             std::make_unique<Bridge>(app, "tester", ToolkitInfo{"kit", "1.2"}, BusLocations{bus.Address(), ""}, [] {});
+        return EmbedAnswered();
+    }
+    // Answers the bridge's next Embed; the call.
+    BusMessage EmbedAnswered() {
         BusMessage embed = WhileTurning([this] {
             const auto end = std::chrono::steady_clock::now() + 5s;
             while (std::chrono::steady_clock::now() < end) {
@@ -194,6 +228,36 @@ TEST_F(BridgeOnABus, RegistersAndAnswersThroughTheDaemon) {
         EXPECT_FALSE(Ask(peer, c.path, c.interface, c.member)) << c.path << " " << c.member;
         EXPECT_NE(error.find(c.error), std::string::npos) << error;
     }
+}
+
+// Arguments cost what their reading costs, up to 80 times their size on the
+// wire: those no method here takes (arrays, more values than any call has)
+// are refused unread, and a message longer than any call is refused by
+// libdbus before it is read at all, which costs the bridge its connection
+// and nothing else: it joins again.
+TEST_F(BridgeOnABus, ArgumentsNoMethodTakesAreRefusedUnreadAndATooLongMessageCostsOnlyTheConnection) {
+    const BusMessage embed = Embedded();
+    ASSERT_TRUE(bridge->Serving());
+    const std::string peer = embed.sender;
+    const std::string root(kRootPath);
+    std::vector<Value> many(BusConnection::kMaxValues + 1, Value::Int32(1));
+    for (const Value& arguments : {Value::Array("y", std::vector<Value>(100000, Value::Integer(Value::Type::Byte, 7))),
+                                   Value::Struct(std::move(many))}) {
+        // Answered by the bus thread alone: the loop is not turning.
+        error.clear();
+        EXPECT_FALSE(registry->Call(BusMessage::Call(peer, root, kAccessible, "GetChildren", {arguments}), 3000, error))
+            << arguments.SignatureText();
+        EXPECT_NE(error.find("org.freedesktop.DBus.Error.InvalidArgs"), std::string::npos) << error;
+    }
+    EXPECT_EQ(NameOf(peer, root), "tester") << error;
+
+    const std::string tooLong(std::size_t(BusConnection::kMaxMessageBytes) + 1, 'x');
+    EXPECT_FALSE(Ask(peer, root, kAccessible, "GetChildren", {Value::String(tooLong)}));
+    const BusMessage again = EmbedAnswered();
+    ASSERT_EQ(again.member, "Embed") << "the bridge did not join again";
+    EXPECT_NE(again.sender, peer) << "a new connection";
+    EXPECT_TRUE(bridge->Serving());
+    EXPECT_EQ(NameOf(again.sender, root), "tester") << error;
 }
 
 TEST_F(BridgeOnABus, ADestroyedControlAnswersUnknownObject) {

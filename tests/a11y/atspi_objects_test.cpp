@@ -6,6 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <utility>
+
 #include "atspi/AtspiText.h"
 #include "support/AppFixture.h"
 
@@ -127,6 +131,48 @@ TEST_F(Objects, WrongCallsAreAnsweredWithTheirErrors) {
     EXPECT_EQ(none.args[0].Items()[1].Str(), kNullPath);
 }
 
+// Any int may come over the bus: the ends of the range are answered with
+// nothing, as any point or offset outside the objects is (and the sanitizer
+// build sees no arithmetic overflow on the way).
+TEST_F(Objects, PointsAndOffsetsAtTheEndsOfIntAreAnsweredWithNothing) {
+    constexpr std::int32_t kMax = INT32_MAX;
+    constexpr std::int32_t kMin = INT32_MIN;
+    const std::string window = Window();
+    const std::vector<a11y::Id> controls = tree.Children(tree.Children(a11y::kApplication)[0]);
+    const auto withText = std::find_if(controls.begin(), controls.end(), [&](a11y::Id c) { return tree.HasText(c); });
+    ASSERT_NE(withText, controls.end());
+    const std::string text = PathOf(*withText);
+    struct Case {
+        std::string interface, member;
+        std::vector<Value> args;
+    };
+    std::vector<Case> cases;
+    for (const std::uint32_t coords : {0u, 1u, 2u}) {
+        for (const auto& [x, y] : {std::pair{kMax, kMax}, {kMin, kMin}, {kMax, kMin}}) {
+            const std::vector<Value> at{Value::Int32(x), Value::Int32(y), Value::UInt32(coords)};
+            cases.push_back({"org.a11y.atspi.Component", "GetAccessibleAtPoint", at});
+            cases.push_back({"org.a11y.atspi.Component", "Contains", at});
+        }
+    }
+    for (const std::int32_t offset : {kMax, kMin}) {
+        cases.push_back({"org.a11y.atspi.Text", "GetCharacterAtOffset", {Value::Int32(offset)}});
+        cases.push_back({"org.a11y.atspi.Text", "GetText", {Value::Int32(offset), Value::Int32(kMax)}});
+        for (const char* member : {"GetTextAtOffset", "GetTextBeforeOffset", "GetTextAfterOffset", "GetStringAtOffset"})
+            cases.push_back({"org.a11y.atspi.Text", member, {Value::Int32(offset), Value::UInt32(1)}});
+    }
+    for (const Case& c : cases) {
+        const std::string& path = c.interface == "org.a11y.atspi.Text" ? text : window;
+        const BusMessage reply = Call(path, c.interface, c.member, c.args);
+        ASSERT_EQ(reply.kind, BusMessage::Kind::Reply) << c.member << " " << SignatureOf(c.args) << " "
+                                                       << reply.errorName;
+        if (c.member == "GetAccessibleAtPoint") {
+            EXPECT_EQ(reply.args[0].Items()[1].Str(), kNullPath);
+        } else if (c.member == "Contains" || c.member == "GetCharacterAtOffset") {
+            EXPECT_EQ(reply.args[0].Int(), 0) << c.member;
+        }
+    }
+}
+
 TEST(AtspiText, OffsetsCountCharactersAndPiecesAreWordsOrLines) {
     EXPECT_EQ(CharacterCount("1,5\xc2\xb2"), 4);
     EXPECT_EQ(TextRange("1,5\xc2\xb2", 2, -1), "5\xc2\xb2");
@@ -134,6 +180,8 @@ TEST(AtspiText, OffsetsCountCharactersAndPiecesAreWordsOrLines) {
     EXPECT_EQ(TextRange("abc", -4, 99), "abc");
     EXPECT_EQ(CharacterAt("a\xc2\xb2", 1), 0xB2);
     EXPECT_EQ(CharacterAt("a", 5), 0);
+    EXPECT_EQ(CharacterAt("a", INT32_MAX), 0);
+    EXPECT_EQ(CharacterAt("a", -1), 0);
     const TextPiece word = TextAtOffset("is not valid", 4, Unit::Word, 0);
     EXPECT_EQ(word.text, "not ");
     EXPECT_EQ(word.start, 3);

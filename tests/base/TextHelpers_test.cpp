@@ -1,7 +1,9 @@
 // The small text helpers: trimming, case-blind names, hexadecimal, Latin-1.
 
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -88,6 +90,42 @@ TEST(Latin1, OnlyWholeLatin1TextsConvert) {
         if (c.latin1) {
             EXPECT_EQ(*latin1, c.latin1);
             EXPECT_EQ(Utf8OfLatin1(*latin1), c.utf8);
+        }
+    }
+}
+
+// The one rule every key map, input method and the key watch type by.  The
+// key maps once disagreed on the control characters: one gave a backspace,
+// DEL and U+0085 as characters, the others none.
+TEST(Latin1, AKeyTypesTheFirstCharacterWhenLatin1AndPrintable) {
+    const struct Case {
+        const char* utf8;
+        std::optional<std::uint8_t> first;
+        std::uint8_t typed;
+    } cases[] = {
+        {.utf8 = "a", .first = 'a', .typed = 'a'},
+        {.utf8 = "ab", .first = 'a', .typed = 'a'},
+        {.utf8 = "\xC3\xA9", .first = 0xE9, .typed = 0xE9},  // é
+        {.utf8 = "\xC2\xA0", .first = 0xA0, .typed = 0xA0},  // no-break space, the first past the C1 controls
+        {.utf8 = "\xC3\xBF", .first = 0xFF, .typed = 0xFF},  // ÿ, the last
+        {.utf8 = "\x08", .first = 0x08, .typed = 0},         // backspace
+        {.utf8 = "\r", .first = '\r', .typed = 0},
+        {.utf8 = "\x7F", .first = 0x7F, .typed = 0},                  // DEL
+        {.utf8 = "\xC2\x85", .first = 0x85, .typed = 0},              // U+0085, a C1 control
+        {.utf8 = "\xC2\x9F", .first = 0x9F, .typed = 0},              // the last C1 control
+        {.utf8 = "\xE2\x82\xAC", .first = std::nullopt, .typed = 0},  // €: past Latin-1
+        {.utf8 = "\xC4\x80", .first = std::nullopt, .typed = 0},      // U+0100, just past it
+        {.utf8 = "\xC3", .first = std::nullopt, .typed = 0},          // cut short
+        {.utf8 = "\xC3(", .first = std::nullopt, .typed = 0},         // not a continuation byte
+        {.utf8 = "", .first = std::nullopt, .typed = 0},
+    };
+    for (const Case& c : cases) {
+        const std::string_view utf8 = c.utf8;
+        const std::string shown = Hex(std::vector<std::uint8_t>(utf8.begin(), utf8.end()));
+        EXPECT_EQ(FirstLatin1(utf8), c.first) << shown;
+        EXPECT_EQ(TypedLatin1(utf8), c.typed) << shown;
+        if (c.first) {
+            EXPECT_EQ(IsPrintableLatin1(*c.first), c.typed != 0) << shown;
         }
     }
 }

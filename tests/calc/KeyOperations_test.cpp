@@ -10,6 +10,7 @@
 
 #include "calc/CalculatorState.h"
 #include "calc/KeyOperations.h"
+#include "calc/Keys.h"
 #include "numbers/Real6.h"
 #include "tests/calc/KeyPresses.h"
 
@@ -171,6 +172,25 @@ INSTANTIATE_TEST_SUITE_P(Sequences, PointKeyUsesDecimalMark,
                                                 1,
                                                 0.0L,
                                                 {"+: EConvertError: '1,,' is not a valid floating point value"}}));
+
+// The key-press table's characters: "," is the point key where the decimal
+// symbol is a comma, and nothing under a point; "." is the point under both.
+TEST_F(CalculatorTest, CommaKeyTypesTheSymbolOnlyWhereItIsAComma) {
+    struct Row {
+        char mark;
+        char typed;
+        std::optional<calc::Key> key;
+    };
+    const Row rows[] = {
+        {.mark = ',', .typed = ',', .key = calc::Key::Point}, {.mark = ',', .typed = '.', .key = calc::Key::Point},
+        {.mark = '.', .typed = ',', .key = std::nullopt},     {.mark = '.', .typed = '.', .key = calc::Key::Point},
+        {.mark = ',', .typed = ';', .key = std::nullopt},
+    };
+    for (const Row& r : rows) {
+        numbers::DecimalMark = r.mark;
+        EXPECT_EQ(calc::KeyFromCharacter(r.typed), r.key) << "'" << r.typed << "' under '" << r.mark << "'";
+    }
+}
 
 // A "." that is not the mark does not clear the flag when Back copies it.
 TEST_F(CalculatorTest, BackClearsPointFlagOnlyForDecimalMark) {

@@ -16,15 +16,17 @@ expect_selection() {
         fail "the $1 holds \"$(timeout 2 xclip -o -selection "$1" 2>&1 | head -c 80)\", not \"$2\""
 }
 
-# offer clipboard|primary TEXT: another program offers TEXT there (printf's
-# escapes allowed) until something else is offered; its pid in OFFER_PID.
+# offer clipboard|primary TEXT [TYPE]: another program offers TEXT there
+# (printf's escapes allowed) as TYPE only (UTF8_STRING unless given) until
+# something else is offered; its pid in OFFER_PID.
 offer() {
     printf "$2" >"$XS_DIR/offered"
-    xclip -quiet -selection "$1" -i <"$XS_DIR/offered" >/dev/null 2>&1 &
+    XS_TYPE="${3:-UTF8_STRING}"
+    xclip -quiet -selection "$1" -t "$XS_TYPE" -i <"$XS_DIR/offered" >/dev/null 2>&1 &
     OFFER_PID=$!
     track_pid $OFFER_PID
     XS_SEL="$1"
-    wait_until 30 'timeout 2 xclip -o -selection "$XS_SEL" 2>/dev/null | cmp -s - "$XS_DIR/offered"' ||
+    wait_until 30 'timeout 2 xclip -o -selection "$XS_SEL" -t "$XS_TYPE" 2>/dev/null | cmp -s - "$XS_DIR/offered"' ||
         fail "xclip did not take the $1"
 }
 
@@ -41,6 +43,9 @@ expect_selection primary 15
 xdotool key --clearmodifiers c 0 period 1 plus 0 period 2 Return ctrl+Insert
 expect_selection clipboard 0.30000000
 expect_display calculator "$CALC" 0.30000000
+# A program that reads only UTF-8 text must find it among the offered types.
+timeout 2 xclip -o -selection clipboard -t TARGETS | grep -qx UTF8_STRING ||
+    fail "the copy's TARGETS do not list UTF8_STRING: $(timeout 2 xclip -o -selection clipboard -t TARGETS | tr '\n' ' ')"
 
 # Paste: keys typed right after the paste act after it.
 offer clipboard '1234.5'
@@ -51,6 +56,12 @@ offer clipboard ' 1,234.5\n'
 activate "$CALC"
 xdotool key --clearmodifiers c shift+Insert
 expect_display calculator "$CALC" 1234.5
+# An owner with Latin-1 text only (its no-break space, byte 0xA0, groups the
+# digits): the text is converted, not read as UTF-8.
+offer clipboard '12\240345' STRING
+activate "$CALC"
+xdotool key --clearmodifiers c ctrl+v
+expect_display calculator "$CALC" 12345
 
 # No number, or far too long: nothing changes, and the program goes on.
 offer clipboard hello

@@ -3,8 +3,9 @@
 # cannot store it as the result, and so does every Enter after it.  The box
 # that reports it is captioned with the program's title, says so in words
 # the headless host paints alike and holds the keyboard until OK (Return or
-# a click), after which the calculator is still open, still shows "ERROR"
-# and works on.  The same through the hook.
+# a click) or its title bar's close box, after which the calculator is still
+# open, active again, still shows "ERROR" and works on.  The same through the
+# hook.
 # Usage: calcform_error_test.sh <calcform> <e2e-calcform-render>
 set -eu
 . "$(dirname "$0")/calcform.sh"
@@ -57,6 +58,12 @@ expect_display calculator "$use" ERROR
 xdotool key --clearmodifiers Return
 expect_box "$use"
 xdotool mousemove --window "$box" "$ok_x" "$ok_y" click 1
+box_closes "$use"
+# And by its title bar's close box: the next Enter goes to the calculator
+# again, not to the main window's default button.
+xdotool key --clearmodifiers Return
+expect_box "$use"
+click_close_box "$box"
 box_closes "$use"
 # The calculator works on: the keys reach it again.
 xdotool key --clearmodifiers c 2 plus 2 Return

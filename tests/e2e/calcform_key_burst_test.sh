@@ -10,8 +10,13 @@ XTEST_KEYS="$3"
 
 start_x_session
 
-# peak_megabytes PID: the most the process has held so far.
-peak_megabytes() { awk '/^VmHWM:/ { print int($2 / 1024) }' "/proc/$1/status"; }
+# peak_megabytes PID: the most the process has held so far.  Read it while
+# the program runs: once it has ended its status has no VmHWM line.
+peak_megabytes() {
+    set -- "$(awk '/^VmHWM:/ { print int($2 / 1024) }' "/proc/$1/status" 2>/dev/null)"
+    [ -n "$1" ] || fail "the program ended before its peak memory could be read"
+    echo "$1"
+}
 
 # burst SECONDS: x pressed and released as fast as the server takes them, at
 # the main window (where x does nothing), in the background; its pid in BURST.
@@ -27,11 +32,11 @@ burst() {
 for way in closebox TERM; do
     start_calcform
     burst 10
+    peak=$(peak_megabytes "$CALC_PID")
     case $way in
     closebox) click_close_box "$MAIN" ;;
     TERM) kill -s TERM "$CALC_PID" ;;
     esac
-    peak=$(peak_megabytes "$CALC_PID" 2>/dev/null || echo 0)
     ends_within 10 "$CALC_PID"
     [ "$XS_STATUS" -eq 0 ] || fail "$way during a burst: exit code $XS_STATUS"
     [ "$peak" -lt 200 ] || fail "$way during a burst: the program took $peak MB"

@@ -7,7 +7,8 @@
 //
 //   Options, before the mode: --screen WIDTHxHEIGHT, --ppi N, --frame
 //   LEFT,TOP,RIGHT,BOTTOM (the window manager's frame, which the calculator
-//   fits on the screen with), --title-bar HEIGHT,ROOM (the host's title bars).
+//   fits on the screen with), --title-bar HEIGHT,ROOM (the host's title bars),
+//   --pixels-per-unit N (a scaled Wayland output's pixels in each of its units).
 //
 //   e2e-calcform-render --windows DIR
 //       DIR/main.ppm: the main window as it first appears;
@@ -161,6 +162,8 @@ bool ReadOptions(int& argc, char**& argv) {
             gSession.frame = {a, b, c, d};
         } else if (option == "--title-bar" && std::sscanf(value, "%d,%d", &a, &b) == 2) {
             gSession.screen.titleBar = {a, b};
+        } else if (option == "--pixels-per-unit" && std::sscanf(value, "%d", &a) == 1 && a > 0) {
+            gSession.screen.pixelsPerUnit = a;
         } else {
             return false;
         }
@@ -184,6 +187,7 @@ int main(int argc, char** argv) {
     } else {
         std::fprintf(stderr,
                      "usage: %s [--screen WxH] [--ppi N] [--frame L,T,R,B] [--title-bar HEIGHT,ROOM]\n"
+                     "       [--pixels-per-unit N]\n"
                      "       --windows DIR | --display main|calculator TEXT FILE.ppm | --error-box TEXT FILE.ppm\n",
                      argv[0]);
         return kExitUsage;

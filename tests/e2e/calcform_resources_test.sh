@@ -1,7 +1,9 @@
 #!/bin/sh
 # A resource folder named by CALCFORM_RESOURCES replaces the embedded files
 # by base name: a main window layout there with another caption titles the
-# main window so, and the calculators still come from the embedded layout.
+# main window so, and the calculators still come from the embedded layout;
+# a calculator layout there that cannot be read is an error when a
+# calculator opens, and the program goes on.
 # Usage: calcform_resources_test.sh <calcform> <e2e-calcform-render>
 set -eu
 . "$(dirname "$0")/calcform.sh"
@@ -17,6 +19,18 @@ MAIN=$(window_of "Replaced form")
 xdotool key --clearmodifiers u
 calculator Calculator
 [ "$(client_size "$CALC")" = "224 462" ] || fail "the calculator's client area is $(client_size "$CALC")"
+
+# A calculator layout that cannot be read is an error box when a calculator
+# opens, and the program goes on.
+printf '[form]\nname = "Calculator"\nleft = "far"\n' >"$RESOURCES/calculator.toml"
+activate "$MAIN"
+xdotool key --clearmodifiers d
+box=$(window_of "$TITLE")
+[ -n "$box" ] || fail "no error box for the broken calculator layout: $(cat "$XS_DIR/calcform.log")"
+activate "$box"
+xdotool key --clearmodifiers Return
+wait_until 30 '[ -z "$(xdotool search --onlyvisible --name "^$TITLE\$" 2>/dev/null)" ]' || fail "the error box stayed"
+is_running "$CALC_PID" || fail "the program ended after the error box"
 
 kill -TERM "$CALC_PID"
 ends_with_zero "SIGTERM"

@@ -41,6 +41,14 @@ xprop -id "$demo" _NET_WM_STATE | grep -q _NET_WM_STATE_SKIP_TASKBAR ||
 hints=$(xprop -id "$demo" WM_NORMAL_HINTS)
 echo "$hints" | grep -q "minimum size: 224 by 462" && echo "$hints" | grep -q "maximum size: 224 by 462" ||
     fail "the calculator can change size: $hints"
+# Nor maximising: neither among the actions it allows nor among the buttons
+# it asks for (the Motif hints' functions and decorations), and the window
+# manager offers none.
+set -- $(xprop -id "$demo" _MOTIF_WM_HINTS | sed -n 's/.*= *//p' | tr -d ,)
+[ $# -ge 3 ] && [ $(($2 & 0x10)) -eq 0 ] && [ $(($3 & 0x40)) -eq 0 ] ||
+    fail "the calculator asks for maximising: $(xprop -id "$demo" _MOTIF_WM_HINTS)"
+xprop -id "$demo" _NET_WM_ALLOWED_ACTIONS | grep -q MAXIMIZE &&
+    fail "the calculator can be maximised: $(xprop -id "$demo" _NET_WM_ALLOWED_ACTIONS)"
 
 # Enter in the Demo calculator hides it; a Use calculator opened while it
 # exists hidden takes the next free name and opens on the same place.

@@ -54,9 +54,12 @@ esac
 # density programs take when the desktop sets none.
 start_x_session() {
     # Xvfb picks a free display itself and writes its number once it accepts
-    # clients, so parallel tests never race for one.
+    # clients, so parallel tests never race for one.  -noreset: with no window
+    # manager nothing stays connected, and the server would reset each time the
+    # last short-lived client leaves; a client connecting during the reset is
+    # refused.
     # shellcheck disable=SC2086
-    Xvfb -displayfd 3 -screen 0 "${XS_SCREEN:-1024x768x24}" ${XS_SERVER_ARGS:--dpi 96} -nolisten tcp \
+    Xvfb -displayfd 3 -noreset -screen 0 "${XS_SCREEN:-1024x768x24}" ${XS_SERVER_ARGS:--dpi 96} -nolisten tcp \
         3>"$XS_DIR/display" 2>"$XS_DIR/xvfb.log" &
     track_pid $!
     wait_until 100 '[ -s "$XS_DIR/display" ]' || fail "Xvfb did not start: $(cat "$XS_DIR/xvfb.log")"

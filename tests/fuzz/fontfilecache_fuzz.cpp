@@ -11,9 +11,7 @@
 #include "platform/fonts/FontFileCache.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    for (const char* name :
-         {"FONTCONFIG_FILE", "FONTCONFIG_PATH", "FONTCONFIG_SYSROOT", "HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME"})
-        unsetenv(name);
+    for (const char* name : platform::FontFileCache::EnvironmentRead()) unsetenv(name);
     return 0;
 }
 

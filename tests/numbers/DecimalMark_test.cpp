@@ -10,6 +10,22 @@
 namespace numbers {
 namespace {
 
+void SetVariable(const char* name, const char* value) {
+#ifdef _WIN32
+    _putenv_s(name, value);
+#else
+    setenv(name, value, 1);
+#endif
+}
+
+void UnsetVariable(const char* name) {
+#ifdef _WIN32
+    _putenv_s(name, "");
+#else
+    unsetenv(name);
+#endif
+}
+
 TEST(DecimalMark, StartsAsPoint) {
     // Nothing in the tests reads the settings before this one runs.
     EXPECT_EQ(DecimalMark, '.');
@@ -38,9 +54,9 @@ protected:
     }
     void TearDown() override {
         if (hadValue_)
-            setenv("LC_ALL", saved_.c_str(), 1);
+            SetVariable("LC_ALL", saved_.c_str());
         else
-            unsetenv("LC_ALL");
+            UnsetVariable("LC_ALL");
         DecimalMark = '.';
     }
 
@@ -51,7 +67,7 @@ private:
 
 TEST_F(SettingsEnvironment, UnknownOrCLocaleGivesPoint) {
     for (const char* locale : {"C", "POSIX", "xx_NOWHERE.UTF-8"}) {
-        setenv("LC_ALL", locale, 1);
+        SetVariable("LC_ALL", locale);
         DecimalMark = '#';
         DigitGroupSeparator = "#";
         ReadDecimalMarkFromSettings();
@@ -63,6 +79,9 @@ TEST_F(SettingsEnvironment, UnknownOrCLocaleGivesPoint) {
 // Where a locale with a comma is installed, the environment's choice reaches
 // DecimalMark, and the process-wide locale stays as it was.
 TEST_F(SettingsEnvironment, CommaLocaleGivesComma) {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows names no locales in the environment: its host reads the decimal symbol";
+#else
     const char* const candidates[] = {"de_DE.UTF-8", "fr_FR.UTF-8", "de_DE", "fr_FR"};
     const char* found = nullptr;
     for (const char* name : candidates) {
@@ -74,12 +93,13 @@ TEST_F(SettingsEnvironment, CommaLocaleGivesComma) {
     }
     if (found == nullptr) GTEST_SKIP() << "no locale with a decimal comma is installed";
 
-    setenv("LC_ALL", found, 1);
+    SetVariable("LC_ALL", found);
     ReadDecimalMarkFromSettings();
     EXPECT_EQ(DecimalMark, ',');
     // German groups with points, French with a narrow no-break space.
     EXPECT_EQ(DigitGroupSeparator, std::string_view(found).substr(0, 2) == "de" ? "." : "\u202F");
     EXPECT_STREQ(localeconv()->decimal_point, ".");
+#endif
 }
 
 }  // namespace

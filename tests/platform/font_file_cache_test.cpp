@@ -138,12 +138,28 @@ TEST_F(FontFileCacheTest, AChangeToAnythingTheAnswersCameFromThrowsThemAllAway) 
 }
 
 TEST_F(FontFileCacheTest, AnotherFontconfigEnvironmentThrowsTheAnswersAway) {
-    SaveOne({"MS Sans Serif", 13, true}, DejaVuBold());
-    {
-        const ScopedVariable other("FONTCONFIG_FILE", (dir_ / "other.conf").string());
-        EXPECT_TRUE(FontFileCache::Load(cachePath_).Empty());
+    // The locale picks the language fontconfig's fallback must cover: a
+    // cache saved under one must not answer under another.
+    struct Case {
+        const char* variable;
+        std::string value;
+    };
+    const Case cases[] = {
+        {"FONTCONFIG_FILE", (dir_ / "other.conf").string()},
+        {"XDG_CONFIG_HOME", (dir_ / "config").string()},
+        {"LANG", "ja_JP.UTF-8"},
+        {"LC_ALL", "zh_CN.UTF-8"},
+        {"LC_CTYPE", "ko_KR.UTF-8"},
+        {"FC_LANG", "ar"},
+    };
+    for (const Case& c : cases) {
+        SaveOne({"MS Sans Serif", 13, true}, DejaVuBold());
+        {
+            const ScopedVariable other(c.variable, c.value);
+            EXPECT_TRUE(FontFileCache::Load(cachePath_).Empty()) << c.variable;
+        }
+        EXPECT_FALSE(FontFileCache::Load(cachePath_).Empty()) << c.variable;
     }
-    EXPECT_FALSE(FontFileCache::Load(cachePath_).Empty());
 }
 
 TEST_F(FontFileCacheTest, ADamagedOrForeignFileGivesNoAnswers) {

@@ -1,6 +1,7 @@
 // The loop's key filter: keys go to it before anything else sees them; a key
 // it asks about waits, with the input behind it, for its answer.
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -15,12 +16,15 @@ using testsupport::LoggingForm;
 
 namespace {
 
-// Asks about every key (or none) and logs what it was asked.
+// Asks about every key (or none) and logs what it was asked, and since when
+// each key was held.
 struct RecordingFilter : KeyFilter {
     bool asking = true;
     std::vector<Message> asked;
-    bool Ask(const Message& key) override {
+    std::vector<std::chrono::steady_clock::time_point> heldSince;
+    bool Ask(const Message& key, std::chrono::steady_clock::time_point since) override {
         asked.push_back(key);
+        heldSince.push_back(since);
         return asking;
     }
 };
@@ -64,12 +68,16 @@ TEST_F(KeyGateLoop, InputTypedMeanwhileKeepsItsOrderAndEachKeyIsAskedInTurn) {
     host.KeyDown('Y', 'y');
     Run();
     ASSERT_EQ(filter.asked.size(), 1u) << "one question at a time";
+    const auto firstAnswered = std::chrono::steady_clock::now();
     app.AnswerKey(false);
     Run();
     EXPECT_EQ(TakeLog(), (std::vector<std::string>{"key Alpha 120"}))
         << "the click waits behind the next key's question";
     ASSERT_EQ(filter.asked.size(), 2u);
     EXPECT_EQ(filter.asked[1].code, WM_KEYUP);
+    // Its wait is counted from when it came, not from when its turn came.
+    EXPECT_LT(filter.heldSince[1], firstAnswered);
+    EXPECT_LE(filter.heldSince[0], filter.heldSince[1]);
     app.AnswerKey(false);
     Run();
     EXPECT_EQ(TakeLog(), (std::vector<std::string>{"click Alpha"}));

@@ -258,6 +258,11 @@ TEST(FormLayoutParse, BrokenLayoutsNameTheLineAndTheProblem) {
         {"date, blank and a digit",
          std::string(kMinimalForm) + "top = 1111-11-12 9 = 1\n",
          {"line 7: a date followed by something that is not a time"}},
+        // Regression (found by layout_fuzz): the parser reads a time after a
+        // date and a blank on to the next blank too, and met the accent there.
+        {"quote after a date's time",
+         std::string(kMinimalForm) + "k=2176-11-32 36:08:00=\"\xEF\xB3\xBF",
+         {"line 7: a character that belongs to no value"}},
         {"date, T and no time",
          std::string(kMinimalForm) + "top = 1111-11-12tt:t\n",
          {"line 7: a date followed by something that is not a time"}},

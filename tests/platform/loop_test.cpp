@@ -15,6 +15,7 @@
 #include "support/ScopedEnvironment.h"
 
 #include "numbers/DecimalMark.h"
+#include "platform/debug/MessageText.h"
 #include "platform/forms/DisplayControl.h"
 #include "platform/forms/KeyTranslation.h"
 
@@ -35,7 +36,7 @@ struct Loop : AppFixture {
     void LoggingHook(Form& window, std::function<bool(const Message&)> take = {}) {
         app.SetMessageHook(window, [this, take](Form& w, const Message& m, bool& handled) {
             if (m.code == WM_KEYDOWN || m.code == WM_CHAR || m.code == WM_SYSCHAR || m.code == WM_LBUTTONDOWN)
-                log.push_back("hook " + w.Name() + " " + std::to_string(m.code));
+                log.push_back("hook " + w.Name() + " " + MessageCodeName(m.code));
             if (take && take(m)) handled = true;
         });
     }
@@ -46,21 +47,21 @@ TEST_F(Loop, HookSeesTheKeyDownThenItsCharacterWhichReachesTheFocusedButton) {
     LoggingHook(*form);
     host.TypeChar('x');
     Run();
-    EXPECT_EQ(TakeLog(), (std::vector<std::string>{"hook TestForm 256", "hook TestForm 258", "key Alpha 120"}));
+    EXPECT_EQ(TakeLog(), (std::vector<std::string>{"hook TestForm WM_KEYDOWN", "hook TestForm WM_CHAR", "key Alpha 120"}));
 }
 
 TEST_F(Loop, DialogKeyTakesEnterSoNoCharacterIsMade) {
     LoggingHook(*form);
     host.PressKey(VK_RETURN);
     Run();
-    EXPECT_EQ(TakeLog(), (std::vector<std::string>{"hook TestForm 256", "click Alpha"}));
+    EXPECT_EQ(TakeLog(), (std::vector<std::string>{"hook TestForm WM_KEYDOWN", "click Alpha"}));
 }
 
 TEST_F(Loop, AcceleratorIsTakenBeforeTheKeyPressHandler) {
     LoggingHook(*form);
     host.TypeChar('b');
     Run();
-    EXPECT_EQ(TakeLog(), (std::vector<std::string>{"hook TestForm 256", "hook TestForm 258", "click Beta"}));
+    EXPECT_EQ(TakeLog(), (std::vector<std::string>{"hook TestForm WM_KEYDOWN", "hook TestForm WM_CHAR", "click Beta"}));
 }
 
 TEST_F(Loop, MessageTheHookHandlesGoesNoFurther) {
@@ -69,7 +70,7 @@ TEST_F(Loop, MessageTheHookHandlesGoesNoFurther) {
     host.TypeChar('x');
     host.Click(form->Handle(), {20, 20});
     Run();
-    EXPECT_EQ(TakeLog(), (std::vector<std::string>{"hook TestForm 256", "hook TestForm 256", "hook TestForm 513"}));
+    EXPECT_EQ(TakeLog(), (std::vector<std::string>{"hook TestForm WM_KEYDOWN", "hook TestForm WM_KEYDOWN", "hook TestForm WM_LBUTTONDOWN"}));
     EXPECT_EQ(app.Capture(), nullptr);
 }
 
@@ -78,7 +79,7 @@ TEST_F(Loop, HookIsCalledOnItsOwnWindowWhicheverWindowHasTheKey) {
     LoggingHook(other, [](const Message& m) { return m.code == WM_KEYDOWN && m.wParam == VK_RETURN; });
     host.PressKey(VK_RETURN, 0, 0, form->Handle());
     Run();
-    EXPECT_EQ(TakeLog(), std::vector<std::string>{"hook Other 256"});
+    EXPECT_EQ(TakeLog(), std::vector<std::string>{"hook Other WM_KEYDOWN"});
 }
 
 TEST_F(Loop, DestroyingTheHookWindowEmptiesTheSlot) {

@@ -139,7 +139,7 @@ TEST_F(SettingsFiles, TheFileAndTheEnvironmentSetTheMark) {
         *c.lcAll ? setenv("LC_ALL", c.lcAll, 1) : unsetenv("LC_ALL");
         *c.lcNumeric ? setenv("LC_NUMERIC", c.lcNumeric, 1) : unsetenv("LC_NUMERIC");
         numbers::DecimalMark = '#';
-        EXPECT_EQ(ReadRegionalSettings(), "") << (c.file ? c.file : "no file");
+        EXPECT_EQ(ReadRegionalSettings().problem, "") << (c.file ? c.file : "no file");
         EXPECT_EQ(numbers::DecimalMark, c.expected)
             << (c.file ? c.file : "no file") << " LC_ALL=" << c.lcAll << " LC_NUMERIC=" << c.lcNumeric;
     }
@@ -151,15 +151,53 @@ TEST_F(SettingsFiles, AFileThatCannotBeUsedKeepsThePreviousMarkAndSaysWhy) {
     for (const std::string& text : {std::string("LC_NUMERIC=../../de_DE.UTF-8\n"), huge}) {
         Write(text);
         numbers::DecimalMark = ',';
-        const std::string problem = ReadRegionalSettings();
+        const std::string problem = ReadRegionalSettings().problem;
         EXPECT_NE(problem.find(File().string()), std::string::npos) << problem;
         EXPECT_EQ(numbers::DecimalMark, ',') << problem;
     }
     std::filesystem::remove(File());
     std::filesystem::create_directory(File());  // unreadable as a file
     numbers::DecimalMark = ',';
-    EXPECT_NE(ReadRegionalSettings().find(File().string()), std::string::npos);
+    EXPECT_NE(ReadRegionalSettings().problem.find(File().string()), std::string::npos);
     EXPECT_EQ(numbers::DecimalMark, ',');
+}
+
+// A locale the file names that is not installed gives ".", as before, and
+// is told once: not again for each save of the same file, again after
+// another locale counted.  The environment's choice is never told.
+TEST_F(SettingsFiles, ALocaleTheFileNamesThatIsNotInstalledIsToldOnce) {
+    const struct {
+        const char* file;  // null: no file
+        const char* lcNumeric;
+        const char* told;  // "": nothing
+    } steps[] = {
+        {"LC_NUMERIC=xx_NOWHERE.UTF-8\n", "", "xx_NOWHERE.UTF-8"},
+        {"LC_NUMERIC=xx_NOWHERE.UTF-8\n# saved again\n", "", ""},
+        {"LANG=yy_ELSEWHERE\n", "", "yy_ELSEWHERE"},
+        {"LC_NUMERIC=de_DE.UTF-8\n", "", ""},
+        {"LC_NUMERIC=xx_NOWHERE.UTF-8\n", "", "xx_NOWHERE.UTF-8"},
+        {nullptr, "zz_FROM_THE_ENVIRONMENT", ""},
+        {"# nothing about numbers\n", "zz_FROM_THE_ENVIRONMENT", ""},
+    };
+    for (const auto& step : steps) {
+        std::filesystem::remove(File());
+        if (step.file) Write(step.file);
+        *step.lcNumeric ? setenv("LC_NUMERIC", step.lcNumeric, 1) : unsetenv("LC_NUMERIC");
+        numbers::DecimalMark = '#';
+        const RegionalSettingsRead read = ReadRegionalSettings();
+        const std::string what = step.file ? step.file : "no file";
+        EXPECT_EQ(read.problem, "") << what;
+        EXPECT_EQ(read.notInstalled, step.told) << what;
+        EXPECT_EQ(numbers::DecimalMark, std::string(step.file ? step.file : "").find("de_DE") != std::string::npos ? ',' : '.')
+            << what;
+        if (*step.told) {
+            ASSERT_EQ(read.Lines().size(), 1u) << what;
+            EXPECT_EQ(read.Lines()[0], "locale.conf names the locale \"" + std::string(step.told) +
+                                           "\", which this system lacks (see locale -a): the decimal symbol is \".\"");
+        } else {
+            EXPECT_TRUE(read.Lines().empty()) << what;
+        }
+    }
 }
 
 // The settings-changed message reads by the same rule, and a bad file then

@@ -106,6 +106,38 @@ TEST(FitRatio, TheWantedRatioUnlessTheRoomIsSmaller) {
     for (const auto& c : cases) EXPECT_EQ(FitRatio(c.wanted, client, frame, c.room), c.expected) << c.what;
 }
 
+// A Wayland output of 1920 x 1080 pixels at scale 2 is 960 x 540 units, and
+// a title bar of 24 units is 48 pixels: the calculator once got 527 of the
+// 540 rows with the title bar left out, and the compositor put it above the
+// output.
+TEST(FitRatioInUnits, TheClientAndTheFrameInWholeUnitsWithinTheRoom) {
+    const Size client{140, 289};
+    const struct {
+        const char* what;
+        Size frame;
+        Size room;
+        double pixelsPerUnit;
+        Ratio expected;
+    } cases[] = {
+        {.what = "one pixel a unit is FitRatio", .frame = {6, 25}, .room = {2560 - 288, 1080 - 75},
+         .pixelsPerUnit = 1, .expected = {1080 - 75 - 25, 289}},
+        {.what = "scale 2: 540 units less a title bar of 24", .frame = {0, 48}, .room = {1920, 1080},
+         .pixelsPerUnit = 2, .expected = {(540 - 24) * 2, 289}},
+        {.what = "an odd room has its half unit left over", .frame = {0, 48}, .room = {1920, 1081},
+         .pixelsPerUnit = 2, .expected = {(540 - 24) * 2, 289}},
+        {.what = "an odd frame takes a whole unit", .frame = {0, 47}, .room = {1920, 1080}, .pixelsPerUnit = 2,
+         .expected = {(540 - 24) * 2, 289}},
+        {.what = "scale 1.5", .frame = {0, 36}, .room = {1620, 810}, .pixelsPerUnit = 1.5,
+         .expected = {(540 - 24) * 3 / 2, 289}},
+        {.what = "scale 1.25", .frame = {0, 30}, .room = {1600, 675}, .pixelsPerUnit = 1.25,
+         .expected = {(540 - 24) * 5 / 4, 289}},
+        {.what = "room enough: the wanted ratio", .frame = {0, 48}, .room = {4000, 4000}, .pixelsPerUnit = 2,
+         .expected = {4, 1}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(FitRatioInUnits({4, 1}, client, c.frame, c.room, c.pixelsPerUnit), c.expected) << c.what;
+}
+
 TEST(RoomFrom, ToTheAreasEdgesFromWhereTheWindowStarts) {
     const Rect area{0, 32, 1920, 1048};
     EXPECT_EQ(RoomFrom({288, 75}, area), (Size{1920 - 288, 1080 - 75}));

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <string>
 #include <vector>
 
@@ -124,6 +126,47 @@ TEST(CalculatorScaling, EveryWindowIsWhollyInTheWorkAreaOfEveryScreen) {
         auto& box = rig.app.Create<platform::MessageBoxForm>(
             app::kTitle, "'ERROR' is not a valid floating point value.", rig.main->Handle());
         wholly(box, "the error box");
+    }
+}
+
+// Frames and work areas are properties any client may set: one that no
+// screen can have is not believed, and the windows are placed and sized as
+// with none announced (they once shrank the calculator to 1 x 1, put the
+// error box at +31425+31411, and overflowed int on the way).
+TEST(CalculatorScaling, AFrameOrWorkAreaNoScreenCanHaveIsIgnored) {
+    struct Placed {
+        platform::Point calculator, box;
+        platform::Size calculatorClient;
+    };
+    const auto place = [](platform::ScreenInfo screen, platform::FrameExtents frame) {
+        ProgramRig rig(screen, frame);
+        TCalculator& calc = rig.OpenUse();
+        auto& box = rig.app.Create<platform::MessageBoxForm>(app::kTitle, "'ERROR' is not a valid floating point value.",
+                                                             rig.main->Handle());
+        return Placed{calc.Position(), box.Position(), calc.ClientSize()};
+    };
+    constexpr int kMax = std::numeric_limits<int>::max();
+    constexpr int kMin = std::numeric_limits<int>::min();
+    const platform::ScreenInfo plain{640, 480, 96};
+    const Placed unframed = place(plain, {});
+    const struct {
+        const char* what;
+        platform::ScreenInfo screen;
+        platform::FrameExtents frame;
+    } cases[] = {
+        {"extents of 100000", plain, {100000, 100000, 100000, 100000}},
+        {"extents of INT_MAX", plain, {kMax, kMax, kMax, kMax}},
+        {"extents of INT_MIN", plain, {kMin, kMin, kMin, kMin}},
+        {"a title bar of INT_MAX", plain, {0, kMax, 0, 0}},
+        {"a negative side", plain, {-50, 22, 3, 3}},
+        {"a 10 x 10 work area", {640, 480, 96, {300, 200, 10, 10}}, {}},
+        {"a work area a third of the screen high", {640, 480, 96, {0, 0, 640, 160}}, {}},
+    };
+    for (const auto& c : cases) {
+        const Placed p = place(c.screen, c.frame);
+        EXPECT_EQ(p.calculator, unframed.calculator) << c.what;
+        EXPECT_EQ(p.calculatorClient, unframed.calculatorClient) << c.what;
+        EXPECT_EQ(p.box, unframed.box) << c.what;
     }
 }
 

@@ -2,8 +2,14 @@
 // letters, its lower-left area, resizing, and the calculators it owns.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
 
 #include "ProgramRig.h"
+#include "platform/layout/Resources.h"
 #include "platform/gfx/Painter.h"
 
 namespace program_test {
@@ -217,6 +223,35 @@ TEST_F(ProgramTest, LabelFollowsTheClientWidthAndScrollBarsReachTheRest) {
     EXPECT_EQ(main->Label1->Bounds().width, 600);
     EXPECT_FALSE(main->HorzScrollBarShown());
     EXPECT_FALSE(main->VertScrollBarShown());
+}
+
+// A calculator layout in the resource folder that cannot be read is an error
+// box each time a calculator opens, and the program goes on: the main window
+// is as it was, and its other buttons work.
+TEST(MainWindow, ACalculatorLayoutThatCannotBeReadIsAnErrorAndTheProgramGoesOn) {
+    const std::filesystem::path folder =
+        std::filesystem::path(::testing::TempDir()) / ("calcform-calculator-" + std::to_string(getpid()));
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder / "calculator.toml") << "[form]\nname = \"Calculator\"\nleft = \"far\"\n";
+    platform::SetResourceFolder(folder.string());
+    {
+        ProgramRig rig;
+        for (platform::Button* button : {rig.main->Button4, rig.main->Button1}) {
+            const std::size_t boxes = rig.host->MessageBoxes().size();
+            rig.Click(*button);
+            ASSERT_EQ(rig.host->MessageBoxes().size(), boxes + 1) << button->Name();
+            EXPECT_NE(rig.BoxText(boxes).find("Error reading calculator.toml line 3"), std::string::npos)
+                << rig.BoxText(boxes);
+            EXPECT_TRUE(rig.main->Visible());
+            EXPECT_TRUE(rig.main->Enabled());
+        }
+        EXPECT_EQ(rig.main->UserCalculator.Get(), nullptr);
+        EXPECT_EQ(rig.main->DemoCalculator.Get(), nullptr);
+        rig.Click(*rig.main->Button3);
+        EXPECT_EQ(rig.app.ExitCode(), 0);
+    }
+    platform::SetResourceFolder({});
+    std::filesystem::remove_all(folder);
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "app/Program.h"
 #include "app/StartUpError.h"
 #include "numbers/Exception.h"
+#include "platform/fonts/FontEngineLoader.h"
 #include "platform/host/headless/HeadlessHost.h"
 #include "platform/layout/Resources.h"
 
@@ -99,6 +100,22 @@ TEST_F(ProgramStart, BrokenLayoutInTheFolderIsAStartUpErrorWithExitCodeOne) {
     EXPECT_EQ(host_.WindowCount(), 0u) << "no window is left";
 }
 
+// A window system gone during start-up fails the error box too: the report
+// is then a line on standard error, and the exit code is still 1.
+TEST_F(ProgramStart, AStartUpErrorBoxThatCannotBeCreatedEndsWithALineAndOne) {
+    Write("main.toml", "[form]\nname = \"Form1\"\nleft = \"far\"\n");
+    host_.SetMessageBoxRule([](const platform::MessageBoxRequest&) -> bool {
+        throw numbers::Exception("cannot create a window");
+    });
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(Start(folder_), 1);
+    const std::string error = ::testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(std::regex_match(error, std::regex("calcform: Error reading main\\.toml line 3: [^\n]*\n"
+                                                   "calcform: no error box: cannot create a window\n")))
+        << error;
+    EXPECT_EQ(host_.WindowCount(), 0u);
+}
+
 TEST_F(ProgramStart, MissingFolderIsAStartUpErrorNamingIt) {
     EXPECT_EQ(Start(folder_ / "nowhere"), 1);
     ASSERT_EQ(host_.MessageBoxes().size(), 1u);
@@ -141,6 +158,33 @@ TEST_F(ProgramStart, AnIconThatCannotBeUsedIsAStartUpErrorNamingIt) {
                   std::string::npos)
             << text;
     }
+}
+
+// A font engine with no face at all: every face it opens draws nothing.
+class NoFaceEngine final : public platform::FontEngine {
+public:
+    std::shared_ptr<const platform::FontFace> Open(const platform::FontRequest& r) override {
+        return blank_->Open(r);
+    }
+    std::string WhyNoFace(const platform::FontRequest&) override { return "no font is installed"; }
+
+private:
+    std::unique_ptr<platform::FontEngine> blank_ = platform::CreateBlankFontEngine();
+};
+
+// No face to draw text with is a start-up error, as a layout that cannot be
+// read is: the box with no owner, no window left, exit code 1.
+TEST(ProgramWithoutFonts, IsAStartUpErrorThatSaysWhy) {
+    platform::HeadlessHost host(std::make_unique<NoFaceEngine>());
+    host.SetScreen({640, 480, 96});
+    EXPECT_EQ(app::RunProgram(host, "/usr/bin/calcform"), 1);
+    ASSERT_EQ(host.MessageBoxes().size(), 1u);
+    const platform::MessageBoxRequest& box = host.MessageBoxes()[0];
+    EXPECT_EQ(box.caption, "Application Error");
+    EXPECT_EQ(box.owner, platform::kNoWindow);
+    EXPECT_NE(box.text.find("\nNo font to draw the windows' text with: no font is installed."), std::string::npos)
+        << box.text;
+    EXPECT_EQ(host.WindowCount(), 0u) << "no window is left";
 }
 
 TEST_F(ProgramStart, FolderWithoutTheFilesStartsFromTheEmbeddedOnes) {

@@ -2,13 +2,25 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
+#include <limits>
 
+#ifdef _WIN32
+#include "platform/fonts/GdiFontEngine.h"
+#else
 #include "platform/fonts/TtfFontEngine.h"
+#endif
 
 namespace platform {
 
 HeadlessHost::HeadlessHost(std::unique_ptr<FontEngine> fonts)
-    : fonts_(fonts ? std::move(fonts) : CreateTtfFontEngine()) {}
+#ifdef _WIN32
+    : fonts_(fonts ? std::move(fonts) : CreateGdiFontEngine()) {
+}
+#else
+    : fonts_(fonts ? std::move(fonts) : CreateTtfFontEngine()) {
+}
+#endif
 
 HeadlessHost::~HeadlessHost() = default;
 
@@ -243,9 +255,14 @@ Message HeadlessHost::MouseMessage(WindowHandle w, std::uint32_t code, Point cli
     m.code = code;
     m.wParam = flags;
     m.lParam = MakePointParam(client.x, client.y);
+    // In 64 bits, and kept to int: a test may set any frame, as a window manager may announce one.
+    const auto screenAt = [](int outer, int frame, int at) {
+        return int(std::clamp<std::int64_t>(std::int64_t(outer) + frame + at, std::numeric_limits<int>::min(),
+                                            std::numeric_limits<int>::max()));
+    };
     if (const WindowState* s = Window(w))
-        m.cursor = {s->options.outerPosition.x + frame_.left + client.x,
-                    s->options.outerPosition.y + frame_.top + client.y};
+        m.cursor = {screenAt(s->options.outerPosition.x, frame_.left, client.x),
+                    screenAt(s->options.outerPosition.y, frame_.top, client.y)};
     return m;
 }
 

@@ -71,6 +71,7 @@ void DesktopScreen::Refresh() {
         scale_ = OutputScale(0);
         info_.pixelsPerInch = int(std::lround(kDefaultPixelsPerInch * scale_));
         info_.densitySource = DensitySource::OutputScale;
+        info_.pixelsPerUnit = scale_;
         info_.workArea = {};
         // libdecor's title bar (and the compositors' own ones) write the
         // caption centred, bold sans-serif at 14 points, beside three buttons

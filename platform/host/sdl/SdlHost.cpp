@@ -211,6 +211,7 @@ struct SdlHost::State {
     double PixelsPerUnit(const HostWindow& w) const;
     Size ToUnits(Size pixels) const;
     void PresentOnWayland(WindowHandle handle, HostWindow& w, const PixelBuffer& pixels);
+    FrameExtents WaylandTitleBar() const;
     void StayAboveOwner(const HostWindow& w);
     void CannotDraw(WindowHandle handle, const std::string& why);
     void ApplyDecorations();
@@ -424,6 +425,12 @@ int SdlHost::State::PostOwnKeysUpTo(std::optional<unsigned long> serverTime, int
 }
 
 int SdlHost::State::TranslateServerEvent(const SDL_Event& e, MessageQueue& queue) {
+    // A click on a close box is the user's latest action: the window that
+    // is activated as the form closes is asked for with its time (metacity
+    // refuses an older one).
+    if (keys) {
+        if (const auto closed = keys->CloseTimeOf(e)) lastUserTime = std::max(lastUserTime, *closed);
+    }
     // A click comes after the keys typed before it, which are on the other connection.
     const std::optional<unsigned long> click = x11::KeyInput::ClickTimeOf(e);
     if (!keys || !click) return 0;
@@ -519,6 +526,14 @@ int SdlHost::State::TranslateWindowEvent(const SDL_WindowEvent& e, MessageQueue&
             queue.Post(m);
             return 1;
         }
+        case SDL_WINDOWEVENT_MINIMIZED:
+        case SDL_WINDOWEVENT_RESTORED:
+            // A minimised calculator has no way back of its own but the task
+            // list, where only the main window stands: it is put there while
+            // it is minimised.
+            if (const HostWindow* w = Find(target); w && w->role != WindowRole::Main && w->shown)
+                x11::SetListed(X11WindowOf(w->sdl), e.event == SDL_WINDOWEVENT_MINIMIZED);
+            return 0;
         case SDL_WINDOWEVENT_EXPOSED:
         case SDL_WINDOWEVENT_SIZE_CHANGED:
             if (HostWindow* w = Find(target)) w->wholeFrameDue = true;
@@ -785,7 +800,11 @@ bool SdlHost::State::LearnFrame(WindowHandle w, const HostWindow& hw) {
     int right = 0;
     if (SDL_GetWindowBordersSize(hw.sdl, &top, &left, &bottom, &right) != 0 || (top | left | bottom | right) == 0)
         return false;
-    frames.Learn(w, FrameExtents{left, top, right, bottom});
+    // SDL passes on what the window's property says, which any client may set.
+    const FrameExtents frame{left, top, right, bottom};
+    const ScreenInfo shown = screen->Current();
+    if (!FrameFitsScreen(frame, shown.width, shown.height)) return false;
+    frames.Learn(w, frame);
     return true;
 }
 
@@ -800,6 +819,7 @@ FrameExtents SdlHost::Frame(WindowHandle w) const {
     State& s = *state_;
     HostWindow* hw = s.Find(w);
     if (!hw) return {};
+    if (s.screen->Wayland()) return s.WaylandTitleBar();
     s.LearnFrames();
     // Not announced yet (a window made a moment ago): the frame of a window
     // decorated alike.  Without a window manager the frame is nothing.
@@ -897,6 +917,15 @@ Size SdlHost::State::ToUnits(Size pixels) const {
     const double scale = screen->Scale();
     const auto units = [scale](int v) { return std::max(1, int(std::lround(v / scale))); };
     return {units(pixels.width), units(pixels.height)};
+}
+
+// libdecor's title bar, which SDL 2.26 does not tell of: its cairo plugin's
+// is 24 units high.  None where SDL is told to do without libdecor.
+FrameExtents SdlHost::State::WaylandTitleBar() const {
+    constexpr int kTitleBarUnits = 24;
+    const char* allowed = std::getenv("SDL_VIDEO_WAYLAND_ALLOW_LIBDECOR");
+    if (allowed && std::strcmp(allowed, "0") == 0) return {};
+    return {0, int(std::ceil(kTitleBarUnits * screen->Scale())), 0, 0};
 }
 
 void SdlHost::State::PresentOnWayland(WindowHandle handle, HostWindow& w, const PixelBuffer& pixels) {

@@ -6,10 +6,12 @@
 // Implemented:
 //  - windows: create, show, hide, activate, move, resize (sizeable forms
 //    only), title, icon; the main window alone in the task list, the others
-//    transient for it (dialogs for their owner) and marked as dialogs
+//    transient for it (dialogs for their owner) and marked as dialogs, and
+//    on the task list while minimised
 //  - the frame's extents as the window manager announced them (SDL reads
 //    them from its property events); until then those of a window decorated
-//    alike; none without a window manager
+//    alike; none without a window manager; on Wayland libdecor's title bar
+//    (24 units: SDL does not tell it)
 //  - the task list's name of the program (WM_ICON_NAME), the window class
 //    (WM_CLASS), the window-manager actions a form's border allows
 //  - keys through the key map (tests/platform/host/sdl_keymap_test.cpp), the
@@ -28,7 +30,8 @@
 //    regional settings (SDL's locale event and the per-user locale.conf)
 //  - the screen's size of display 0; its density as the desktop sets it
 //    (X11: XSETTINGS, the X resources, the server's resolution; Wayland: the
-//    output's scale) and its work area (_NET_WORKAREA), read again between
+//    output's scale, also as the pixels in each of its units) and its work
+//    area (_NET_WORKAREA), read again between
 //    messages, so that a window opened after a change takes the new ones
 //  - Wayland: the form's pixels on the window's surface at the output's full
 //    density (SDL has no software surface there), mouse positions in the
@@ -41,11 +44,12 @@
 //  - the X11 hints on Wayland or without Xlib: the windows still work; the
 //    task list may then show the window title instead of the program's name
 //  - on Wayland: placing a window (the compositor places it), the size of
-//    the title bar libdecor draws, panels (the work area is the output)
+//    the title bar as libdecor draws it (taken as its cairo plugin's),
+//    panels (the work area is the output)
 //  - more than one display
-//  - input methods beyond SDL's committed text: no composition window, and
-//    characters outside Latin-1 are dropped; on X11 no input method at all,
-//    so dead keys and compose sequences type nothing
+//  - on Wayland, input methods beyond SDL's committed text: no composition
+//    window (on X11 the keys go through the X input method, X11KeyInput.h);
+//    characters outside Latin-1 are dropped everywhere
 //  - the right mouse button, the wheel, touch
 //  - hardware-accelerated rendering (the surfaces are software on purpose)
 

@@ -1,5 +1,6 @@
 #include "platform/host/sdl/SdlKeyMap.h"
 
+#include "base/Latin1.h"
 #include "platform/hostapi/Message.h"
 
 namespace platform {
@@ -120,14 +121,6 @@ std::uint32_t VirtualKeyOf(const SDL_Keysym& key, bool keypadGaveText) {
     }
 }
 
-std::uint8_t Latin1Of(const char* utf8) {
-    const auto* s = reinterpret_cast<const unsigned char*>(utf8);
-    if (s[0] < 0x80) return s[0];
-    // Latin-1 beyond ASCII is exactly the two-byte sequences C2 80 .. C3 BF.
-    if ((s[0] == 0xC2 || s[0] == 0xC3) && (s[1] & 0xC0) == 0x80) {
-        return std::uint8_t(((s[0] & 0x03) << 6) | (s[1] & 0x3F));
-    }
-    return 0;
-}
+std::uint8_t Latin1Of(const char* utf8) { return base::TypedLatin1(utf8); }
 
 }  // namespace platform

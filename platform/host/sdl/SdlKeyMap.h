@@ -14,7 +14,7 @@ namespace platform {
 // Returns 0 for a key with no virtual key (media keys and the like).
 std::uint32_t VirtualKeyOf(const SDL_Keysym& key, bool keypadGaveText);
 
-// The first character of a UTF-8 text as Latin-1, or 0 when it has none.
+// The character a text input types: base::TypedLatin1.
 std::uint8_t Latin1Of(const char* utf8);
 
 }  // namespace platform

@@ -174,7 +174,7 @@ bool KeyInput::Next(KeyEvent& key) {
         XNextEvent(own_, &e);
         // The input method sees every event first (its own protocol's too),
         // and keeps the keys of a sequence it composes.
-        if (XFilterEvent(&e, None)) continue;
+        if (method_->Filter(e)) continue;
         if (e.type == MappingNotify) {
             XRefreshKeyboardMapping(&e.xmapping);
             continue;
@@ -263,6 +263,15 @@ std::optional<unsigned long> KeyInput::ClickTimeOf(const SDL_Event& e) {
     return x.xbutton.time;
 }
 
+std::optional<unsigned long> KeyInput::CloseTimeOf(const SDL_Event& e) {
+    if (e.type != SDL_SYSWMEVENT || !e.syswm.msg || e.syswm.msg->subsystem != SDL_SYSWM_X11) return std::nullopt;
+    const XEvent& x = e.syswm.msg->msg.x11.event;
+    if (x.type != ClientMessage || x.xclient.format != 32) return std::nullopt;
+    if (deleteWindowAtom_ == 0) deleteWindowAtom_ = XInternAtom(own_, "WM_DELETE_WINDOW", False);
+    if (Atom(x.xclient.data.l[0]) != deleteWindowAtom_ || x.xclient.data.l[1] == 0) return std::nullopt;
+    return static_cast<unsigned long>(x.xclient.data.l[1]);
+}
+
 #else
 
 std::uint32_t VirtualKeyOfX(unsigned long, unsigned long, bool, unsigned) { return 0; }
@@ -282,6 +291,7 @@ int KeyInput::SdlDescriptor() const { return -1; }
 bool KeyInput::ReadyToRead() const { return false; }
 void KeyInput::NoteUserTime(unsigned long, unsigned long) {}
 std::optional<unsigned long> KeyInput::ClickTimeOf(const SDL_Event&) { return std::nullopt; }
+std::optional<unsigned long> KeyInput::CloseTimeOf(const SDL_Event&) { return std::nullopt; }
 
 #endif
 

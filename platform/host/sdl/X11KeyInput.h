@@ -86,6 +86,9 @@ public:
     // The server's time of the mouse click an SDL window-manager event
     // carries (SDL_SYSWMEVENT, when enabled), to order it among the keys.
     static std::optional<unsigned long> ClickTimeOf(const SDL_Event& e);
+    // The server's time of a window manager's close request (its click on a
+    // title bar's close box) that such an event carries.
+    std::optional<unsigned long> CloseTimeOf(const SDL_Event& e);
 
     // What a host waits on before it sleeps: this connection and SDL's.
     // Before it does, ReadyToRead() sends what either has to send and says
@@ -114,6 +117,7 @@ private:
     // The last user time given to each window (_NET_WM_USER_TIME).
     std::unordered_map<unsigned long, unsigned long> userTime_;
     unsigned long userTimeAtom_ = 0;
+    unsigned long deleteWindowAtom_ = 0;
 };
 
 }  // namespace platform::x11

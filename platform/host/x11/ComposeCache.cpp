@@ -1,10 +1,13 @@
 #include "platform/host/x11/ComposeCache.h"
 
+#include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 
 namespace platform::x11 {
 
@@ -29,6 +32,24 @@ void MakeFolders(const std::string& path) {
     ::mkdir(path.c_str(), 0700);
 }
 
+// libX11 opens the cached table without a look at what it is: a FIFO there
+// would hold its open() for ever, and a link could point anywhere.  Whatever
+// is not a regular file goes; a folder that keeps such an entry is refused.
+bool HoldsOnlyFiles(const std::string& folder) {
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir) return false;
+    bool clean = true;
+    while (const dirent* entry = ::readdir(dir)) {
+        if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0) continue;
+        struct stat st {};
+        if (::fstatat(::dirfd(dir), entry->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode)) continue;
+        const int flags = S_ISDIR(st.st_mode) ? AT_REMOVEDIR : 0;
+        if (::unlinkat(::dirfd(dir), entry->d_name, flags) != 0 && errno != ENOENT) clean = false;
+    }
+    ::closedir(dir);
+    return clean;
+}
+
 }  // namespace
 
 std::string UseComposeCache() {
@@ -45,7 +66,7 @@ std::string UseComposeCache() {
         return "";
     const std::string folder = base + "/" + program_invocation_short_name + "/compose";
     MakeFolders(folder);
-    if (!IsOwnPrivateFolder(folder)) return "";
+    if (!IsOwnPrivateFolder(folder) || !HoldsOnlyFiles(folder)) return "";
     ::setenv("XCOMPOSECACHE", folder.c_str(), 1);
     return folder;
 }

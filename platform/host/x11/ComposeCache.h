@@ -15,7 +15,8 @@ namespace platform::x11 {
 // or ~/.compose-cache is a folder (libX11's own place).  Otherwise makes
 // $XDG_CACHE_HOME/PROGRAM/compose (else ~/.cache/PROGRAM/compose) with mode
 // 0700, and names it in XCOMPOSECACHE if it is a real folder of this user's
-// that no one else may write to.  Returns the folder named, or "".
+// that no one else may write to, after taking out whatever in it is not a
+// regular file (a FIFO, a link, a folder).  Returns the folder named, or "".
 std::string UseComposeCache();
 
 }  // namespace platform::x11

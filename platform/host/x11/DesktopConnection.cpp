@@ -47,7 +47,7 @@ bool DesktopConnection::Refresh() {
     while (XPending(d) > 0) {
         XEvent e;
         XNextEvent(d, &e);
-        changed = connection_->watch->Affects(e) || changed;
+        changed = connection_->watch->Affects(e) != kNoPart || changed;
     }
     if (!changed) return false;
     const DensityReading oldDensity = density_;

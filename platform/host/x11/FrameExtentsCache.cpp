@@ -10,12 +10,24 @@ void FrameExtentsCache::Forget(WindowHandle w) { windows_.erase(w); }
 
 void FrameExtentsCache::Learn(WindowHandle w, const FrameExtents& frame) {
     const auto it = windows_.find(w);
-    if (it == windows_.end() || it->second.frame == frame) return;
+    if (it == windows_.end() || Withdrawn(w) || it->second.frame == frame) return;
     it->second.frame = frame;
     const FrameKind kind = it->second.kind;
     byKind_.erase(std::remove_if(byKind_.begin(), byKind_.end(), [&](const Announced& a) { return a.kind == kind; }),
                   byKind_.end());
     byKind_.push_back(Announced{kind, frame});
+}
+
+void FrameExtentsCache::SetMapped(WindowHandle w, bool mapped) {
+    const auto it = windows_.find(w);
+    if (it == windows_.end()) return;
+    it->second.mapped = mapped;
+    if (mapped) it->second.shownBefore = true;
+}
+
+bool FrameExtentsCache::Withdrawn(WindowHandle w) const {
+    const auto it = windows_.find(w);
+    return it != windows_.end() && !it->second.mapped && it->second.shownBefore;
 }
 
 bool FrameExtentsCache::Known(WindowHandle w) const {

@@ -7,6 +7,12 @@
 // window decorated alike (FrameProbe.h has the window manager's estimate for
 // the others).  Nothing here waits or asks: the hosts feed it from the
 // events they read anyway.
+//
+// Only the frame of a shown window, or the estimate for one not yet shown,
+// tells how windows of its kind are framed: a window manager may announce
+// an empty frame for a window it let go when it was hidden (openbox does),
+// and a calculator sized by that would be a title bar too tall for the
+// screen.
 
 #include <cstdint>
 #include <optional>
@@ -33,8 +39,14 @@ public:
     // A window's kind, from its creation on; Learn and Of need it known.
     void Add(WindowHandle w, const FrameKind& kind);
     void Forget(WindowHandle w);
-    // What the window manager announced for the window.
+    // What the window manager announced for the window; nothing while the
+    // window is withdrawn.
     void Learn(WindowHandle w, const FrameExtents& frame);
+    // The window was shown (mapped) or hidden again.
+    void SetMapped(WindowHandle w, bool mapped);
+    // Hidden after it was shown: what is announced now is not learnt, and
+    // once it is shown again its frame is to be read afresh.
+    bool Withdrawn(WindowHandle w) const;
     // Whether the window's own frame has been announced.
     bool Known(WindowHandle w) const;
     // The window's frame, else the one last announced for a window of its
@@ -49,6 +61,8 @@ private:
     struct Entry {
         FrameKind kind;
         std::optional<FrameExtents> frame;
+        bool mapped = false;
+        bool shownBefore = false;
     };
     struct Announced {
         FrameKind kind;

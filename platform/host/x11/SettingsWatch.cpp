@@ -39,23 +39,23 @@ void SettingsWatch::FollowManager() {
     XFlush(display_);
 }
 
-bool SettingsWatch::Affects(const XEvent& e) {
+unsigned SettingsWatch::Affects(const XEvent& e) {
     switch (e.type) {
         case PropertyNotify:
-            if (e.xproperty.window == manager_) return e.xproperty.atom == settings_;
-            return e.xproperty.atom == XA_RESOURCE_MANAGER || e.xproperty.atom == workArea_ ||
-                   e.xproperty.atom == currentDesktop_;
+            if (e.xproperty.window == manager_) return e.xproperty.atom == settings_ ? kXSettingsPart : kNoPart;
+            if (e.xproperty.atom == XA_RESOURCE_MANAGER) return kResourcesPart;
+            return e.xproperty.atom == workArea_ || e.xproperty.atom == currentDesktop_ ? kWorkAreaPart : kNoPart;
         case ClientMessage:
             if (e.xclient.window != root_ || e.xclient.message_type != managerMessage_ ||
                 Atom(e.xclient.data.l[1]) != selection_)
-                return false;
+                return kNoPart;
             FollowManager();
-            return true;
+            return kXSettingsPart;
         case DestroyNotify:
-            if (manager_ == None || e.xdestroywindow.window != manager_) return false;
+            if (manager_ == None || e.xdestroywindow.window != manager_) return kNoPart;
             FollowManager();
-            return true;
-        default: return false;
+            return kXSettingsPart;
+        default: return kNoPart;
     }
 }
 

@@ -7,6 +7,14 @@
 
 namespace platform::x11 {
 
+// What an event says is stale, one bit a property read apart.
+enum DesktopPart : unsigned {
+    kNoPart = 0,
+    kXSettingsPart = 1,  // the settings manager's blob, or the manager itself
+    kResourcesPart = 2,  // RESOURCE_MANAGER
+    kWorkAreaPart = 4,   // _NET_WORKAREA, _NET_CURRENT_DESKTOP
+};
+
 class SettingsWatch {
 public:
     // Adds the events it needs to those the connection already selects on
@@ -15,9 +23,9 @@ public:
     SettingsWatch(const SettingsWatch&) = delete;
     SettingsWatch& operator=(const SettingsWatch&) = delete;
 
-    // Whether `e` is such an event; follows the settings manager when a new
-    // one starts or the old one ends.
-    bool Affects(const XEvent& e);
+    // What `e` makes stale (kNoPart: it is no such event); follows the
+    // settings manager when a new one starts or the old one ends.
+    unsigned Affects(const XEvent& e);
 
 private:
     void SelectOn(Window w, long mask);

@@ -6,31 +6,24 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/keysym.h>
-#include <fcntl.h>
 #include <poll.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <array>
-#include <atomic>
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <unordered_map>
 #include <utility>
 
+#include "base/Environment.h"
 #include "platform/gfx/PlatformErrors.h"
-#include "platform/posix/LocaleConfPath.h"
-#include "platform/fonts/FontEngineLoader.h"
-#include "platform/posix/FileChangeWatcher.h"
-#include "platform/posix/SessionSignals.h"
+#include "platform/host/shared/HostServices.h"
+#include "platform/host/x11/AutoRepeat.h"
 #include "platform/host/x11/ComposeCache.h"
-#include "platform/host/x11/DesktopDensity.h"
+#include "platform/host/x11/DesktopRefresh.h"
 #include "platform/host/x11/FrameExtentsCache.h"
 #include "platform/host/x11/FrameProbe.h"
-#include "platform/host/x11/ScreenMetrics.h"
-#include "platform/host/x11/SettingsWatch.h"
 #include "platform/host/x11/X11Image.h"
 #include "platform/host/x11/X11InputMethod.h"
 #include "platform/host/x11/X11KeyMap.h"
@@ -52,11 +45,13 @@ enum AtomIndex {
     kNetWmWindowTypeNormal,
     kNetWmUserTime,
     kNetFrameExtents,
+    kWmState,
     kAtomCount
 };
 constexpr const char* kAtomNames[kAtomCount] = {
     "WM_PROTOCOLS",        "WM_DELETE_WINDOW",           "_NET_WM_PING",      "_NET_WM_PID",
     "_NET_WM_WINDOW_TYPE", "_NET_WM_WINDOW_TYPE_NORMAL", "_NET_WM_USER_TIME", "_NET_FRAME_EXTENTS",
+    "WM_STATE",
 };
 // Interned with them, for the helpers.
 constexpr const char* kHelperAtoms[] = {
@@ -97,6 +92,7 @@ struct HostWindow {
     Point position;        // where its frame was last placed by us
     bool shown = false;    // shown by us
     bool mapped = false;   // the server says so
+    bool listed = false;   // on the task list while minimised
     bool exposed = false;  // the server holds its pixels
     bool focusOnMap = false;
     // The pixels the form paints in, shared with the server, and whether
@@ -144,11 +140,6 @@ std::uint64_t MouseKeysOf(unsigned int state, bool leftHeld) {
     return flags;
 }
 
-bool Named(const char* variable) {
-    const char* value = std::getenv(variable);
-    return value != nullptr && *value != '\0';
-}
-
 }  // namespace
 
 struct X11Host::State {
@@ -168,7 +159,7 @@ struct X11Host::State {
     std::unique_ptr<x11::FrameProbe> frameProbe;
     // The density and the work area as the desktop publishes them, read
     // again when it announces a change.
-    std::unique_ptr<x11::SettingsWatch> desktop;
+    std::unique_ptr<x11::DesktopRefresh> desktop;
     ScreenInfo screenInfo;
     std::unique_ptr<x11::X11InputMethod> input;
     // Keys and pointer.
@@ -181,21 +172,14 @@ struct X11Host::State {
     Time lastInputTime = CurrentTime;
     bool firstFramePut = false;
     std::unique_ptr<FontEngine> fonts;
-    // The watcher threads set a flag and write to the pipe, which wakes the loop.
-    int wakeRead = -1;
-    int wakeWrite = -1;
-    std::atomic<bool> settingsChanged{false};
-    // WakeFromAnyThread: the waiting PumpEvents returns even with no message.
-    std::atomic<bool> wakeRequested{false};
-    std::unique_ptr<SessionSignals> signals;
-    std::unique_ptr<FileChangeWatcher> settingsWatch;
+    // The wake, the signals and the settings watch.
+    std::unique_ptr<HostServices> services;
     std::unique_ptr<x11::X11Selections> selections;
 
     ~State() {
         // The threads write to the pipe: they end before it closes.
         selections.reset();
-        settingsWatch.reset();
-        signals.reset();
+        services.reset();
         input.reset();
         desktop.reset();
         frameProbe.reset();
@@ -210,8 +194,6 @@ struct X11Host::State {
         }
         windows.clear();
         fonts.reset();
-        if (wakeRead >= 0) close(wakeRead);
-        if (wakeWrite >= 0) close(wakeWrite);
     }
 
     HostWindow* Find(WindowHandle w) {
@@ -232,16 +214,12 @@ struct X11Host::State {
         m.cursor = cursor;
         return m;
     }
-    void Wake() const {
-        const char byte = 1;
-        // A full pipe already holds a wake-up.
-        if (wakeWrite >= 0 && write(wakeWrite, &byte, 1) < 0) {}
-    }
-
     void ReadScreen();
+    void RefreshDesktop();
     void StartInput();
     void SetSizeHints(const HostWindow& w) const;
     void GiveFocus(HostWindow& w);
+    void ListWhileMinimised(HostWindow& w);
     int TakeAnnouncements(MessageQueue& queue);
     int Translate(XEvent& e, MessageQueue& queue);
     int TranslateKey(XKeyEvent& k, MessageQueue& queue);
@@ -254,10 +232,14 @@ struct X11Host::State {
 };
 
 void X11Host::State::ReadScreen() {
-    const x11::DensityReading density = x11::ReadDesktopDensity(display, screen);
+    const x11::DensityReading density = desktop->Density();
     screenInfo.pixelsPerInch = density.pixelsPerInch;
     screenInfo.densitySource = density.source;
-    screenInfo.workArea = x11::WorkArea(display, screen).value_or(Rect{});
+    screenInfo.workArea = desktop->WorkArea().value_or(Rect{});
+}
+
+void X11Host::State::RefreshDesktop() {
+    if (desktop->ReadIfDue(x11::DesktopRefresh::Clock::now())) ReadScreen();
 }
 
 // Keys are needed only once a window shows, and opening the input method
@@ -318,17 +300,19 @@ void X11Host::State::GiveFocus(HostWindow& w) {
     XSetInputFocus(display, w.xid, RevertToParent, CurrentTime);
 }
 
-// Both are addressed to the application, not to a form.
+// A minimised calculator has no way back of its own but the task list,
+// where only the main window stands (icewm's task bar, the window lists of
+// Alt+Tab): it is put there while it is minimised.
+void X11Host::State::ListWhileMinimised(HostWindow& w) {
+    if (w.role == WindowRole::Main || !w.shown || !windowManager) return;
+    const bool minimised = x11::Minimised(X(w));
+    if (minimised == w.listed) return;
+    x11::SetListed(X(w), minimised);
+    w.listed = minimised;
+}
+
 int X11Host::State::TakeAnnouncements(MessageQueue& queue) {
-    int posted = 0;
-    if (settingsChanged.exchange(false)) {
-        queue.Post(MakeMessage(kNoWindow, WM_SETTINGCHANGE, lastInputTime));
-        ++posted;
-    }
-    if (signals && signals->TakeRequest()) {
-        queue.Post(MakeMessage(kNoWindow, WM_ENDSESSION, lastInputTime));
-        ++posted;
-    }
+    int posted = services->TakeAnnouncements(queue, MakeMessage(kNoWindow, WM_NULL, lastInputTime));
     // Each answer to the form that asked.
     if (selections) {
         for (const SelectionAnswers::Ready& r : selections->TakeReady()) {
@@ -343,11 +327,11 @@ int X11Host::State::TakeAnnouncements(MessageQueue& queue) {
 
 // Every event becomes at most a couple of messages; returns how many.
 int X11Host::State::Translate(XEvent& e, MessageQueue& queue) {
-    // The desktop's own news comes first (a property of the root window, the
-    // settings manager's coming and going): the next window made sees it.
-    if ((e.type == PropertyNotify || e.type == ClientMessage || e.type == DestroyNotify) && desktop &&
-        desktop->Affects(e))
-        ReadScreen();
+    // The desktop's own news (a property of the root window, the settings
+    // manager's coming and going) is read after its burst, or before the
+    // next key or click, which may open a window that needs it.
+    if (e.type == PropertyNotify || e.type == ClientMessage || e.type == DestroyNotify) desktop->Note(e);
+    if (e.type == KeyPress || e.type == ButtonPress) RefreshDesktop();
     switch (e.type) {
         case SelectionRequest:
         case SelectionClear:
@@ -394,20 +378,27 @@ int X11Host::State::Translate(XEvent& e, MessageQueue& queue) {
             return 1;
         }
         case MapNotify: {
-            HostWindow* w = Find(HandleOf(e.xmap.window));
+            const WindowHandle target = HandleOf(e.xmap.window);
+            HostWindow* w = Find(target);
             if (!w) return 0;
             w->mapped = true;
+            const bool reshown = frames.Withdrawn(target);
+            frames.SetMapped(target, true);
+            if (const auto f = reshown ? x11::ReadFrameExtents(X(*w)) : std::nullopt) frames.Learn(target, *f);
             if (w->focusOnMap) GiveFocus(*w);
             return 0;
         }
         case UnmapNotify: {
-            HostWindow* w = Find(HandleOf(e.xunmap.window));
+            const WindowHandle target = HandleOf(e.xunmap.window);
+            HostWindow* w = Find(target);
             if (w) w->mapped = w->exposed = false;
+            frames.SetMapped(target, false);
             return 0;
         }
         case PropertyNotify: {
             const WindowHandle target = HandleOf(e.xproperty.window);
             HostWindow* w = Find(target);
+            if (w && e.xproperty.atom == atoms[kWmState]) ListWhileMinimised(*w);
             if (!w || e.xproperty.atom != atoms[kNetFrameExtents] || e.xproperty.state != PropertyNewValue) return 0;
             if (const auto f = x11::ReadFrameExtents(X(*w))) frames.Learn(target, *f);
             return 0;
@@ -450,12 +441,13 @@ int X11Host::State::TranslateKey(XKeyEvent& k, MessageQueue& queue) {
     if (k.keycode == 0) return down && target != kNoWindow ? TranslateText(target, k, queue) : 0;
     const unsigned int keycode = k.keycode & 0xFF;
 
-    // Without the server's help an auto-repeat is a release and a press at
-    // the same moment; only the next event is looked at.
+    // Without the server's help only the next event is looked at.
     if (!down && !repeatDetected && XEventsQueued(display, QueuedAfterReading) > 0) {
         XEvent next;
         XPeekEvent(display, &next);
-        if (next.type == KeyPress && next.xkey.keycode == k.keycode && next.xkey.time == k.time) {
+        const bool nextIsKey = next.type == KeyPress || next.type == KeyRelease;
+        if (nextIsKey && x11::IsAutoRepeatRelease({false, k.keycode, k.time},
+                                                  {next.type == KeyPress, next.xkey.keycode, next.xkey.time})) {
             nextIsRepeat = true;
             return 0;
         }
@@ -601,7 +593,12 @@ int X11Host::State::TranslateClientMessage(const XClientMessageEvent& c, Message
     }
     const WindowHandle target = HandleOf(c.window);
     if (protocol != atoms[kWmDeleteWindow] || target == kNoWindow) return 0;
-    // What a close request does is the form's business.
+    // What a close request does is the form's business.  The click on the
+    // close box is the user's latest action: a window activated as the form
+    // closes (the one active before an error box) is asked for with its time,
+    // which a window manager that weighs times (metacity) would otherwise
+    // find older than the click, and refuse.
+    if (c.data.l[1] != 0) lastInputTime = Time(c.data.l[1]);
     queue.Post(MakeMessage(target, WM_CLOSE, Time(c.data.l[1])));
     return 1;
 }
@@ -609,35 +606,21 @@ int X11Host::State::TranslateClientMessage(const XClientMessageEvent& c, Message
 std::unique_ptr<X11Host> X11Host::Create(std::string_view appName, std::string& error, bool& anotherHostMay) {
     anotherHostMay = false;
     const auto noDisplay = [&error](const std::string& why) {
-        error = "cannot open the display (" + why + "): set DISPLAY to a running X server, or WAYLAND_DISPLAY";
+        error = CannotOpenDisplay(why);
         return nullptr;
     };
-    if (!Named("DISPLAY")) return noDisplay("DISPLAY is not set");
+    if (!base::IsSet("DISPLAY")) return noDisplay("DISPLAY is not set");
     // Before any thread starts: environment variables are set here, which no
     // other thread may read meanwhile.
     x11::UseComposeCache();
     auto state = std::make_unique<State>();
     state->appName = appName;
-    State* raw = state.get();
-    // First, so that a signal during the rest of start-up is not lost: the
-    // request waits in its flag for the first pump.
-    int fds[2];
-    if (pipe2(fds, O_CLOEXEC | O_NONBLOCK) == 0) {
-        state->wakeRead = fds[0];
-        state->wakeWrite = fds[1];
-    }
-    state->signals = SessionSignals::Install([raw] { raw->Wake(); });
-    state->settingsWatch = FileChangeWatcher::Start(LocaleConfPath(), [raw] {
-        raw->settingsChanged.store(true);
-        raw->Wake();
-    });
-    // Reading the font configuration and opening the display are the slow
-    // steps of start-up, and both mostly wait: the fonts load beside it, and
-    // the engine is used on this thread once it is handed over below.
-    FontEngineLoader fonts;
+    // First: a signal during the rest of start-up waits for the first pump,
+    // and the fonts load while the display opens.
+    state->services = std::make_unique<HostServices>();
     x11::SurviveVanishedWindows();
     Display* display = XOpenDisplay(nullptr);
-    if (!display) return noDisplay(std::string("no X server answers at DISPLAY=") + std::getenv("DISPLAY"));
+    if (!display) return noDisplay("no X server answers at DISPLAY=" + base::EnvironmentValue("DISPLAY"));
     state->display = display;
     state->screen = DefaultScreen(display);
     state->root = RootWindow(display, state->screen);
@@ -660,13 +643,12 @@ std::unique_ptr<X11Host> X11Host::Create(std::string_view appName, std::string& 
     }
     state->gc = XCreateGC(display, state->root, 0, nullptr);
     // Watched before the first reading, so that a change meanwhile is not lost.
-    state->desktop = std::make_unique<x11::SettingsWatch>(display, state->screen);
+    state->desktop = std::make_unique<x11::DesktopRefresh>(display, state->screen);
     state->ReadScreen();
     state->windowManager = x11::WindowManagerRunning(display);
     state->input = std::make_unique<x11::X11InputMethod>(display, appName);
-    state->selections = std::make_unique<x11::X11Selections>(display, [raw] { raw->Wake(); });
-    state->fonts =
-        fonts.Take(FontEngineLoader::kDefaultLimit, [raw] { return raw->signals && raw->signals->Requested(); });
+    state->selections = std::make_unique<x11::X11Selections>(display, state->services->Waker());
+    state->fonts = state->services->TakeFonts();
     return std::unique_ptr<X11Host>(new X11Host(std::move(state)));
 }
 
@@ -829,6 +811,7 @@ void X11Host::Hide(WindowHandle w) {
     if (!hw || !hw->shown) return;
     XWithdrawWindow(s.display, hw->xid, s.screen);
     hw->shown = false;
+    hw->listed = false;
     hw->focusOnMap = false;
 }
 
@@ -896,10 +879,11 @@ void X11Host::PumpEvents(MessageQueue& queue, bool wait) {
             XEvent e;
             XNextEvent(s.display, &e);
             // The input method sees every event first, and may keep it.
-            if (XFilterEvent(&e, None)) continue;
+            if (s.input->Filter(e)) continue;
             posted += s.Translate(e, queue);
         }
         read = false;
+        s.RefreshDesktop();
         if (!s.inputStarted && s.firstFramePut) {
             s.StartInput();
             continue;
@@ -909,22 +893,19 @@ void X11Host::PumpEvents(MessageQueue& queue, bool wait) {
         XFlush(s.display);
         if (!wait) return;
         if (XEventsQueued(s.display, QueuedAlready) > 0) continue;
-        pollfd fds[2] = {{ConnectionNumber(s.display), POLLIN, 0}, {s.wakeRead, POLLIN, 0}};
-        if (poll(fds, s.wakeRead >= 0 ? 2 : 1, -1) < 0 && errno != EINTR) return;
-        if (fds[1].revents & POLLIN) {
-            char bytes[64];
-            while (::read(s.wakeRead, bytes, sizeof bytes) > 0) {}
-        }
+        const int wake = s.services->WakeDescriptor();
+        pollfd fds[2] = {{ConnectionNumber(s.display), POLLIN, 0}, {wake, POLLIN, 0}};
+        const auto due = s.desktop->DueIn(x11::DesktopRefresh::Clock::now());
+        const int timeout = due ? int(std::chrono::ceil<std::chrono::milliseconds>(*due).count()) : -1;
+        if (poll(fds, wake >= 0 ? 2 : 1, timeout) < 0 && errno != EINTR) return;
+        if (fds[1].revents & POLLIN) s.services->TakeWakes();
         posted += s.TakeAnnouncements(queue);
         read = fds[0].revents != 0;
-        if (s.wakeRequested.exchange(false)) wait = false;
+        if (s.services->TakeWakeRequest()) wait = false;
     }
 }
 
-void X11Host::WakeFromAnyThread() {
-    state_->wakeRequested = true;
-    state_->Wake();
-}
+void X11Host::WakeFromAnyThread() { state_->services->WakeFromAnyThread(); }
 
 // --- selections --------------------------------------------------------------------
 

@@ -8,17 +8,20 @@
 //    transient for it (dialogs for their owner) and marked as dialogs; the
 //    window class (WM_CLASS), the task list's name of the program
 //    (WM_ICON_NAME), the window-manager actions a form's border allows, the
-//    close box (WM_DELETE_WINDOW) and the window manager's ping
+//    close box (WM_DELETE_WINDOW) and the window manager's ping; an owned
+//    window on the task list while it is minimised
 //  - the frame's extents as the window manager announces them (property
-//    events, never waited for); until then those of a window decorated
-//    alike; none without a window manager
+//    events, never waited for), of a shown window or of one not shown yet;
+//    until then those of a window decorated alike; none without a window
+//    manager
 //  - pixels: each window's in memory shared with the server (MIT-SHM),
 //    which the form paints into and each present puts only the painted
 //    rectangle of; ordinary memory and puts where the server is elsewhere
 //  - keys through XKB and the X input method: the key map of X11KeyMap.h,
 //    dead keys and compose sequences, input-method servers (ibus, fcitx)
 //    through XIM; the character a key gives as Latin-1; Alt keys as system
-//    keys; auto-repeat told apart by the server (no look through the queue)
+//    keys; auto-repeat told apart by the server, or where it cannot, by the
+//    one event after a release (AutoRepeat.h)
 //  - the left mouse button and motion, with the pointer held by the window
 //    while the button is (the server's own grab); the middle button
 //  - the clipboard and the primary selection (X11Selections.h): offers

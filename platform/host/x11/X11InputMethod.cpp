@@ -3,8 +3,12 @@
 #include <X11/Xutil.h>
 
 #include <clocale>
+#include <cstdlib>
 #include <cstring>
+#include <string_view>
 #include <vector>
+
+#include "base/Latin1.h"
 
 namespace platform::x11 {
 
@@ -33,6 +37,14 @@ private:
 
 }  // namespace
 
+bool NamesInputServer(std::string_view modifiers) {
+    const std::size_t at = modifiers.find("@im=");
+    if (at == std::string_view::npos) return false;
+    std::string_view name = modifiers.substr(at + 4);
+    name = name.substr(0, name.find('@'));
+    return !name.empty() && name != "none" && name != "local";
+}
+
 X11InputMethod::X11InputMethod(Display* display, std::string_view appName) : display_(display), name_(appName) {}
 
 X11InputMethod::~X11InputMethod() {
@@ -59,10 +71,13 @@ void X11InputMethod::Open() {
     // answer) libX11's own method still composes.
     OpenWith("");
     local_ = false;
+    const char* modifiers = std::getenv("XMODIFIERS");
+    own_ = method_ != nullptr && !NamesInputServer(modifiers ? modifiers : "");
     if (!method_) {
         OpenWith("@im=none");
-        local_ = method_ != nullptr;
+        local_ = own_ = method_ != nullptr;
     }
+    dead_.Clear();
     if (!method_) return;
     for (auto& [w, c] : windows_) CreateContext(w, c);
 }
@@ -138,12 +153,59 @@ void X11InputMethod::RemoveWindow(Window w) {
 }
 
 void X11InputMethod::SetFocus(Window w, bool focused) {
+    dead_.Clear();
     const auto it = windows_.find(w);
     if (it == windows_.end() || !it->second.ic) return;
     if (focused)
         XSetICFocus(it->second.ic);
     else
         XUnsetICFocus(it->second.ic);
+}
+
+XIC X11InputMethod::ContextOf(Window w) const {
+    const auto it = windows_.find(w);
+    return it != windows_.end() ? it->second.ic : nullptr;
+}
+
+// libX11's own method puts what a key composed back at the head of the
+// queue, before XFilterEvent returns.
+bool X11InputMethod::CommitWaits(const XKeyEvent& key) const {
+    if (XEventsQueued(display_, QueuedAlready) == 0) return false;
+    XEvent next;
+    XPeekEvent(display_, &next);
+    return next.type == KeyPress && next.xkey.keycode == 0 && next.xkey.window == key.window;
+}
+
+bool X11InputMethod::Filter(XEvent& e) {
+    if (!own_ || e.type != KeyPress || e.xkey.keycode == 0) return XFilterEvent(&e, None);
+    XIC ic = ContextOf(e.xkey.window);
+    if (!ic) return XFilterEvent(&e, None);
+    KeySym keysym = NoSymbol;
+    char ignored[8];
+    // Most keys come with no dead key before them and pass the method: they
+    // cost no lookup of their own here.
+    if (!dead_.Pending()) {
+        if (!XFilterEvent(&e, None)) return false;
+        XLookupString(&e.xkey, ignored, int(sizeof ignored), &keysym, nullptr);
+        dead_.Filtered(keysym, true, CommitWaits(e.xkey));
+        return true;
+    }
+    XLookupString(&e.xkey, ignored, int(sizeof ignored), &keysym, nullptr);
+    if (dead_.Press(keysym) == DeadKeySequence::Route::Alone) {
+        // The method would take the key into the dead key's sequence: it
+        // starts afresh, and the key is not shown to it.
+        if (char* pending = Xutf8ResetIC(ic)) XFree(pending);
+        return false;
+    }
+    for (int turn = 0; turn < 2; ++turn) {
+        const bool kept = XFilterEvent(&e, None);
+        switch (dead_.Filtered(keysym, kept, kept && CommitWaits(e.xkey))) {
+            case DeadKeySequence::Outcome::Kept: return true;
+            case DeadKeySequence::Outcome::Through: return false;
+            case DeadKeySequence::Outcome::Again: break;
+        }
+    }
+    return false;
 }
 
 KeySym X11InputMethod::LookUp(XKeyEvent& key, std::string& text) {
@@ -168,15 +230,7 @@ KeySym X11InputMethod::LookUp(XKeyEvent& key, std::string& text) {
     // No method: the keyboard's own lookup, whose text is Latin-1.
     char latin1[8];
     const int n = XLookupString(&key, latin1, int(sizeof latin1), &keysym, nullptr);
-    if (key.type == KeyPress && n == 1) {
-        const auto c = static_cast<unsigned char>(latin1[0]);
-        if (c < 0x80) {
-            text.assign(1, char(c));
-        } else {
-            text.push_back(char(0xC0 | (c >> 6)));
-            text.push_back(char(0x80 | (c & 0x3F)));
-        }
-    }
+    if (key.type == KeyPress && n == 1) text = base::Utf8OfLatin1(std::string_view(latin1, 1));
     return keysym;
 }
 

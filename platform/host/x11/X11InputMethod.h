@@ -2,9 +2,10 @@
 // The X input method for a display: libX11's own (dead keys and compose
 // sequences, from the locale's Compose table), or the input-method server
 // XMODIFIERS names (ibus, fcitx) over the XIM protocol.  Each window has an
-// input context; every event goes through XFilterEvent first, and what the
-// method lets through, or sends back as a key event with keycode 0, is looked
-// up here as UTF-8 text.  Opening parses the Compose table unless libX11
+// input context; every event goes through Filter first, and what the method
+// lets through, or sends back as a key event with keycode 0, is looked up
+// here as UTF-8 text.  With libX11's own method a key after a dead key goes
+// by DeadKeySequence's rule.  Opening parses the Compose table unless libX11
 // finds its cache, so the host opens it after the first frame.
 
 #include <X11/Xlib.h>
@@ -13,7 +14,13 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "platform/host/x11/DeadKeySequence.h"
+
 namespace platform::x11 {
+
+// Whether locale modifiers (XMODIFIERS' "@im=ibus") name an input-method
+// server rather than libX11's own method ("@im=none", "@im=local", none).
+bool NamesInputServer(std::string_view modifiers);
 
 class X11InputMethod {
 public:
@@ -35,6 +42,10 @@ public:
     // The window gained or lost the keyboard focus.
     void SetFocus(Window w, bool focused);
 
+    // Every event read, before anything else looks at it: true when the
+    // method keeps it (XFilterEvent's answer), and then nobody else may.
+    bool Filter(XEvent& e);
+
     // What a key press gives: its keysym (NoSymbol for text alone) and text.
     KeySym LookUp(XKeyEvent& key, std::string& text);
 
@@ -46,6 +57,8 @@ private:
     void OpenWith(const char* modifiers);
     void CreateContext(Window w, Context& c);
     void Close();
+    XIC ContextOf(Window w) const;
+    bool CommitWaits(const XKeyEvent& key) const;
     static void Destroyed(XIM method, XPointer self, XPointer);
     static void Instantiated(Display* display, XPointer self, XPointer);
 
@@ -54,6 +67,8 @@ private:
     XIM method_ = nullptr;
     XIMStyle style_ = 0;
     bool local_ = false;  // libX11's own method, no server
+    bool own_ = false;    // libX11's own method, by choice or for want of a server
+    DeadKeySequence dead_;
     bool tried_ = false;
     bool waiting_ = false;  // for a server to come back
     std::unordered_map<Window, Context> windows_;

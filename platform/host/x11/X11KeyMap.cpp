@@ -2,6 +2,7 @@
 
 #include <X11/keysym.h>
 
+#include "base/Latin1.h"
 #include "platform/hostapi/Message.h"
 
 namespace platform::x11 {
@@ -150,18 +151,7 @@ std::uint32_t VirtualKeyOfPosition(std::string_view name) {
     return std::uint32_t(static_cast<unsigned char>(row[column - 1]));
 }
 
-std::uint8_t CharacterOf(std::string_view utf8) {
-    if (utf8.empty()) return 0;
-    const auto first = static_cast<unsigned char>(utf8[0]);
-    std::uint8_t ch = 0;
-    if (first < 0x80) {
-        ch = first;
-    } else if ((first == 0xC2 || first == 0xC3) && utf8.size() >= 2 && (utf8[1] & 0xC0) == 0x80) {
-        // Latin-1 beyond ASCII is exactly the two-byte sequences C2 80 .. C3 BF.
-        ch = std::uint8_t(((first & 0x03) << 6) | (static_cast<unsigned char>(utf8[1]) & 0x3F));
-    }
-    return ch < 0x20 || ch == 0x7F || (ch >= 0x80 && ch < 0xA0) ? 0 : ch;
-}
+std::uint8_t CharacterOf(std::string_view utf8) { return base::TypedLatin1(utf8); }
 
 std::vector<std::uint8_t> CharactersOf(std::string_view utf8) {
     std::vector<std::uint8_t> characters;

@@ -24,9 +24,7 @@ std::uint32_t VirtualKeyOf(unsigned long base, unsigned long looked, std::uint32
 // punctuation key.
 std::uint32_t VirtualKeyOfPosition(std::string_view xkbName);
 
-// The character a key typed, as the message's one byte: the first character
-// of `utf8` when it is Latin-1 and no control character (those the
-// translation step makes itself from the key); 0 otherwise.
+// The character a key typed, as the message's one byte: base::TypedLatin1.
 std::uint8_t CharacterOf(std::string_view utf8);
 
 // The characters of text with no key of its own (what an input method or a

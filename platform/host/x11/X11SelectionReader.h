@@ -7,10 +7,11 @@
 // text, which loses what the other program offered.)
 //
 // The connection and the thread are made at the first request.  Requests are
-// answered one after the other, each within kSelectionAnswerLimit.
+// answered one after the other, each within kSelectionAnswerLimit, however
+// many events others send to the reader's window; between requests what
+// comes is read and dropped.
 
 #include <chrono>
-#include <condition_variable>
 #include <cstddef>
 #include <cstdint>
 #include <deque>
@@ -58,11 +59,11 @@ private:
 
     std::function<void()> wake_;
     std::mutex mutex_;
-    std::condition_variable changed_;
     std::deque<Job> jobs_;
     std::vector<Answer> answers_;
     bool stopping_ = false;
     int stopPipe_[2] = {-1, -1};  // written once, when the reader ends
+    int jobFd_ = -1;              // counts the requests, for the thread to wake
     std::thread thread_;
 };
 

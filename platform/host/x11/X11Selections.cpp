@@ -3,6 +3,8 @@
 #include <X11/Xatom.h>
 
 #include "base/Latin1.h"
+#include "platform/host/x11/ClipboardHandOver.h"
+#include "platform/host/x11/XProperty.h"
 
 #include <optional>
 #include <utility>
@@ -16,11 +18,20 @@ X11Selections::X11Selections(Display* display, std::function<void()> wake)
       targets_(XInternAtom(display, "TARGETS", False)),
       utf8_(XInternAtom(display, "UTF8_STRING", False)),
       text_(XInternAtom(display, "TEXT", False)),
-      timestamp_(XInternAtom(display, "TIMESTAMP", False)) {}
+      timestamp_(XInternAtom(display, "TIMESTAMP", False)),
+      multiple_(XInternAtom(display, "MULTIPLE", False)),
+      atomPair_(XInternAtom(display, "ATOM_PAIR", False)) {}
 
+// What is on the clipboard outlives the program where a clipboard manager
+// runs to take it.
 X11Selections::~X11Selections() {
     reader_.reset();
-    if (owner_ != None) XDestroyWindow(display_, owner_);
+    if (owner_ == None) return;
+    if (offers_.count(clipboard_) != 0) {
+        const Atom kept[] = {utf8_, XA_STRING, text_};
+        ClipboardHandOver(display_, owner_, [this](const XSelectionRequestEvent& r) { Answer(r); }).Run(kept);
+    }
+    XDestroyWindow(display_, owner_);
 }
 
 bool X11Selections::Offer(Selection selection, std::string_view utf8, Time time) {
@@ -72,6 +83,38 @@ bool X11Selections::Handle(const XEvent& e) {
 void X11Selections::Answer(const XSelectionRequestEvent& r) {
     // A requester of the oldest kind names no property: the target serves.
     const Atom property = r.property != None ? r.property : r.target;
+    const bool given = r.target == multiple_ ? GiveMany(r) : Give(r, r.target, property);
+    XEvent notify{};
+    notify.xselection.type = SelectionNotify;
+    notify.xselection.display = display_;
+    notify.xselection.requestor = r.requestor;
+    notify.xselection.selection = r.selection;
+    notify.xselection.target = r.target;
+    notify.xselection.property = given ? property : None;
+    notify.xselection.time = r.time;
+    XSendEvent(display_, r.requestor, False, NoEventMask, &notify);
+}
+
+// MULTIPLE, as clipboard managers ask: the requester's property holds pairs
+// of a target and a property; each is given, and a pair not given gets None
+// for its property.
+bool X11Selections::GiveMany(const XSelectionRequestEvent& r) {
+    if (r.property == None) return false;
+    constexpr long kMaxPairs = 64;
+    auto pairs = ReadLongs(display_, r.requestor, r.property, atomPair_, kMaxPairs * 2);
+    if (!pairs || pairs->size() % 2 != 0) return false;
+    for (std::size_t i = 0; i < pairs->size(); i += 2) {
+        const Atom target = Atom((*pairs)[i]);
+        const Atom property = Atom((*pairs)[i + 1]);
+        if (target == multiple_ || property == None || !Give(r, target, property)) (*pairs)[i + 1] = long(None);
+    }
+    XChangeProperty(display_, r.requestor, r.property, atomPair_, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(pairs->data()), int(pairs->size()));
+    return true;
+}
+
+// One target into one property of the requester's; false when not given.
+bool X11Selections::Give(const XSelectionRequestEvent& r, Atom target, Atom property) {
     bool given = false;
     const auto offer = offers_.find(r.selection);
     // A request from before the offer asks about an earlier owner.
@@ -82,21 +125,21 @@ void X11Selections::Answer(const XSelectionRequestEvent& r) {
         const long room =
             (XExtendedMaxRequestSize(display_) ? XExtendedMaxRequestSize(display_) : XMaxRequestSize(display_)) * 4 -
             64;
-        if (r.target == targets_) {
-            const Atom targets[] = {targets_, utf8_, XA_STRING, text_, timestamp_};
+        if (target == targets_) {
+            const Atom targets[] = {targets_, utf8_, XA_STRING, text_, timestamp_, multiple_};
             XChangeProperty(display_, r.requestor, property, XA_ATOM, 32, PropModeReplace,
                             reinterpret_cast<const unsigned char*>(targets), int(std::size(targets)));
             given = true;
-        } else if (r.target == timestamp_) {
+        } else if (target == timestamp_) {
             const long since = long(offer->second.since);
             XChangeProperty(display_, r.requestor, property, XA_INTEGER, 32, PropModeReplace,
                             reinterpret_cast<const unsigned char*>(&since), 1);
             given = true;
-        } else if ((r.target == utf8_ || r.target == text_) && long(text.size()) <= room) {
+        } else if ((target == utf8_ || target == text_) && long(text.size()) <= room) {
             XChangeProperty(display_, r.requestor, property, utf8_, 8, PropModeReplace,
                             reinterpret_cast<const unsigned char*>(text.data()), int(text.size()));
             given = true;
-        } else if (r.target == XA_STRING) {
+        } else if (target == XA_STRING) {
             if (const auto latin1 = base::Latin1OfUtf8(text); latin1 && long(latin1->size()) <= room) {
                 XChangeProperty(display_, r.requestor, property, XA_STRING, 8, PropModeReplace,
                                 reinterpret_cast<const unsigned char*>(latin1->data()), int(latin1->size()));
@@ -104,15 +147,7 @@ void X11Selections::Answer(const XSelectionRequestEvent& r) {
             }
         }
     }
-    XEvent notify{};
-    notify.xselection.type = SelectionNotify;
-    notify.xselection.display = display_;
-    notify.xselection.requestor = r.requestor;
-    notify.xselection.selection = r.selection;
-    notify.xselection.target = r.target;
-    notify.xselection.property = given ? property : None;
-    notify.xselection.time = r.time;
-    XSendEvent(display_, r.requestor, False, NoEventMask, &notify);
+    return given;
 }
 
 }  // namespace platform::x11

@@ -5,7 +5,8 @@
 // own reads among them); reading goes through the selection reader's thread
 // and connection, so that the GUI thread never waits for another program.
 // An offer larger than one request carries is not given (no INCR): the
-// requester gets no text.
+// requester gets no text.  When the program ends, the clipboard goes to the
+// desktop's clipboard manager, if one runs (ClipboardHandOver.h).
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -49,11 +50,13 @@ public:
 private:
     Atom AtomOf(Selection selection) const { return selection == Selection::Primary ? XA_PRIMARY : clipboard_; }
     void Answer(const XSelectionRequestEvent& r);
+    bool GiveMany(const XSelectionRequestEvent& r);
+    bool Give(const XSelectionRequestEvent& r, Atom target, Atom property);
 
     Display* display_;
     std::function<void()> wake_;
     Window owner_ = None;  // made with the first offer
-    Atom clipboard_, targets_, utf8_, text_, timestamp_;
+    Atom clipboard_, targets_, utf8_, text_, timestamp_, multiple_, atomPair_;
     struct Offered {
         std::string utf8;
         Time since = CurrentTime;

@@ -6,7 +6,10 @@
 #include <X11/Xutil.h>
 
 #include "base/Latin1.h"
+#include "platform/hostapi/Host.h"
 
+#include <algorithm>
+#include <cerrno>  // program_invocation_short_name
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -60,7 +63,8 @@ int OnXError(Display* display, XErrorEvent* error) {
     if (error->error_code == BadMatch && error->request_code == X_SetInputFocus) return 0;
     char text[256] = {};
     XGetErrorText(display, error->error_code, text, sizeof text);
-    std::fprintf(stderr, "X error ignored: %s (request %d)\n", text, int(error->request_code));
+    std::fprintf(stderr, "%s: X error ignored: %s (request %d)\n", program_invocation_short_name, text,
+                 int(error->request_code));
     return 0;
 }
 
@@ -182,7 +186,7 @@ namespace {
 
 // A request about the window to the window manager, which listens on the
 // root window (the client messages of the window-manager specification).
-void SendToWindowManager(XWindow x, const char* type, long l0 = 0, long l1 = 0, long l2 = 0) {
+void SendToWindowManager(XWindow x, const char* type, long l0 = 0, long l1 = 0, long l2 = 0, long l3 = 0) {
     XEvent request{};
     request.xclient.type = ClientMessage;
     request.xclient.window = x.window;
@@ -191,12 +195,27 @@ void SendToWindowManager(XWindow x, const char* type, long l0 = 0, long l1 = 0, 
     request.xclient.data.l[0] = l0;
     request.xclient.data.l[1] = l1;
     request.xclient.data.l[2] = l2;
+    request.xclient.data.l[3] = l3;
     XSendEvent(x.display, DefaultRootWindow(x.display), False, SubstructureRedirectMask | SubstructureNotifyMask,
                &request);
     XFlush(x.display);
 }
 
 }  // namespace
+
+void SetListed(XWindow x, bool listed) {
+    // 0 removes the states, 1 adds them; 1 again: the request comes from an application.
+    if (x)
+        SendToWindowManager(x, "_NET_WM_STATE", listed ? 0 : 1, long(Intern(x.display, "_NET_WM_STATE_SKIP_TASKBAR")),
+                            long(Intern(x.display, "_NET_WM_STATE_SKIP_PAGER")), 1);
+}
+
+bool Minimised(XWindow x) {
+    long state = 0;  // WithdrawnState
+    if (!x) return false;
+    const Atom wmState = Intern(x.display, "WM_STATE");
+    return ReadLongs(x.display, x.window, wmState, wmState, &state, 1) && state == IconicState;
+}
 
 void RequestActivation(XWindow x, unsigned long userTime, unsigned long currentActive) {
     // 1: the request comes from an application.
@@ -212,7 +231,15 @@ std::optional<FrameExtents> ReadFrameExtents(XWindow x) {
     long v[4] = {};  // left, right, top, bottom
     if (!ReadLongs(x.display, x.window, Intern(x.display, "_NET_FRAME_EXTENTS"), XA_CARDINAL, v, 4))
         return std::nullopt;
-    return FrameExtents{int(v[0]), int(v[2]), int(v[1]), int(v[3])};
+    // CARDINALs any client may set: one past the screen is no announcement,
+    // and the frame known before stands.
+    const int width = DisplayWidth(x.display, DefaultScreen(x.display));
+    const int height = DisplayHeight(x.display, DefaultScreen(x.display));
+    for (const long side : v)
+        if (side < 0 || side > std::max(width, height)) return std::nullopt;
+    const FrameExtents frame{int(v[0]), int(v[2]), int(v[1]), int(v[3])};
+    if (!FrameFitsScreen(frame, width, height)) return std::nullopt;
+    return frame;
 }
 
 }  // namespace platform::x11

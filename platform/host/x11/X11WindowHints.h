@@ -39,6 +39,13 @@ bool WindowManagerRunning(_XDisplay* display);
 // needed before every show, not only at creation.
 void MarkSkipTaskbar(XWindow w);
 
+// A shown window put on the task list, or taken off it again, by asking the
+// window manager (_NET_WM_STATE skip-taskbar and skip-pager).
+void SetListed(XWindow w, bool listed);
+
+// Whether the window manager holds the window minimised (WM_STATE iconic).
+bool Minimised(XWindow w);
+
 // The window's icon name (_NET_WM_ICON_NAME in UTF-8, WM_ICON_NAME in the
 // classic encoding), which task lists and pagers show in place of its title.
 // Empty: both removed, so that they fall back to the title.

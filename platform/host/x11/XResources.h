@@ -14,6 +14,12 @@ namespace platform::x11 {
 // taken when the connection opened); empty when none are loaded.
 std::string ReadResourceManager(Display* display);
 
+// The lines of `resources` that may set the resource `name` (class
+// `className`): those whose last component is its last component or its
+// class's (a "?" matches no last component).  The resource manager keeps every name it parses for the
+// life of the process, so only these reach it.
+std::string LinesThatMaySet(std::string_view resources, std::string_view name, std::string_view className);
+
 // The value of the resource `name` (class `className`) in resources written
 // in the resource-file syntax, as the resource manager matches it (so
 // "*dpi: 120" counts for "Xft.dpi"); none when it is not given.

@@ -11,12 +11,9 @@
 #include <string_view>
 #include <vector>
 
-namespace platform::x11 {
+#include "platform/host/x11/XSettingsBlob.h"
 
-// The integer setting `name` in a settings blob (the property's bytes).  None
-// when the blob lacks it, holds it with another type, or is malformed
-// anywhere before it.
-std::optional<std::int32_t> XSettingsInteger(std::span<const unsigned char> blob, std::string_view name);
+namespace platform::x11 {
 
 // The window of the screen's settings manager; None when no manager runs.
 Window XSettingsOwner(Display* display, int screen);

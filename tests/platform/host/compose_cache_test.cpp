@@ -6,6 +6,8 @@
 
 #include <cerrno>
 #include <filesystem>
+#include <fstream>
+#include <vector>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -89,6 +91,37 @@ TEST_F(ComposeCache, TheUsersChoiceStandsAndAFolderOthersMayWriteIsRefused) {
         EXPECT_EQ(now ? std::string(now) : "", c.xcomposecache ? "/somewhere/else" : "");
         fs::remove_all(dir_ / "home" / ".compose-cache");
     }
+}
+
+// A FIFO where libX11 looks for its table would hold its open() for ever:
+// whatever is not a regular file is taken out before the folder is named,
+// and the tables already there stay.
+TEST_F(ComposeCache, EntriesThatAreNoRegularFilesAreTakenOut) {
+    const fs::path cache = dir_ / "xdg-cache";
+    const fs::path ours = Ours(cache);
+    fs::create_directories(ours / "a-folder");
+    ASSERT_EQ(::mkfifo((ours / "a-fifo").c_str(), 0600), 0);
+    fs::create_symlink("/dev/zero", ours / "a-link");
+    { std::ofstream(ours / "a-table") << "parsed"; }
+    const ScopedEnvironment home("HOME", Home().c_str());
+    const ScopedEnvironment xdg("XDG_CACHE_HOME", cache.c_str());
+    const ScopedEnvironment named("XCOMPOSECACHE", nullptr);
+    EXPECT_EQ(platform::x11::UseComposeCache(), ours.string());
+    std::vector<std::string> left;
+    for (const auto& entry : fs::directory_iterator(ours)) left.push_back(entry.path().filename());
+    EXPECT_EQ(left, std::vector<std::string>{"a-table"});
+}
+
+// What cannot be taken out (a folder with something in it) keeps the folder
+// from being named at all.
+TEST_F(ComposeCache, AFolderThatKeepsSuchAnEntryIsRefused) {
+    const fs::path cache = dir_ / "xdg-cache";
+    fs::create_directories(fs::path(Ours(cache)) / "full" / "inside");
+    const ScopedEnvironment home("HOME", Home().c_str());
+    const ScopedEnvironment xdg("XDG_CACHE_HOME", cache.c_str());
+    const ScopedEnvironment named("XCOMPOSECACHE", nullptr);
+    EXPECT_EQ(platform::x11::UseComposeCache(), "");
+    EXPECT_EQ(std::getenv("XCOMPOSECACHE"), nullptr);
 }
 
 }  // namespace

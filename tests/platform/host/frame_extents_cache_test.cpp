@@ -51,6 +51,28 @@ TEST(FrameExtentsCache, AWindowsOwnFrameElseOneOfItsKind) {
     EXPECT_EQ(cache.Of(5), kThick) << "a kind's estimate is its latest announcement";
 }
 
+// openbox announces 0,0,0,0 for a window it let go when it was hidden; the
+// next calculator sized by that had its Enter row below the screen.
+TEST(FrameExtentsCache, WhatIsAnnouncedForAHiddenWindowIsNoFrame) {
+    FrameExtentsCache cache;
+    cache.Add(1, kFixed);
+    cache.Learn(1, kBox);  // the estimate asked for before it is shown
+    EXPECT_EQ(cache.Of(1), kBox);
+    cache.SetMapped(1, true);
+    cache.Learn(1, kTitled);
+    EXPECT_FALSE(cache.Withdrawn(1));
+    cache.SetMapped(1, false);
+    EXPECT_TRUE(cache.Withdrawn(1));
+    cache.Learn(1, FrameExtents{0, 0, 0, 0});
+    EXPECT_EQ(cache.Of(1), kTitled);
+    cache.Add(2, kFixed);
+    EXPECT_EQ(cache.Of(2), kTitled) << "the next window of its kind";
+    EXPECT_EQ(cache.Latest(), kTitled);
+    cache.SetMapped(1, true);
+    cache.Learn(1, kThick);
+    EXPECT_EQ(cache.Of(1), kThick) << "shown again, its frame counts again";
+}
+
 TEST(FrameExtentsCache, AForgottenWindowsFrameStillServesAsTheEstimate) {
     FrameExtentsCache cache;
     cache.Add(1, kDialog);

@@ -97,6 +97,9 @@ TEST(SdlKeyMap, TextInputGivesItsFirstCharacterAsLatin1) {
         {"\xC3", 0} /* cut short */,
         {"\xD0\xB0", 0},
         {"ab", 'a'},
+        {"\x08", 0},
+        {"\x7F", 0},
+        {"\xC2\x85", 0} /* control characters are made from the key, never typed */,
     };
     for (const Case& c : cases) EXPECT_EQ(Latin1Of(c.utf8), c.latin1) << c.utf8;
 }

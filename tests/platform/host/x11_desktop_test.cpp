@@ -91,6 +91,31 @@ TEST(XSettings, FindsTheIntegerPastSettingsOfEveryKindInBothByteOrders) {
     }
 }
 
+// The blob a GNOME or Xfce settings daemon publishes, byte for byte, least
+// significant byte first: names and values of 8 and 12 bytes end on a
+// four-byte boundary and take no padding, and the density comes after them.
+TEST(XSettings, ReadsTheDensityPastNamesAndValuesThatNeedNoPadding) {
+    const std::vector<unsigned char> blob = {
+        0, 0, 0, 0,  // byte order, then 3 unused
+        42, 0, 0, 0,  // serial
+        4, 0, 0, 0,  // settings
+        // Xft/Antialias = 1
+        0, 0, 13, 0, 'X', 'f', 't', '/', 'A', 'n', 't', 'i', 'a', 'l', 'i', 'a', 's', 0, 0, 0,  //
+        0, 0, 0, 0, 1, 0, 0, 0,  //
+        // Xft/RGBA = "rgb"
+        1, 0, 8, 0, 'X', 'f', 't', '/', 'R', 'G', 'B', 'A',  //
+        0, 0, 0, 0, 3, 0, 0, 0, 'r', 'g', 'b', 0,  //
+        // Gtk/FontName = "Cantarell 11"
+        1, 0, 12, 0, 'G', 't', 'k', '/', 'F', 'o', 'n', 't', 'N', 'a', 'm', 'e',  //
+        0, 0, 0, 0, 12, 0, 0, 0, 'C', 'a', 'n', 't', 'a', 'r', 'e', 'l', 'l', ' ', '1', '1',  //
+        // Xft/DPI = 144 * 1024
+        0, 0, 7, 0, 'X', 'f', 't', '/', 'D', 'P', 'I', 0,  //
+        0, 0, 0, 0, 0x00, 0x40, 0x02, 0x00,  //
+    };
+    EXPECT_EQ(XSettingsInteger(blob, "Xft/DPI"), 144 * 1024);
+    EXPECT_EQ(XSettingsInteger(blob, "Xft/Antialias"), 1);
+}
+
 TEST(XSettings, AMalformedBlobGivesNothing) {
     const auto whole = Blob().String("Net/ThemeName", "Adwaita").Integer("Xft/DPI", 147456).Bytes();
     // Cut anywhere, the setting is lost rather than read from past the end.
@@ -119,8 +144,28 @@ TEST(XResources, ValuesAreMatchedAsTheResourceManagerMatchesThem) {
         {"! Xft.dpi: 192\nXcursor.size: 24\n", std::nullopt},  // a comment
         {"Xft.dpi: 96\nXft.dpi: 192\n", "192"},                // the last one counts
         {"", std::nullopt},
+        {"Xft.Dpi: 110\n", "110"},                                  // by its class
+        {"  Xft.dpi  :  150\n", "150"},                              // blanks around the name
+        {"app.comment: a\\\nXft.dpi: 200\nXft.dpi: 100\n", "100"},  // a line continued
+        {"Xft.dpi.other: 1\nXft.dpix: 2\n", std::nullopt},
     };
     for (const auto& c : cases) EXPECT_EQ(ResourceValue(c.resources, "Xft.dpi", "Xft.Dpi"), c.dpi) << c.resources;
+}
+
+// The resource manager keeps every name it parses until the process ends:
+// only the lines that may set the value reach it, whatever else another
+// program loads into the resources.
+TEST(XResources, OnlyTheLinesThatMaySetTheValueAreKept) {
+    const std::string resources =
+        "app1.widget.background: #000000\n"
+        "Xft.dpi:\t144\n"
+        "! Xft.dpi: 1\n"
+        "*Dpi: 120\n"
+        "long.value: a\\\n continued\n"
+        "Xft.?: 7\n"
+        "no colon here dpi\n";
+    EXPECT_EQ(LinesThatMaySet(resources, "Xft.dpi", "Xft.Dpi"), "Xft.dpi:\t144\n*Dpi: 120\n");
+    EXPECT_EQ(LinesThatMaySet("", "Xft.dpi", "Xft.Dpi"), "");
 }
 
 TEST(DesktopDensity, TheScaleSettingThenTheResourcesThenTheServer) {

@@ -401,9 +401,10 @@ private:
 TEST(DisplayGlyphs, AreMadeOnceAfterTheFirstFrameNotAtAKey) {
     std::vector<std::string> prepared;
     std::function<int()> presents;
-    testsupport::AppRig rig({640, 480, 96}, {3, 22, 3, 3}, std::make_unique<PreparingEngine>([&](std::string_view text) {
-        prepared.push_back(std::string(text) + " after " + std::to_string(presents()) + " present");
-    }));
+    testsupport::AppRig rig(
+        {640, 480, 96}, {3, 22, 3, 3}, std::make_unique<PreparingEngine>([&](std::string_view text) {
+            prepared.push_back(std::string(text) + " after " + std::to_string(presents()) + " present");
+        }));
     auto& form = rig.MakeForm(testsupport::FourButtonLayout());
     presents = [&] { return rig.host.Window(form.Handle())->presentCount; };
     auto* display = dynamic_cast<DisplayControl*>(form.FindControl("Display"));

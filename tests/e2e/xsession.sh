@@ -47,7 +47,7 @@ openbox | icewm | metacity) ;;
 *) echo "FAIL: CALCFORM_WM=$XS_WM: the tests run under openbox, icewm or metacity" >&2; exit 1 ;;
 esac
 
-# start_x_session [--no-wm]: the server, and the window manager unless told
+# start_x_session [--no-wm]: the server (its pid in XS_SERVER_PID), and the window manager unless told
 # otherwise.  XS_SCREEN (WIDTHxHEIGHTxDEPTH, 1024x768x24 unless set) and
 # XS_SERVER_ARGS shape the server; without them its resolution is 96 pixels
 # per inch, as a desktop's X server has it (Xvfb's own is 100), which is the
@@ -61,7 +61,8 @@ start_x_session() {
     # shellcheck disable=SC2086
     Xvfb -displayfd 3 -noreset -screen 0 "${XS_SCREEN:-1024x768x24}" ${XS_SERVER_ARGS:--dpi 96} -nolisten tcp \
         3>"$XS_DIR/display" 2>"$XS_DIR/xvfb.log" &
-    track_pid $!
+    XS_SERVER_PID=$!
+    track_pid $XS_SERVER_PID
     wait_until 100 '[ -s "$XS_DIR/display" ]' || fail "Xvfb did not start: $(cat "$XS_DIR/xvfb.log")"
     DISPLAY=":$(cat "$XS_DIR/display")"
     export DISPLAY

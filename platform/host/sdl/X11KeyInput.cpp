@@ -167,14 +167,17 @@ bool KeyInput::TakeText(KeyEvent& key) {
 bool KeyInput::Next(KeyEvent& key) {
     if (TakeText(key)) return true;
     for (;;) {
-        // Read only once what was read is used up: the server, not this
-        // process, keeps a backlog, and each call costs the same.
-        if (XEventsQueued(own_, QueuedAlready) == 0 && XEventsQueued(own_, QueuedAfterReading) == 0) return false;
         XEvent e;
-        XNextEvent(own_, &e);
-        // The input method sees every event first (its own protocol's too),
-        // and keeps the keys of a sequence it composes.
-        if (method_->Filter(e)) continue;
+        // What the input method's server gave comes before anything read
+        // later.  Read only once what was read is used up: the server, not
+        // this process, keeps a backlog, and each call costs the same.
+        if (!method_->TakeKey(e)) {
+            if (XEventsQueued(own_, QueuedAlready) == 0 && XEventsQueued(own_, QueuedAfterReading) == 0) return false;
+            XNextEvent(own_, &e);
+            // The input method sees every event first (its own protocol's
+            // too), and keeps the keys of a sequence it composes.
+            if (method_->Filter(e)) continue;
+        }
         if (e.type == MappingNotify) {
             XRefreshKeyboardMapping(&e.xmapping);
             continue;

@@ -221,6 +221,7 @@ struct X11Host::State {
     void GiveFocus(HostWindow& w);
     void ListWhileMinimised(HostWindow& w);
     int TakeAnnouncements(MessageQueue& queue);
+    int TranslateMethodKeys(MessageQueue& queue);
     int Translate(XEvent& e, MessageQueue& queue);
     int TranslateKey(XKeyEvent& k, MessageQueue& queue);
     int TranslateText(WindowHandle target, const XKeyEvent& k, MessageQueue& queue);
@@ -313,6 +314,7 @@ void X11Host::State::ListWhileMinimised(HostWindow& w) {
 
 int X11Host::State::TakeAnnouncements(MessageQueue& queue) {
     int posted = services->TakeAnnouncements(queue, MakeMessage(kNoWindow, WM_NULL, lastInputTime));
+    posted += TranslateMethodKeys(queue);
     // Each answer to the form that asked.
     if (selections) {
         for (const SelectionAnswers::Ready& r : selections->TakeReady()) {
@@ -322,6 +324,14 @@ int X11Host::State::TakeAnnouncements(MessageQueue& queue) {
             ++posted;
         }
     }
+    return posted;
+}
+
+// What the input method's server gave for the keys it kept.
+int X11Host::State::TranslateMethodKeys(MessageQueue& queue) {
+    int posted = 0;
+    XEvent e;
+    while (input && input->TakeKey(e)) posted += Translate(e, queue);
     return posted;
 }
 
@@ -646,7 +656,7 @@ std::unique_ptr<X11Host> X11Host::Create(std::string_view appName, std::string& 
     state->desktop = std::make_unique<x11::DesktopRefresh>(display, state->screen);
     state->ReadScreen();
     state->windowManager = x11::WindowManagerRunning(display);
-    state->input = std::make_unique<x11::X11InputMethod>(display, appName);
+    state->input = std::make_unique<x11::X11InputMethod>(display, appName, state->services->Waker());
     state->selections = std::make_unique<x11::X11Selections>(display, state->services->Waker());
     state->fonts = state->services->TakeFonts();
     return std::unique_ptr<X11Host>(new X11Host(std::move(state)));
@@ -879,7 +889,10 @@ void X11Host::PumpEvents(MessageQueue& queue, bool wait) {
             XEvent e;
             XNextEvent(s.display, &e);
             // The input method sees every event first, and may keep it.
-            if (s.input->Filter(e)) continue;
+            if (s.input->Filter(e)) {
+                posted += s.TranslateMethodKeys(queue);
+                continue;
+            }
             posted += s.Translate(e, queue);
         }
         read = false;

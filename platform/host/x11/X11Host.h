@@ -19,19 +19,22 @@
 //    rectangle of; ordinary memory and puts where the server is elsewhere
 //  - keys through XKB and the X input method: the key map of X11KeyMap.h,
 //    dead keys and compose sequences, input-method servers (ibus, fcitx)
-//    through XIM; the character a key gives as Latin-1; Alt keys as system
-//    keys; auto-repeat told apart by the server, or where it cannot, by the
-//    one event after a release (AutoRepeat.h)
+//    through XIM on a thread and connection of their own, never waited for
+//    longer than a bound (XimServerThread.h); the character a key gives as
+//    Latin-1; Alt keys as system keys; auto-repeat told apart by the server,
+//    or where it cannot, by the one event after a release (AutoRepeat.h)
 //  - the left mouse button and motion, with the pointer held by the window
 //    while the button is (the server's own grab); the middle button
 //  - the clipboard and the primary selection (X11Selections.h): offers
 //    owned by a window of their own, reads on a thread and connection of
-//    their own, within kSelectionAnswerLimit
+//    their own, within kSelectionAnswerLimit; the clipboard handed to the
+//    desktop's clipboard manager at the end (ClipboardHandOver.h)
 //  - close requests, the end of the session (SIGTERM, SIGHUP, SIGINT),
 //    changes of the regional settings (the per-user locale.conf)
 //  - the screen's size (of the default screen), the density and the work
 //    area as the desktop publishes them (DesktopDensity.h, ScreenMetrics.h),
-//    read again when it announces a change
+//    read again, the part it names, when it announces a change, at most
+//    every 250 ms (DesktopRefresh.h)
 // Not implemented:
 //  - a 16-bit or otherwise unusual default visual (Create fails and says
 //    so; the SDL host draws there)

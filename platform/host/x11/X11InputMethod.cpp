@@ -1,14 +1,17 @@
 #include "platform/host/x11/X11InputMethod.h"
 
+#include <X11/Xatom.h>
 #include <X11/Xutil.h>
 
-#include <clocale>
+#include <cerrno>  // program_invocation_short_name
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <string_view>
-#include <vector>
+#include <utility>
 
 #include "base/Latin1.h"
+#include "platform/host/x11/UserCharacterLocale.h"
+#include "platform/host/x11/XProperty.h"
 
 namespace platform::x11 {
 
@@ -17,23 +20,6 @@ namespace {
 // The styles this program can offer: the method draws what it needs (a
 // candidate list) itself, or needs nothing drawn.
 constexpr XIMStyle kStyles[] = {XIMPreeditNothing | XIMStatusNothing, XIMPreeditNone | XIMStatusNone};
-
-// libX11 binds a method to the locale's character set when it opens, and
-// finds the Compose table by the locale: the user's locale for that moment,
-// as the program otherwise runs in the C locale.
-class UserCharacterLocale {
-public:
-    UserCharacterLocale() {
-        if (const char* now = std::setlocale(LC_CTYPE, nullptr)) previous_ = now;
-        if (!std::setlocale(LC_CTYPE, "") || !XSupportsLocale()) std::setlocale(LC_CTYPE, "C");
-    }
-    ~UserCharacterLocale() { std::setlocale(LC_CTYPE, previous_.empty() ? "C" : previous_.c_str()); }
-    UserCharacterLocale(const UserCharacterLocale&) = delete;
-    UserCharacterLocale& operator=(const UserCharacterLocale&) = delete;
-
-private:
-    std::string previous_;
-};
 
 }  // namespace
 
@@ -45,45 +31,31 @@ bool NamesInputServer(std::string_view modifiers) {
     return !name.empty() && name != "none" && name != "local";
 }
 
-X11InputMethod::X11InputMethod(Display* display, std::string_view appName) : display_(display), name_(appName) {}
+X11InputMethod::X11InputMethod(Display* display, std::string_view appName, std::function<void()> wake)
+    : display_(display), name_(appName), wake_(std::move(wake)) {}
 
 X11InputMethod::~X11InputMethod() {
-    if (waiting_)
-        XUnregisterIMInstantiateCallback(display_, nullptr, name_.data(), name_.data(), Instantiated,
-                                         reinterpret_cast<XPointer>(this));
-    Close();
-}
-
-void X11InputMethod::Close() {
-    for (auto& [w, c] : windows_) {
+    server_.reset();
+    for (auto& [w, c] : windows_)
         if (c.ic) XDestroyIC(c.ic);
-        c.ic = nullptr;
-    }
     if (method_) XCloseIM(method_);
-    method_ = nullptr;
 }
 
 void X11InputMethod::Open() {
-    if (method_ || tried_) return;
+    if (tried_) return;
     tried_ = true;
-    const UserCharacterLocale locale;
-    // XMODIFIERS names the server; without one (or when it does not
-    // answer) libX11's own method still composes.
-    OpenWith("");
-    local_ = false;
-    const char* modifiers = std::getenv("XMODIFIERS");
-    own_ = method_ != nullptr && !NamesInputServer(modifiers ? modifiers : "");
-    if (!method_) {
-        OpenWith("@im=none");
-        local_ = own_ = method_ != nullptr;
-    }
     dead_.Clear();
-    if (!method_) return;
-    for (auto& [w, c] : windows_) CreateContext(w, c);
+    OpenLocal();
+    if (!ServerListed()) return;
+    server_ = XimServerThread::Start(name_, wake_);
+    if (!server_) return;
+    for (auto& [w, c] : windows_) server_->AddWindow(w);
+    if (focused_ != None) server_->SetFocus(focused_, true);
 }
 
-void X11InputMethod::OpenWith(const char* modifiers) {
-    if (!XSetLocaleModifiers(modifiers)) return;
+void X11InputMethod::OpenLocal() {
+    const UserCharacterLocale locale;
+    if (!XSetLocaleModifiers("@im=none")) return;
     XIM method = XOpenIM(display_, nullptr, name_.data(), name_.data());
     if (!method) return;
     XIMStyles* offered = nullptr;
@@ -99,41 +71,28 @@ void X11InputMethod::OpenWith(const char* modifiers) {
         XCloseIM(method);
         return;
     }
-    XIMCallback destroyed{reinterpret_cast<XPointer>(this), Destroyed};
-    XSetIMValues(method, XNDestroyCallback, &destroyed, nullptr);
     method_ = method;
     style_ = chosen;
+    for (auto& [w, c] : windows_) CreateContext(w, c);
+    if (focused_ != None) SetFocus(focused_, true);
 }
 
-// The server went away: its contexts are gone with it.  When one comes
-// back, libX11 says so.
-void X11InputMethod::Destroyed(XIM, XPointer self, XPointer) {
-    auto* m = reinterpret_cast<X11InputMethod*>(self);
-    m->method_ = nullptr;
-    m->tried_ = false;
-    for (auto& [w, c] : m->windows_) c.ic = nullptr;
-    if (!m->waiting_) {
-        m->waiting_ = XRegisterIMInstantiateCallback(m->display_, nullptr, m->name_.data(), m->name_.data(),
-                                                     Instantiated, self) != 0;
-    }
-}
-
-void X11InputMethod::Instantiated(Display*, XPointer self, XPointer) {
-    auto* m = reinterpret_cast<X11InputMethod*>(self);
-    if (m->method_ && !m->local_) return;
-    m->Close();
-    m->tried_ = false;
-    m->Open();
-    if (m->method_ && !m->local_ && m->waiting_) {
-        XUnregisterIMInstantiateCallback(m->display_, nullptr, m->name_.data(), m->name_.data(), Instantiated, self);
-        m->waiting_ = false;
-    }
+// A server is asked for when XMODIFIERS names one, and only when one has
+// put its name on the root window (as every XIM server does).
+bool X11InputMethod::ServerListed() const {
+    const char* modifiers = std::getenv("XMODIFIERS");
+    if (!NamesInputServer(modifiers ? modifiers : "")) return false;
+    const Atom servers = XInternAtom(display_, "XIM_SERVERS", True);
+    if (servers == None) return false;
+    const auto listed = ReadLongs(display_, DefaultRootWindow(display_), servers, XA_ATOM, 256);
+    return listed && !listed->empty();
 }
 
 void X11InputMethod::AddWindow(Window w, long events) {
     Context& c = windows_[w];
     c.events = events;
     if (method_) CreateContext(w, c);
+    if (server_) server_->AddWindow(w);
 }
 
 void X11InputMethod::CreateContext(Window w, Context& c) {
@@ -146,6 +105,8 @@ void X11InputMethod::CreateContext(Window w, Context& c) {
 }
 
 void X11InputMethod::RemoveWindow(Window w) {
+    if (server_) server_->RemoveWindow(w);
+    if (focused_ == w) focused_ = None;
     const auto it = windows_.find(w);
     if (it == windows_.end()) return;
     if (it->second.ic) XDestroyIC(it->second.ic);
@@ -155,11 +116,40 @@ void X11InputMethod::RemoveWindow(Window w) {
 void X11InputMethod::SetFocus(Window w, bool focused) {
     dead_.Clear();
     const auto it = windows_.find(w);
-    if (it == windows_.end() || !it->second.ic) return;
+    if (it == windows_.end()) return;
+    if (focused)
+        focused_ = w;
+    else if (focused_ == w)
+        focused_ = None;
+    if (server_) server_->SetFocus(w, focused);
+    if (!it->second.ic) return;
     if (focused)
         XSetICFocus(it->second.ic);
     else
         XUnsetICFocus(it->second.ic);
+}
+
+bool X11InputMethod::Filter(XEvent& e) {
+    prepared_.reset();
+    const bool key = e.type == KeyPress || e.type == KeyRelease;
+    if (key && server_ && windows_.count(e.xkey.window) != 0 && server_->Active()) {
+        XimServerThread::Answer answer = server_->Filter(e.xkey);
+        switch (answer.verdict) {
+            case XimServerThread::Verdict::Taken:
+                for (XimServerThread::Key& k : answer.keys) given_.push_back(std::move(k));
+                return true;
+            case XimServerThread::Verdict::Passed:
+                if (answer.keys.empty()) break;  // no context of the server's for the window
+                if (e.type == KeyPress) prepared_ = std::move(answer.keys.front());
+                return false;
+            case XimServerThread::Verdict::Silent:
+                if (!std::exchange(toldGivenUp_, true))
+                    std::fprintf(stderr, "%s: the input method did not answer in time; keys go without it\n",
+                                 program_invocation_short_name);
+                break;
+        }
+    }
+    return FilterHere(e);
 }
 
 XIC X11InputMethod::ContextOf(Window w) const {
@@ -176,8 +166,9 @@ bool X11InputMethod::CommitWaits(const XKeyEvent& key) const {
     return next.type == KeyPress && next.xkey.keycode == 0 && next.xkey.window == key.window;
 }
 
-bool X11InputMethod::Filter(XEvent& e) {
-    if (!own_ || e.type != KeyPress || e.xkey.keycode == 0) return XFilterEvent(&e, None);
+// libX11's own method, on this thread, with the rule for a key after a dead key.
+bool X11InputMethod::FilterHere(XEvent& e) {
+    if (e.type != KeyPress || e.xkey.keycode == 0) return XFilterEvent(&e, None);
     XIC ic = ContextOf(e.xkey.window);
     if (!ic) return XFilterEvent(&e, None);
     KeySym keysym = NoSymbol;
@@ -208,8 +199,26 @@ bool X11InputMethod::Filter(XEvent& e) {
     return false;
 }
 
+bool X11InputMethod::TakeKey(XEvent& e) {
+    if (given_.empty() && server_)
+        for (XimServerThread::Key& k : server_->TakeLate()) given_.push_back(std::move(k));
+    if (given_.empty()) return false;
+    prepared_ = std::move(given_.front());
+    given_.pop_front();
+    e = XEvent{};
+    e.xkey = prepared_->event;
+    e.xkey.display = display_;
+    return true;
+}
+
 KeySym X11InputMethod::LookUp(XKeyEvent& key, std::string& text) {
     text.clear();
+    if (prepared_) {
+        const XimServerThread::Key k = std::move(*prepared_);
+        prepared_.reset();
+        text = k.text;
+        return k.keysym;
+    }
     KeySym keysym = NoSymbol;
     const auto it = windows_.find(key.window);
     XIC ic = it != windows_.end() ? it->second.ic : nullptr;

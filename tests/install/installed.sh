@@ -67,8 +67,8 @@ maps_nothing_kept_out() {
 # exits with 1; /regserver ends at once with 0; under X the main window
 # "Form1" shows with the window class the desktop entry names, the letter d
 # opens a calculator, and the letter c ends the program with 0; on a Wayland
-# compositor (weston nested in the X server) the main window shows and
-# SIGTERM ends the program with 0.  Neither run maps SDL or a GL, EGL or
+# compositor (weston nested in the X server, DISPLAY still set) the main
+# window shows there and SIGTERM ends the program with 0.  Neither run maps SDL or a GL, EGL or
 # Vulkan library.  Run from / so that nothing is found by accident in the
 # source or the build tree.
 check_program_runs() {
@@ -107,7 +107,9 @@ check_program_runs() {
     fi
 
     start_weston 640 480
-    (cd / && exec env -u DISPLAY XDG_RUNTIME_DIR="$WAYLAND_RUNTIME" WAYLAND_DISPLAY="$WAYLAND_SOCKET" \
+    # DISPLAY stays, as XWayland sets it in a Wayland session: the compositor
+    # is the one drawn on all the same.
+    (cd / && exec env XDG_RUNTIME_DIR="$WAYLAND_RUNTIME" WAYLAND_DISPLAY="$WAYLAND_SOCKET" \
         WAYLAND_DEBUG=client "$program") >"$XS_DIR/wayland.log" 2>&1 &
     pid=$!
     track_pid $pid

@@ -92,6 +92,7 @@ struct HostWindow {
     Size committedSize;      // of the buffer last committed since the window was shown
     Size pendingSize;        // a resizable window's size as the compositor configured it, in units
     bool pendingActive = false;  // the compositor shows it as the active window
+    bool titleBarRedrawn = false;  // libdecor's drawing redone after the window's first frame
 };
 
 // A request for the keyboard, kept until the compositor gives its token.
@@ -530,12 +531,28 @@ void OnSurfaceEnter(void* data, wl_surface*, wl_output*) { static_cast<State*>(d
 void OnSurfaceLeave(void*, wl_surface*, wl_output*) {}
 const wl_surface_listener kSurfaceListener{OnSurfaceEnter, OnSurfaceLeave};
 
+// libdecor 0.1.1's cairo plugin gives each of its surfaces the damage of a
+// drawing after committing it, so a drawing's commit carries the damage of
+// the one before.  Its first drawing is at scale 1, before its surfaces are
+// on an output; the one at the output's scale then repaints only as much of
+// its larger buffers as the first damaged, and the compositor keeps the rest
+// of the old shadow over the window's outermost pixels.  Once the window's
+// first frame is shown (its surfaces are on the output) two drawings more
+// commit the damage of the whole.  The plugin draws again only when the
+// size, the state, the title or the actions change: an action the window
+// never offers is offered and taken back.
+void RedrawTitleBar(HostWindow& w) {
+    libdecor_frame_set_capabilities(w.frame, LIBDECOR_ACTION_FULLSCREEN);
+    libdecor_frame_unset_capabilities(w.frame, LIBDECOR_ACTION_FULLSCREEN);
+}
+
 void OnFrameDone(void* data, wl_callback* callback, std::uint32_t) {
     auto* w = static_cast<HostWindow*>(data);
     wl_callback_destroy(callback);
     if (w->frameCallback != callback) return;
     w->frameCallback = nullptr;
     auto* s = static_cast<State*>(wl_surface_get_user_data(w->surface));
+    if (w->frame && w->configured && !std::exchange(w->titleBarRedrawn, true)) RedrawTitleBar(*w);
     if (w->commitDue && w->configured) s->CommitFrame(*w);
 }
 const wl_callback_listener kFrameListener{OnFrameDone};
@@ -700,6 +717,7 @@ void State::SetFixedSize(HostWindow& w) {
 // is its owner's child while both are shown, which keeps it above it.
 void State::Map(HostWindow& w) {
     w.scale = Scale();
+    w.titleBarRedrawn = false;
     wl_surface_set_buffer_scale(w.surface, w.scale);
     const HostWindow* owner = Find(w.owner);
     if (owner && !owner->shown) owner = nullptr;

@@ -11,6 +11,8 @@
 #include "calcwindow/CalculatorStartUp.h"
 #include "platform/host/DesktopHost.h"
 #ifdef _WIN32
+#include "platform/windows/WideText.h"
+
 #include <windows.h>
 #else
 #include "platform/posix/SessionSignals.h"
@@ -57,5 +59,15 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "calcform: %s\n", error.c_str());
         return app::kExitStartUpError;
     }
+#ifdef _WIN32
+    // The program's file as Windows loaded it, with its extension, whatever
+    // the command line called it.
+    wchar_t file[MAX_PATH] = {};
+    const DWORD n = GetModuleFileNameW(nullptr, file, MAX_PATH);
+    const std::string programFile =
+        n > 0 && n < MAX_PATH ? platform::windows::Utf8OfWide(std::wstring_view(file, n)) : "calcform.exe";
+    return app::RunProgram(*host, programFile, app::Accessibility::OnTheBus);
+#else
     return app::RunProgram(*host, argc > 0 ? argv[0] : "calcform", app::Accessibility::OnTheBus);
+#endif
 }

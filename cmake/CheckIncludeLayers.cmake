@@ -53,7 +53,7 @@ set(allowed_msaa a11y platform/hostapi platform/gfx)
 set(allowed_calcwindow calc numbers platform/forms platform/hostapi platform/layout platform/gfx)
 set(allowed_main calcwindow calc numbers platform/forms platform/hostapi platform/layout platform/gfx)
 set(allowed_app main calcwindow calc numbers platform/forms platform/hostapi platform/layout platform/gfx platform/host
-    platform/host/headless platform/posix atspi msaa a11y)
+    platform/host/headless platform/posix platform/windows atspi msaa a11y)
 set(allowed_tools calcwindow calc numbers platform/forms platform/hostapi platform/layout platform/gfx platform/host
     platform/host/headless platform/posix)
 set(layers base numbers numbers/detail calc platform platform/gfx platform/layout platform/hostapi platform/fonts platform/posix

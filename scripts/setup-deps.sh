@@ -32,9 +32,10 @@ dbus at-spi2-core python3-pyatspi python3-gi gir1.2-atspi-2.0 libdbus-1-3
 orca speech-dispatcher speech-dispatcher-audio-plugins libasound2 python3-speechd procps"
 fi
 # The Windows build and its tests under Wine: the cross compiler (posix
-# threads, for std::thread), Wine's 64-bit loader, GoogleTest's sources.
+# threads, for std::thread), Wine's 64-bit loader and its commands (wine,
+# wineserver, wineboot), GoogleTest's sources.
 if [ "${1:-}" = "--test" ] || [ "${1:-}" = "--windows" ]; then
-  PACKAGES="$PACKAGES g++-mingw-w64-x86-64-posix wine64 googletest"
+  PACKAGES="$PACKAGES g++-mingw-w64-x86-64-posix wine64 wine googletest"
 fi
 # The Debian package and its checks (scripts/package.sh; the install tests).
 if [ "${1:-}" = "--test" ] || [ "${1:-}" = "--package" ]; then

@@ -9,11 +9,24 @@
 #include <thread>
 #include <utility>
 
+#ifdef _WIN32
+#include "platform/fonts/GdiFontEngine.h"
+#else
 #include "platform/fonts/TtfFontEngine.h"
+#endif
 
 namespace platform {
 
 namespace {
+
+#ifdef _WIN32
+// Windows keeps no short name of the running program.
+constexpr const char* kSpeaker = "calcform";
+std::unique_ptr<FontEngine> (*const kSystemEngine)() = CreateGdiFontEngine;
+#else
+const char* const& kSpeaker = program_invocation_short_name;
+std::unique_ptr<FontEngine> (*const kSystemEngine)() = CreateTtfFontEngine;
+#endif
 
 class BlankFace final : public FontFace {
 public:
@@ -48,7 +61,7 @@ struct FontEngineLoader::Shared {
 };
 
 FontEngineLoader::FontEngineLoader(Maker make) : shared_(std::make_shared<Shared>()) {
-    if (!make) make = CreateTtfFontEngine;
+    if (!make) make = kSystemEngine;
     // Detached: a thread stuck in a font library must not hold the program
     // when it ends.  It keeps what it shares, and frees the engine it made if
     // nobody took it.
@@ -80,8 +93,8 @@ std::unique_ptr<FontEngine> FontEngineLoader::Take(std::chrono::milliseconds lim
     if (shared_->done && shared_->engine) return std::move(shared_->engine);
     // A program about to end has no text to draw worth a word.
     if (!gaveUp)
-        std::fprintf(stderr, "%s: the fonts did not load within %lld ms; text will not be drawn\n",
-                     program_invocation_short_name, static_cast<long long>(limit.count()));
+        std::fprintf(stderr, "%s: the fonts did not load within %lld ms; text will not be drawn\n", kSpeaker,
+                     static_cast<long long>(limit.count()));
     return CreateBlankFontEngine();
 }
 

@@ -31,7 +31,7 @@ int Ceil26(long long x) { return int((x + 63) >> 6); }
 
 }  // namespace
 
-GdiFace::GdiFace(HDC dc, HFONT font, std::string resolvedFamily)
+GdiFace::GdiFace(HDC dc, HFONT font, std::string resolvedFamily, int pixelHeight)
     : dc_(dc), font_(font), family_(std::move(resolvedFamily)) {
     const HGDIOBJ old = SelectObject(dc_, font_);
     // The cell reaches from the ascender to the descender of the font's
@@ -43,10 +43,8 @@ GdiFace::GdiFace(HDC dc, HFONT font, std::string resolvedFamily)
         const int unitsPerEm = std::uint16_t(head[18] << 8 | head[19]);
         const int ascender = Signed16(hhea + 4);
         const int descender = Signed16(hhea + 6);
-        // The em GDI drew at: the cell less the internal leading.
-        const int em = metrics.tmHeight - metrics.tmInternalLeading;
-        if (unitsPerEm > 0 && em > 0) {
-            const long long scale = DivFix(static_cast<long long>(em) * 64, unitsPerEm);
+        if (unitsPerEm > 0 && pixelHeight > 0) {
+            const long long scale = DivFix(static_cast<long long>(pixelHeight) * 64, unitsPerEm);
             ascent_ = Ceil26(MulFix(ascender, scale));
             cellHeight_ = Ceil26(MulFix(ascender - descender, scale));
         } else {

@@ -19,8 +19,9 @@ namespace platform {
 class GdiFace final : public FontFace {
 public:
     // `dc` is the engine's memory device context, which outlives the face;
-    // `font` is the face's own, deleted with it.
-    GdiFace(HDC dc, HFONT font, std::string resolvedFamily);
+    // `font` is the face's own, deleted with it, made for an em of
+    // `pixelHeight` pixels.
+    GdiFace(HDC dc, HFONT font, std::string resolvedFamily, int pixelHeight);
     ~GdiFace() override;
     GdiFace(const GdiFace&) = delete;
     GdiFace& operator=(const GdiFace&) = delete;

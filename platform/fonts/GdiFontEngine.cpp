@@ -94,20 +94,21 @@ private:
         const TableEntry* entry = nullptr;
         for (const TableEntry& e : kTable)
             if (base::SameNameNoCase(e.layoutFamily, request.family)) entry = &e;
-        const int weight = entry ? (request.bold ? entry->boldWeight : entry->regularWeight)
-                                 : (request.bold ? FW_BOLD : FW_NORMAL);
+        const int weight =
+            entry ? (request.bold ? entry->boldWeight : entry->regularWeight) : (request.bold ? FW_BOLD : FW_NORMAL);
         const std::vector<std::string_view> faces =
             entry ? std::vector<std::string_view>(entry->faces) : std::vector<std::string_view>{request.family};
         HFONT font = nullptr;
         std::string resolved;
+        bool found = false;
         for (std::string_view face : faces) {
             if (font) DeleteObject(font);
             font = MakeFont(face, request.pixelHeight, weight, 0);
             resolved = font ? FaceName(dc_, font) : "";
-            if (base::SameNameNoCase(resolved, face)) break;
+            found = base::SameNameNoCase(resolved, face);
+            if (found) break;
         }
-        if (!base::SameNameNoCase(resolved, faces.front()) && (faces.size() < 2 || !base::SameNameNoCase(resolved, faces[1])))
-            ReportMissingOnce(std::string(faces.front()), resolved);
+        if (!found) ReportMissingOnce(std::string(faces.front()), resolved);
         // A narrower cut of the same face: GDI scales the glyphs' width to the
         // average character width asked for, the height as it was.
         if (font && entry && entry->widthPercent != 100) {
@@ -123,7 +124,7 @@ private:
                 }
             }
         }
-        return std::make_shared<GdiFace>(dc_, font, resolved);
+        return std::make_shared<GdiFace>(dc_, font, resolved, request.pixelHeight);
     }
 
     HDC dc_;

@@ -14,7 +14,11 @@
 #include "platform/forms/Picture.h"
 #include "platform/forms/ScrollBars.h"
 #include "platform/gfx/PlatformErrors.h"
+#ifdef _WIN32
+#include "platform/fonts/GdiFontEngine.h"
+#else
 #include "platform/fonts/TtfFontEngine.h"
+#endif
 #include "platform/layout/Resources.h"
 
 using namespace platform;
@@ -23,6 +27,15 @@ using testsupport::AppRig;
 using testsupport::LoggingForm;
 
 namespace {
+
+// The system's own glyphs, as a real window draws them.
+std::unique_ptr<FontEngine> RealFonts() {
+#ifdef _WIN32
+    return CreateGdiFontEngine();
+#else
+    return CreateTtfFontEngine();
+#endif
+}
 
 // The platform's own calls take a pass key that only the class it names can
 // make; a window class, derived from Form, cannot make Form's.
@@ -161,7 +174,7 @@ TEST(FormScaling, FailedDensityReadingCountsAs96) {
 }
 
 TEST(FormScaling, RealFacesMeasureTheirDesignHeightsSoTheLayoutIsKept) {
-    AppRig rig({640, 480, 96}, {3, 22, 3, 3}, CreateTtfFontEngine());
+    AppRig rig({640, 480, 96}, {3, 22, 3, 3}, RealFonts());
     LoggingForm& form = rig.MakeForm(KeypadLayout());
     EXPECT_EQ(form.ClientSize(), (Size{140, 289}));
     FormLayout main = testsupport::FourButtonLayout("Form1");
@@ -706,7 +719,7 @@ public:
 };
 
 TEST(RealLayouts, CalculatorKeepsItsDesignAndFocusesEnter) {
-    AppRig rig({640, 480, 96}, {3, 22, 3, 3}, CreateTtfFontEngine());
+    AppRig rig({640, 480, 96}, {3, 22, 3, 3}, RealFonts());
     auto& calc = rig.app.CreateForm<AnyHandlers>("calculator.toml", rig.log);
     EXPECT_EQ(rig.TakeLog(), std::vector<std::string>{"click Calculator"}) << "the creation handler ran";
     EXPECT_EQ(calc.Title(), "Calculator");
@@ -726,7 +739,7 @@ TEST(RealLayouts, CalculatorKeepsItsDesignAndFocusesEnter) {
 }
 
 TEST(RealLayouts, MainWindowDocksItsTitleLineAndShowsItsPicture) {
-    AppRig rig({640, 480, 96}, {3, 22, 3, 3}, CreateTtfFontEngine());
+    AppRig rig({640, 480, 96}, {3, 22, 3, 3}, RealFonts());
     auto& main = rig.app.CreateForm<AnyHandlers>("main.toml", rig.log);
     EXPECT_EQ(rig.app.MainForm(), &main);
     EXPECT_EQ(main.Title(), "Form1");

@@ -4,6 +4,7 @@
 
 #include <cfenv>
 #include <cstdlib>
+#include <functional>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -18,6 +19,7 @@
 #include "platform/debug/MessageText.h"
 #include "platform/forms/DisplayControl.h"
 #include "platform/forms/KeyTranslation.h"
+#include "platform/gfx/FontEngine.h"
 
 using namespace platform;
 using testsupport::AppFixture;
@@ -366,6 +368,54 @@ TEST_F(Loop, AnIdleJobRunsOnceAfterTheFrameIsPresentedAndNotBeforeWaitingMessage
     EXPECT_EQ(runs, 1);
     EXPECT_EQ(presentsSeen, before + 1) << "the job comes after the present";
     EXPECT_EQ(TakeLog(), (std::vector<std::string>{"click Alpha", "job"}));
+}
+
+// A face that draws nothing and tells what it was asked to get ready.
+class PreparingFace final : public FontFace {
+public:
+    explicit PreparingFace(std::function<void(std::string_view)> prepared) : prepared_(std::move(prepared)) {}
+    int CellHeight() const override { return 10; }
+    int Ascent() const override { return 8; }
+    int TextWidth(std::string_view text) const override { return int(text.size()) * 6; }
+    void DrawText(PixelBuffer&, Rect, Point, std::string_view, Color) const override {}
+    std::string ResolvedFamily() const override { return "preparing"; }
+    void Prepare(std::string_view text) const override { prepared_(text); }
+
+private:
+    std::function<void(std::string_view)> prepared_;
+};
+
+class PreparingEngine final : public FontEngine {
+public:
+    explicit PreparingEngine(std::function<void(std::string_view)> prepared)
+        : face_(std::make_shared<PreparingFace>(std::move(prepared))) {}
+    std::shared_ptr<const FontFace> Open(const FontRequest&) override { return face_; }
+
+private:
+    std::shared_ptr<const FontFace> face_;
+};
+
+// A display's glyphs are made once, after its window's first frame is
+// presented, so that the first key that shows one does not wait for them
+// (it used to render each digit at its first press, reading the font file).
+TEST(DisplayGlyphs, AreMadeOnceAfterTheFirstFrameNotAtAKey) {
+    std::vector<std::string> prepared;
+    std::function<int()> presents;
+    testsupport::AppRig rig(
+        {640, 480, 96}, {3, 22, 3, 3}, std::make_unique<PreparingEngine>([&](std::string_view text) {
+            prepared.push_back(std::string(text) + " after " + std::to_string(presents()) + " present");
+        }));
+    auto& form = rig.MakeForm(testsupport::FourButtonLayout());
+    presents = [&] { return rig.host.Window(form.Handle())->presentCount; };
+    auto* display = dynamic_cast<DisplayControl*>(form.FindControl("Display"));
+    ASSERT_NE(display, nullptr);
+    display->SetShownCharacters("0123456789.-E");
+    form.Show();
+    ASSERT_TRUE(rig.Run());
+    EXPECT_EQ(prepared, std::vector<std::string>{"0123456789.-E after 1 present"});
+    display->SetText("42");
+    ASSERT_TRUE(rig.Run());
+    EXPECT_EQ(prepared.size(), 1u) << "once";
 }
 
 // A form whose painting runs `paint` first.

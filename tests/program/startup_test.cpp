@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "../platform/support/ScopedEnvironment.h"
 #include "app/AutomationSwitches.h"
 #include "app/Program.h"
 #include "app/StartUpError.h"
@@ -73,13 +74,13 @@ protected:
         host_.SetScreen({640, 480, 96});
     }
     void TearDown() override {
-        unsetenv("CALCFORM_RESOURCES");
+        testsupport::ScopedEnvironment::Set("CALCFORM_RESOURCES", nullptr);
         platform::SetResourceFolder({});
         std::filesystem::remove_all(folder_);
     }
     void Write(const char* name, const char* text) { std::ofstream(folder_ / name) << text; }
     int Start(const std::filesystem::path& folder) {
-        setenv("CALCFORM_RESOURCES", folder.c_str(), 1);
+        testsupport::ScopedEnvironment::Set("CALCFORM_RESOURCES", folder.string().c_str());
         return app::RunProgram(host_, "/usr/bin/calcform");
     }
 
@@ -149,7 +150,7 @@ TEST_F(ProgramStart, AnIconThatCannotBeUsedIsAStartUpErrorNamingIt) {
         std::ofstream(folder_ / "program-icon.bmp", std::ios::binary) << c.bytes;
         platform::HeadlessHost host;
         host.SetScreen({640, 480, 96});
-        setenv("CALCFORM_RESOURCES", folder_.c_str(), 1);
+        testsupport::ScopedEnvironment::Set("CALCFORM_RESOURCES", folder_.string().c_str());
         EXPECT_EQ(app::RunProgram(host, "/usr/bin/calcform"), 1) << c.why;
         ASSERT_EQ(host.MessageBoxes().size(), 1u) << c.why;
         const std::string& text = host.MessageBoxes()[0].text;

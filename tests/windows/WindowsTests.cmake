@@ -49,9 +49,28 @@ add_executable(win_probe ${CMAKE_CURRENT_LIST_DIR}/win_probe.cpp)
 target_link_options(win_probe PRIVATE -municode)
 target_link_libraries(win_probe PRIVATE user32 shcore)
 
-foreach(dir base numbers calc msaa)
+# The Windows host's own pieces.
+# The host's own test makes windows: on a display of its own.
+add_executable(win32_host_test ${CMAKE_CURRENT_LIST_DIR}/win32_host_test.cpp)
+target_link_libraries(win32_host_test PRIVATE platform_host_win32 GTest::gtest GTest::gtest_main)
+add_test(NAME win32_host_test
+  COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/with_display.sh ${CALC_WINE} $<TARGET_FILE:win32_host_test> --gtest_brief=1)
+set_tests_properties(win32_host_test PROPERTIES LABELS unit TIMEOUT 60 FIXTURES_REQUIRED wine_prefix
+                                                RESOURCE_LOCK wine_prefix ENVIRONMENT "${CALC_WINE_ENVIRONMENT}")
+add_unit_test(win32_window_styles_test LIBS platform_host_win32 SOURCES ${CMAKE_CURRENT_LIST_DIR}/window_styles_test.cpp)
+add_unit_test(win32_gdi_font_engine_test LIBS platform_fonts SOURCES ${CMAKE_CURRENT_LIST_DIR}/gdi_font_engine_test.cpp)
+add_unit_test(win32_user_number_symbols_test LIBS platform_windows
+              SOURCES ${CMAKE_CURRENT_LIST_DIR}/user_number_symbols_test.cpp)
+
+foreach(dir base numbers calc platform program msaa)
   add_subdirectory(${PROJECT_SOURCE_DIR}/tests/${dir} ${CMAKE_BINARY_DIR}/tests/${dir})
 endforeach()
+
+# The program needs nothing but the system's own DLLs: the compiler's
+# runtime is linked in.
+add_test(NAME windows_system_dlls_only
+  COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/system_dlls_only.sh ${CMAKE_OBJDUMP} $<TARGET_FILE:calcform>)
+set_tests_properties(windows_system_dlls_only PROPERTIES LABELS unit TIMEOUT 30)
 
 # The program itself in a virtual X session.  The prefix's server and the
 # processes Wine starts belong to one display: the test ends those of the

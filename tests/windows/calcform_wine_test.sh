@@ -3,8 +3,9 @@
 # at and clicked as a user would (xdotool), its windows as Windows itself
 # reports them (win_probe): the main window where the layout puts it, the
 # hidden application window owning it; a Demo calculator's sum; the error
-# box; maximising and restoring; the decimal symbol of the regional settings and
-# its change announcement; Alt+F4; /regserver.
+# box and the start-up error box; maximising and restoring; the decimal
+# symbol of the regional settings and its change announcement; a paste;
+# minimising the program; Alt+F4; the log-off; /regserver.
 # Usage: calcform_wine_test.sh <calcform.exe> <win_probe.exe> <wine>
 set -eu
 program="$1"
@@ -30,6 +31,19 @@ status=0
 timeout 20 "$wine" "$program" /regserver >"$XS_DIR/regserver.log" 2>&1 || status=$?
 [ "$status" -eq 0 ] || fail "/regserver ended with $status: $(cat "$XS_DIR/regserver.log")"
 [ -z "$(probe window Form1)" ] || fail "/regserver showed the main window"
+
+# A resource folder that is not there: the start-up error box of Windows'
+# own, captioned "Application Error", naming the program's file and the
+# folder; OK ends the program with exit code 1.
+CALCFORM_RESOURCES='C:\nowhere' launch "$XS_DIR/start-error.log" "$wine" "$program"
+error_pid=$XS_PID
+want="Exception EResourceError in module calcform.exe at "
+wait_until 100 'probe box "Application Error" | grep -q "^$want"' ||
+    fail "the start-up error box says \"$(probe box "Application Error")\": $(cat "$XS_DIR/start-error.log")"
+probe box "Application Error" | grep -q 'nowhere' || fail "the start-up error box does not name the folder"
+xdotool key --clearmodifiers Return
+ends_within 100 "$error_pid"
+[ "$XS_STATUS" -eq 1 ] || fail "the start-up error ended the program with $XS_STATUS, not 1"
 
 launch "$XS_DIR/calcform.log" "$wine" "$program"
 program_pid=$XS_PID
@@ -97,17 +111,42 @@ wait_until 50 '[ "$(probe window Calculator)" = "$before" ]' ||
     fail "the calculator came back as \"$(probe window Calculator)\", not \"$before\""
 
 # The decimal symbol "," set as Control Panel sets it, announced to every
-# window: the point key types it.
+# window: the point key types it, and a number pasted from another program
+# is read with it.
 xdotool key --clearmodifiers c
 probe decimal ","
 active Calculator
 xdotool key --clearmodifiers 1 period 5
 copied "1,5"
+probe offer "-2,25"
+xdotool key --clearmodifiers c ctrl+v
+copied "-2,25"
 probe decimal "."
+
+# The main window's minimise box minimises the program: the hidden window
+# with the task-bar button, the program's windows with it; restored from the
+# task bar, they come back.
+probe command Form1 minimise
+wait_until 50 '[ "$(probe iconic "$TITLE")" = 1 ]' || fail "minimising the main window left the program's button as it was"
+wait_until 30 '[ "$(probe window Form1 | cut -d" " -f6)" = 0 ]' || fail "the main window stayed shown, minimised alone"
+probe command "$TITLE" restore
+wait_until 50 '[ "$(probe window Form1 | cut -d" " -f6)" = 1 ]' || fail "restoring the program left the main window hidden"
 
 # Alt+F4 on the main window: the program ends with exit code 0.
 to_main
 xdotool key --clearmodifiers alt+F4
 ends_within 100 "$program_pid"
 [ "$XS_STATUS" -eq 0 ] || fail "Alt+F4 ended the program with $XS_STATUS: $(cat "$XS_DIR/calcform.log")"
+# The log-off, as Windows announces it to the hidden window: the program
+# agrees and ends with exit code 0, a calculator open or not.
+launch "$XS_DIR/calcform-logoff.log" "$wine" "$program"
+program_pid=$XS_PID
+MAIN=$(window_of Form1)
+[ -n "$MAIN" ] || fail "the main window never appeared again: $(cat "$XS_DIR/calcform-logoff.log")"
+to_main
+xdotool key --clearmodifiers u
+active Calculator
+probe logoff "$TITLE" || fail "the program refused the log-off"
+ends_within 100 "$program_pid"
+[ "$XS_STATUS" -eq 0 ] || fail "the log-off ended the program with $XS_STATUS: $(cat "$XS_DIR/calcform-logoff.log")"
 echo "calcform under Wine: all checks passed"

@@ -4,19 +4,24 @@
 //                             of that title: the frame's top-left, the client area's size, 1 or
 //                             0, 1 or 0, the title of its owner ("-" for none)
 //   win_probe box CAPTION     the text of the message box of that caption
-//   win_probe command TITLE maximise|restore
+//   win_probe command TITLE maximise|minimise|restore
 //                             the system command the title bar's box gives, as Windows sends it
+//   win_probe logoff TITLE    the log-off's questions to the top-level window of that title, as
+//                             Windows asks them: WM_QUERYENDSESSION, then WM_ENDSESSION
+//   win_probe iconic TITLE    1 when the window of that title is minimised, else 0
 //   win_probe clipboard       the clipboard's text (CF_UNICODETEXT)
+//   win_probe offer TEXT      puts TEXT on the clipboard, as another program copies
 //   win_probe dpi             the primary monitor's density
 //   win_probe active          the title of the foreground window
 //   win_probe decimal SYMBOL  sets the user's decimal symbol and announces it, as Control Panel
 //                             does (WM_SETTINGCHANGE "intl" to every top-level window)
 // Exits 1 when there is no such window, 2 on a wrong call.
 
-#include <windows.h>
 #include <shellscalingapi.h>
+#include <windows.h>
 
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 namespace {
@@ -60,8 +65,19 @@ int Box(const wchar_t* caption) {
 int Command(const wchar_t* title, const std::wstring& command) {
     HWND w = FindWindowW(L"calcform", title);
     if (!w) return 1;
-    PostMessageW(w, WM_SYSCOMMAND, command == L"maximise" ? SC_MAXIMIZE : SC_RESTORE, 0);
+    const WPARAM which = command == L"maximise" ? SC_MAXIMIZE : command == L"minimise" ? SC_MINIMIZE : SC_RESTORE;
+    PostMessageW(w, WM_SYSCOMMAND, which, 0);
     return 0;
+}
+
+int LogOff(const wchar_t* title) {
+    HWND w = FindWindowW(L"calcform", title);
+    if (!w) return 1;
+    DWORD_PTR agreed = 0;
+    SendMessageTimeoutW(w, WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF, SMTO_ABORTIFHUNG, 5000, &agreed);
+    DWORD_PTR ignored = 0;
+    SendMessageTimeoutW(w, WM_ENDSESSION, agreed ? TRUE : FALSE, ENDSESSION_LOGOFF, SMTO_ABORTIFHUNG, 5000, &ignored);
+    return agreed ? 0 : 3;
 }
 
 int Clipboard() {
@@ -76,6 +92,20 @@ int Clipboard() {
     }
     CloseClipboard();
     return status;
+}
+
+int Offer(const wchar_t* text) {
+    if (!OpenClipboard(nullptr)) return 1;
+    EmptyClipboard();
+    const std::size_t bytes = (wcslen(text) + 1) * sizeof(wchar_t);
+    HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, bytes);
+    if (memory) {
+        std::memcpy(GlobalLock(memory), text, bytes);
+        GlobalUnlock(memory);
+        if (!SetClipboardData(CF_UNICODETEXT, memory)) GlobalFree(memory);
+    }
+    CloseClipboard();
+    return memory ? 0 : 1;
 }
 
 int Decimal(const wchar_t* symbol) {
@@ -94,6 +124,14 @@ int wmain(int argc, wchar_t** argv) {
     if (what == L"box" && argc == 3) return Box(argv[2]);
     if (what == L"decimal" && argc == 3) return Decimal(argv[2]);
     if (what == L"clipboard") return Clipboard();
+    if (what == L"offer" && argc == 3) return Offer(argv[2]);
+    if (what == L"logoff" && argc == 3) return LogOff(argv[2]);
+    if (what == L"iconic" && argc == 3) {
+        HWND w = FindWindowW(L"calcform", argv[2]);
+        if (!w) return 1;
+        std::printf("%d\n", IsIconic(w) ? 1 : 0);
+        return 0;
+    }
     if (what == L"command" && argc == 4) return Command(argv[2], argv[3]);
     if (what == L"active") {
         HWND w = GetForegroundWindow();
@@ -107,6 +145,8 @@ int wmain(int argc, wchar_t** argv) {
         std::printf("%u\n", y);
         return 0;
     }
-    std::fprintf(stderr, "win_probe: window TITLE | box CAPTION | command TITLE maximise|restore | clipboard | active | dpi | decimal SYMBOL\n");
+    std::fprintf(stderr,
+                 "win_probe: window TITLE | box CAPTION | command TITLE maximise|minimise|restore | iconic TITLE | "
+                 "logoff TITLE | clipboard | offer TEXT | active | dpi | decimal SYMBOL\n");
     return 2;
 }

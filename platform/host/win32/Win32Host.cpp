@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <cstring>
 #include <deque>
-#include <system_error>
 #include <map>
+#include <system_error>
 #include <utility>
 #include <vector>
 
@@ -18,8 +18,8 @@
 // After the project's headers, whose message and key names windows.h
 // defines as macros of the same values; and the host's own CreateWindow is
 // no macro here.
-#include <windows.h>
 #include <shellscalingapi.h>
+#include <windows.h>
 #undef CreateWindow
 
 namespace platform {
@@ -32,6 +32,8 @@ using windows::WideOfUtf8;
 // Sent to the application window by WakeFromAnyThread and the console's
 // handler: the pump returns.
 constexpr UINT kWakeMessage = WM_APP + 1;
+// Where each window keeps the application's handle of it.
+constexpr const wchar_t* kHandleProperty = L"calcform.handle";
 
 // A window's pixels: a top-down 32-bit DIB section, whose bytes are the
 // forms' XRGB pixels as they stand.  Shared between the form's buffer and
@@ -145,7 +147,7 @@ struct Win32Host::State {
     HINSTANCE instance = GetModuleHandleW(nullptr);
     std::wstring className;
     ATOM windowClass = 0;
-    HWND application = nullptr;   // the hidden owner of every window
+    HWND application = nullptr;  // the hidden owner of every window
     bool applicationShown = false;
     WindowHandle taskListWindow = kNoWindow;  // the main window, which the task bar's Close closes
     std::map<WindowHandle, HostWindow> windows;
@@ -154,7 +156,7 @@ struct Win32Host::State {
     SelectionAnswers answers;
     bool woken = false;
     bool inMessageBox = false;
-    WindowHandle active = kNoWindow;
+    std::vector<HWND> hiddenByMinimise;  // the windows shown when the program was minimised
     HDC memoryDc = CreateCompatibleDC(nullptr);
     AccessibleObjectProvider accessible;  // the accessibility bridge's, while there is one
 
@@ -186,6 +188,10 @@ struct Win32Host::State {
         POINT p{};
         GetCursorPos(&p);
         m.cursor = {p.x, p.y};
+        // A message sent by another program (a broadcast, the log-off) is
+        // handled inside GetMessageW, which returns for posted ones only:
+        // one posted here lets the waiting pump hand this on.
+        if (pending.empty() && application) PostMessageW(application, kWakeMessage, 0, 0);
         pending.push_back(m);
     }
     LRESULT Handle(HWND hwnd, WindowHandle handle, UINT code, WPARAM wp, LPARAM lp);
@@ -205,9 +211,7 @@ LRESULT CALLBACK WindowProcedure(HWND hwnd, UINT code, WPARAM wp, LPARAM lp) {
     auto* state = reinterpret_cast<Win32Host::State*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
     if (!state) return DefWindowProcW(hwnd, code, wp, lp);
     if (hwnd == state->application) return state->HandleApplication(hwnd, code, wp, lp);
-    const auto handle = WindowHandle(GetPropW(hwnd, L"calcform.handle") ? reinterpret_cast<UINT_PTR>(
-                                                                               GetPropW(hwnd, L"calcform.handle"))
-                                                                         : 0);
+    const auto handle = WindowHandle(reinterpret_cast<UINT_PTR>(GetPropW(hwnd, kHandleProperty)));
     if (handle == kNoWindow) return DefWindowProcW(hwnd, code, wp, lp);
     return state->Handle(hwnd, handle, code, wp, lp);
 }
@@ -226,6 +230,21 @@ LRESULT Win32Host::State::HandleApplication(HWND hwnd, UINT code, WPARAM wp, LPA
             // alone passes it on.
             if (lp && std::wcscmp(reinterpret_cast<const wchar_t*>(lp), L"intl") == 0)
                 Post(MessageFor(kNoWindow, WM_SETTINGCHANGE));
+            return 0;
+        case WM_SIZE:
+            // Minimised: the owned windows go with it, and come back with it
+            // (Windows does so itself, Wine for pop-ups only).
+            if (wp == SIZE_MINIMIZED) {
+                for (auto& [handle, w] : windows)
+                    if (IsWindowVisible(w.hwnd)) {
+                        hiddenByMinimise.push_back(w.hwnd);
+                        ShowWindow(w.hwnd, SW_HIDE);
+                    }
+            } else if (wp == SIZE_RESTORED && !hiddenByMinimise.empty()) {
+                for (HWND h : std::exchange(hiddenByMinimise, {}))
+                    if (IsWindow(h)) ShowWindow(h, SW_SHOWNA);
+                if (HostWindow* w = Find(taskListWindow); w && IsWindowVisible(w->hwnd)) SetForegroundWindow(w->hwnd);
+            }
             return 0;
         case WM_QUERYENDSESSION: return TRUE;
         case WM_ENDSESSION:
@@ -323,11 +342,9 @@ LRESULT Win32Host::State::Handle(HWND hwnd, WindowHandle handle, UINT code, WPAR
             return 0;
         }
         case WM_ACTIVATE: {
-            const bool in = LOWORD(wp) != WA_INACTIVE;
-            if (in) active = handle;
-            else if (active == handle) active = kNoWindow;
-            Post(MessageFor(handle, WM_ACTIVATE, in ? 1 : 0));
-            return 0;
+            Post(MessageFor(handle, WM_ACTIVATE, LOWORD(wp) != WA_INACTIVE ? 1 : 0));
+            // Which gives the window the keyboard focus.
+            return DefWindowProcW(hwnd, code, wp, lp);
         }
         case WM_KEYDOWN:
         case WM_KEYUP: Key(handle, hwnd, code, wp, lp); return 0;
@@ -355,6 +372,16 @@ LRESULT Win32Host::State::Handle(HWND hwnd, WindowHandle handle, UINT code, WPAR
             Post(m);
             return 0;
         }
+        case WM_SYSCOMMAND:
+            // The main window's minimise box minimises the program: the
+            // hidden window with the task-bar button, and its owned windows
+            // with it (a window owned by another would shrink to a title bar
+            // of its own in a corner of the screen).
+            if ((wp & 0xFFF0) == SC_MINIMIZE && w->options.role == WindowRole::Main) {
+                ShowWindow(application, SW_MINIMIZE);
+                return 0;
+            }
+            return DefWindowProcW(hwnd, code, wp, lp);
         case WM_DPICHANGED: {
             // Dragged to a monitor of another density: the size Windows proposes.
             const RECT* r = reinterpret_cast<const RECT*>(lp);
@@ -400,9 +427,9 @@ std::unique_ptr<Win32Host> Win32Host::Create(std::string_view appName, std::stri
     // Of zero size at the middle of the screen, as the task bar wants its
     // windows somewhere.
     const win32::WindowStyles app = win32::ApplicationWindowStyles();
-    state->application = CreateWindowExW(app.exStyle, state->className.c_str(), L"", app.style,
-                                         GetSystemMetrics(SM_CXSCREEN) / 2, GetSystemMetrics(SM_CYSCREEN) / 2, 0, 0,
-                                         nullptr, nullptr, state->instance, state.get());
+    state->application =
+        CreateWindowExW(app.exStyle, state->className.c_str(), L"", app.style, GetSystemMetrics(SM_CXSCREEN) / 2,
+                        GetSystemMetrics(SM_CYSCREEN) / 2, 0, 0, nullptr, nullptr, state->instance, state.get());
     if (!state->application) {
         error = "cannot make the application window: " + std::system_category().message(int(GetLastError()));
         UnregisterClassW(state->className.c_str(), state->instance);
@@ -454,23 +481,21 @@ void Win32Host::CreateWindow(WindowHandle handle, const HostWindowOptions& optio
                      std::system_category().message(int(GetLastError())).c_str());
         return;
     }
-    SetPropW(hwnd, L"calcform.handle", reinterpret_cast<HANDLE>(UINT_PTR(handle)));
+    SetPropW(hwnd, kHandleProperty, reinterpret_cast<HANDLE>(UINT_PTR(handle)));
     stored.hwnd = hwnd;
     // The frame at the window's own density, now that it has a monitor.
     const RECT exact = state_->OuterRect(stored, options.outerPosition, options.clientSize);
     SetWindowPos(hwnd, nullptr, exact.left, exact.top, exact.right - exact.left, exact.bottom - exact.top,
                  SWP_NOZORDER | SWP_NOACTIVATE);
-    if (!options.systemMenu) SetWindowLongPtrW(hwnd, GWL_STYLE, LONG_PTR(stored.styles.style));
 }
 
 void Win32Host::DestroyWindow(WindowHandle handle) {
     HostWindow* w = state_->Find(handle);
     if (!w) return;
-    RemovePropW(w->hwnd, L"calcform.handle");
+    RemovePropW(w->hwnd, kHandleProperty);
     ::DestroyWindow(w->hwnd);
     if (w->bigIcon) DestroyIcon(w->bigIcon);
     if (w->smallIcon) DestroyIcon(w->smallIcon);
-    if (state_->active == handle) state_->active = kNoWindow;
     if (state_->taskListWindow == handle) state_->taskListWindow = kNoWindow;
     state_->windows.erase(handle);
 }
@@ -496,7 +521,8 @@ void Win32Host::SetClientSize(WindowHandle handle, Size client) {
     RECT now{};
     GetWindowRect(w->hwnd, &now);
     const RECT r = state_->OuterRect(*w, {now.left, now.top}, client);
-    SetWindowPos(w->hwnd, nullptr, 0, 0, r.right - r.left, r.bottom - r.top, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    SetWindowPos(w->hwnd, nullptr, 0, 0, r.right - r.left, r.bottom - r.top,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void Win32Host::SetIcon(WindowHandle handle, const Bitmap& icon) {

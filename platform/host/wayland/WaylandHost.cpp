@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "platform/gfx/PlatformErrors.h"
+#include "platform/host/shared/HostMessages.h"
 #include "platform/host/shared/HostServices.h"
 #include "platform/host/wayland/SurfaceBuffers.h"
 #include "platform/host/wayland/WaylandSelections.h"
@@ -679,14 +680,8 @@ int State::TakeAnnouncements(MessageQueue& queue) {
         failurePosted = true;
         ++posted;
     }
-    if (selections) {
-        for (const SelectionAnswers::Ready& r : selections->TakeReady()) {
-            Message m = MakeMessage(r.requester, WM_SELECTIONTEXT, lastTime);
-            m.wParam = r.request;
-            queue.Post(m);
-            ++posted;
-        }
-    }
+    if (selections)
+        posted += PostSelectionAnswers(selections->TakeReady(), queue, MakeMessage(kNoWindow, WM_NULL, lastTime));
     return posted;
 }
 
@@ -959,27 +954,17 @@ void State::Key(std::uint32_t keycode, bool down, std::uint32_t time, bool repea
         // the keyboard: no key-up for a key-down nobody saw.
         return;
     }
-    const bool system = alt || vk == VK_MENU;
-    const std::uint8_t ch = down ? x11::CharacterOf(key.text) : 0;
-    if (vk == 0) {
-        // A key with no virtual key can still type a character.
-        if (!down || ch == 0) return;
-        Message m = MakeMessage(target, system ? WM_SYSCHAR : WM_CHAR, time);
-        m.wParam = ch;
-        Post(m);
-        return;
-    }
-    const std::uint32_t code = down ? (system ? WM_SYSKEYDOWN : WM_KEYDOWN) : (system ? WM_SYSKEYUP : WM_KEYUP);
-    Message m = MakeMessage(target, code, time);
-    m.wParam = vk;
-    m.lParam = MakeKeyParam(down, repeat, alt);
-    m.character = ch;
-    m.modifiers = modifiers;
-    m.repeat = repeat;
-    m.keySymbol = key.looked;
-    m.keyCode = std::uint16_t(keycode);
-    m.keyState = key.xState;
-    Post(m);
+    const std::optional<Message> m = KeyMessage({.virtualKey = vk,
+                                                 .down = down,
+                                                 .repeat = repeat,
+                                                 .alt = alt,
+                                                 .character = down ? x11::CharacterOf(key.text) : std::uint8_t(0),
+                                                 .modifiers = modifiers,
+                                                 .keySymbol = key.looked,
+                                                 .keyCode = std::uint16_t(keycode),
+                                                 .keyState = key.xState},
+                                                MakeMessage(target, WM_NULL, time));
+    if (m) Post(*m);
 }
 
 void State::ComposedText(WindowHandle target, const std::string& text, bool alt, std::uint32_t time) {

@@ -18,6 +18,7 @@
 
 #include "base/Environment.h"
 #include "platform/gfx/PlatformErrors.h"
+#include "platform/host/shared/HostMessages.h"
 #include "platform/host/shared/HostServices.h"
 #include "platform/host/x11/AutoRepeat.h"
 #include "platform/host/x11/ComposeCache.h"
@@ -316,14 +317,8 @@ int X11Host::State::TakeAnnouncements(MessageQueue& queue) {
     int posted = services->TakeAnnouncements(queue, MakeMessage(kNoWindow, WM_NULL, lastInputTime));
     posted += TranslateMethodKeys(queue);
     // Each answer to the form that asked.
-    if (selections) {
-        for (const SelectionAnswers::Ready& r : selections->TakeReady()) {
-            Message m = MakeMessage(r.requester, WM_SELECTIONTEXT, lastInputTime);
-            m.wParam = r.request;
-            queue.Post(m);
-            ++posted;
-        }
-    }
+    if (selections)
+        posted += PostSelectionAnswers(selections->TakeReady(), queue, MakeMessage(kNoWindow, WM_NULL, lastInputTime));
     return posted;
 }
 
@@ -484,27 +479,18 @@ int X11Host::State::TranslateKey(XKeyEvent& k, MessageQueue& queue) {
     std::uint8_t modifiers = ModifiersOf(k.state);
     if (const std::uint8_t own = ModifierKey(base)) modifiers = down ? (modifiers | own) : (modifiers & ~own);
     const bool alt = (modifiers & kModAlt) != 0;
-    const bool system = alt || vk == VK_MENU;
-    const std::uint8_t ch = x11::CharacterOf(text);
-    if (vk == 0) {
-        // A key with no virtual key can still type a character.
-        if (!down || ch == 0) return 0;
-        Message m = MakeMessage(target, system ? WM_SYSCHAR : WM_CHAR, k.time);
-        m.wParam = ch;
-        queue.Post(m);
-        return 1;
-    }
-    const std::uint32_t code = down ? (system ? WM_SYSKEYDOWN : WM_KEYDOWN) : (system ? WM_SYSKEYUP : WM_KEYUP);
-    Message m = MakeMessage(target, code, k.time);
-    m.wParam = vk;
-    m.lParam = MakeKeyParam(down, repeat, alt);
-    m.character = ch;
-    m.modifiers = modifiers;
-    m.repeat = repeat;
-    m.keySymbol = std::uint32_t(looked);
-    m.keyCode = std::uint16_t(keycode);
-    m.keyState = std::uint16_t(k.state);
-    queue.Post(m);
+    const std::optional<Message> m = KeyMessage({.virtualKey = vk,
+                                                 .down = down,
+                                                 .repeat = repeat,
+                                                 .alt = alt,
+                                                 .character = x11::CharacterOf(text),
+                                                 .modifiers = modifiers,
+                                                 .keySymbol = std::uint32_t(looked),
+                                                 .keyCode = std::uint16_t(keycode),
+                                                 .keyState = std::uint16_t(k.state)},
+                                                MakeMessage(target, WM_NULL, k.time));
+    if (!m) return 0;
+    queue.Post(*m);
     return 1;
 }
 

@@ -29,6 +29,7 @@
 #include "platform/gfx/PlatformErrors.h"
 #include "platform/host/shared/HostMessages.h"
 #include "platform/host/shared/HostServices.h"
+#include "platform/host/shared/WindowRules.h"
 #include "platform/host/wayland/SurfaceBuffers.h"
 #include "platform/host/wayland/WaylandSelections.h"
 #include "platform/host/wayland/XkbKeyboard.h"
@@ -954,16 +955,11 @@ void State::Key(std::uint32_t keycode, bool down, std::uint32_t time, bool repea
         // the keyboard: no key-up for a key-down nobody saw.
         return;
     }
-    const std::optional<Message> m = KeyMessage({.virtualKey = vk,
-                                                 .down = down,
-                                                 .repeat = repeat,
-                                                 .alt = alt,
-                                                 .character = down ? x11::CharacterOf(key.text) : std::uint8_t(0),
-                                                 .modifiers = modifiers,
-                                                 .keySymbol = key.looked,
-                                                 .keyCode = std::uint16_t(keycode),
-                                                 .keyState = key.xState},
-                                                MakeMessage(target, WM_NULL, time));
+    const KeyStroke stroke{.virtualKey = vk, .down = down, .repeat = repeat, .alt = alt,
+                           .character = down ? x11::CharacterOf(key.text) : std::uint8_t(0),
+                           .modifiers = modifiers, .keySymbol = key.looked,
+                           .keyCode = std::uint16_t(keycode), .keyState = key.xState};
+    const std::optional<Message> m = KeyMessage(stroke, MakeMessage(target, WM_NULL, time));
     if (m) Post(*m);
 }
 
@@ -1126,19 +1122,17 @@ FontEngine& WaylandHost::Fonts() { return *state_->fonts; }
 
 void WaylandHost::CreateWindow(WindowHandle w, const HostWindowOptions& options) {
     State& s = *state_;
-    if (w == kNoWindow || s.Find(w)) throw EHostError("window handle already in use");
+    CheckNewWindowHandle(w, s.Find(w) != nullptr);
     auto hw = std::make_unique<HostWindow>();
     hw->handle = w;
     hw->role = options.role;
-    hw->resizable = options.resizable && options.role != WindowRole::Dialog;
+    hw->resizable = Resizable(options);
     hw->systemMenu = options.systemMenu;
     hw->minimizeBox = options.minimizeBox;
     hw->title = options.title;
-    hw->client = {std::max(1, options.clientSize.width), std::max(1, options.clientSize.height)};
-    if (options.role == WindowRole::Main && s.mainWindow == kNoWindow) s.mainWindow = w;
-    hw->owner = options.transientFor != kNoWindow ? options.transientFor
-                                                  : (options.role == WindowRole::Main ? kNoWindow : s.mainWindow);
-    if (hw->owner == w) hw->owner = kNoWindow;
+    hw->client = UsableClientSize(options.clientSize);
+    NoteMainWindow(s.mainWindow, w, options);
+    hw->owner = OwnerOf(w, options, s.mainWindow);
     hw->surface = wl_compositor_create_surface(s.compositor);
     if (!hw->surface) throw EHostError("cannot create a window");
     // The listeners find the host through the surface.
@@ -1175,7 +1169,7 @@ void WaylandHost::SetClientSize(WindowHandle w, Size client) {
     State& s = *state_;
     HostWindow* hw = s.Find(w);
     if (!hw) return;
-    hw->client = {std::max(1, client.width), std::max(1, client.height)};
+    hw->client = UsableClientSize(client);
     // A fixed size moves with it; the new size shows with the next buffer.
     s.SetFixedSize(*hw);
 }

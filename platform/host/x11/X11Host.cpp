@@ -20,6 +20,7 @@
 #include "platform/gfx/PlatformErrors.h"
 #include "platform/host/shared/HostMessages.h"
 #include "platform/host/shared/HostServices.h"
+#include "platform/host/shared/WindowRules.h"
 #include "platform/host/x11/AutoRepeat.h"
 #include "platform/host/x11/ComposeCache.h"
 #include "platform/host/x11/DesktopRefresh.h"
@@ -479,16 +480,11 @@ int X11Host::State::TranslateKey(XKeyEvent& k, MessageQueue& queue) {
     std::uint8_t modifiers = ModifiersOf(k.state);
     if (const std::uint8_t own = ModifierKey(base)) modifiers = down ? (modifiers | own) : (modifiers & ~own);
     const bool alt = (modifiers & kModAlt) != 0;
-    const std::optional<Message> m = KeyMessage({.virtualKey = vk,
-                                                 .down = down,
-                                                 .repeat = repeat,
-                                                 .alt = alt,
-                                                 .character = x11::CharacterOf(text),
-                                                 .modifiers = modifiers,
-                                                 .keySymbol = std::uint32_t(looked),
-                                                 .keyCode = std::uint16_t(keycode),
-                                                 .keyState = std::uint16_t(k.state)},
-                                                MakeMessage(target, WM_NULL, k.time));
+    const KeyStroke stroke{.virtualKey = vk, .down = down, .repeat = repeat, .alt = alt,
+                           .character = x11::CharacterOf(text), .modifiers = modifiers,
+                           .keySymbol = std::uint32_t(looked), .keyCode = std::uint16_t(keycode),
+                           .keyState = std::uint16_t(k.state)};
+    const std::optional<Message> m = KeyMessage(stroke, MakeMessage(target, WM_NULL, k.time));
     if (!m) return 0;
     queue.Post(*m);
     return 1;
@@ -662,11 +658,11 @@ FontEngine& X11Host::Fonts() { return *state_->fonts; }
 
 void X11Host::CreateWindow(WindowHandle w, const HostWindowOptions& options) {
     State& s = *state_;
-    if (w == kNoWindow || s.Find(w)) throw EHostError("window handle already in use");
+    CheckNewWindowHandle(w, s.Find(w) != nullptr);
     HostWindow hw;
     hw.role = options.role;
-    hw.resizable = options.resizable && options.role != WindowRole::Dialog;
-    hw.client = {std::max(1, options.clientSize.width), std::max(1, options.clientSize.height)};
+    hw.resizable = Resizable(options);
+    hw.client = UsableClientSize(options.clientSize);
     hw.position = options.outerPosition;
     // No background: the server leaves the window as it is until our first
     // put, instead of filling it first; and its pixels stay in place when
@@ -694,11 +690,8 @@ void X11Host::CreateWindow(WindowHandle w, const HostWindowOptions& options) {
         XTextProperty machine{reinterpret_cast<unsigned char*>(host), XA_STRING, 8, strlen(host)};
         XSetWMClientMachine(s.display, hw.xid, &machine);
     }
-    if (options.role == WindowRole::Main && s.mainWindow == kNoWindow) s.mainWindow = w;
-    const WindowHandle owner = options.transientFor != kNoWindow
-                                   ? options.transientFor
-                                   : (options.role == WindowRole::Main ? kNoWindow : s.mainWindow);
-    const HostWindow* o = owner != w ? s.Find(owner) : nullptr;
+    NoteMainWindow(s.mainWindow, w, options);
+    const HostWindow* o = s.Find(OwnerOf(w, options, s.mainWindow));
     if (o) XSetTransientForHint(s.display, hw.xid, o->xid);
     XWMHints wmHints{};
     wmHints.flags = InputHint | StateHint | WindowGroupHint;
@@ -759,7 +752,7 @@ void X11Host::SetClientSize(WindowHandle w, Size client) {
     State& s = *state_;
     HostWindow* hw = s.Find(w);
     if (!hw) return;
-    hw->client = {std::max(1, client.width), std::max(1, client.height)};
+    hw->client = UsableClientSize(client);
     // A fixed size moves with it, or the window manager refuses the new one.
     s.SetSizeHints(*hw);
     const auto width = unsigned(hw->client.width);

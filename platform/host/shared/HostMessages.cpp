@@ -24,8 +24,7 @@ std::optional<Message> KeyMessage(const KeyStroke& key, const Message& stamp) {
     return m;
 }
 
-int PostSelectionAnswers(const std::vector<SelectionAnswers::Ready>& ready, MessageQueue& queue,
-                         const Message& stamp) {
+int PostSelectionAnswers(const std::vector<SelectionAnswers::Ready>& ready, MessageQueue& queue, const Message& stamp) {
     int posted = 0;
     for (const SelectionAnswers::Ready& r : ready) {
         Message m = stamp;

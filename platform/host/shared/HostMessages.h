@@ -36,7 +36,6 @@ std::optional<Message> KeyMessage(const KeyStroke& key, const Message& stamp);
 // Each answer in `ready` (a host's selections' TakeReady), as
 // WM_SELECTIONTEXT to the form that asked, with the request in wParam and
 // `stamp`'s time and cursor.  Returns how many it posted.
-int PostSelectionAnswers(const std::vector<SelectionAnswers::Ready>& ready, MessageQueue& queue,
-                         const Message& stamp);
+int PostSelectionAnswers(const std::vector<SelectionAnswers::Ready>& ready, MessageQueue& queue, const Message& stamp);
 
 }  // namespace platform

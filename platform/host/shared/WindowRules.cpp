@@ -12,9 +12,7 @@ void CheckNewWindowHandle(WindowHandle w, bool inUse) {
 
 Size UsableClientSize(Size asked) { return {std::max(1, asked.width), std::max(1, asked.height)}; }
 
-bool Resizable(const HostWindowOptions& options) {
-    return options.resizable && options.role != WindowRole::Dialog;
-}
+bool Resizable(const HostWindowOptions& options) { return options.resizable && options.role != WindowRole::Dialog; }
 
 void NoteMainWindow(WindowHandle& mainWindow, WindowHandle w, const HostWindowOptions& options) {
     if (options.role == WindowRole::Main && mainWindow == kNoWindow) mainWindow = w;

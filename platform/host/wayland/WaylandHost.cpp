@@ -92,6 +92,7 @@ struct HostWindow {
     Size committedSize;      // of the buffer last committed since the window was shown
     Size pendingSize;        // a resizable window's size as the compositor configured it, in units
     bool pendingActive = false;  // the compositor shows it as the active window
+    bool decorationsRedrawn = false;  // libdecor redrew its title bar of its own accord since it was drawn whole
 };
 
 // A request for the keyboard, kept until the compositor gives its token.
@@ -180,6 +181,7 @@ struct WaylandHost::State {
     // (the output's scale learnt, the pointer over a button): after those
     // the shown windows are committed again.
     bool decorationsChanged = false;
+    bool redrawingDecorations = false;  // the host itself has libdecor draw them
     bool inputStarted = false;
     std::unique_ptr<FontEngine> fonts;
     // The wake, the signals and the settings watch.
@@ -285,6 +287,7 @@ struct WaylandHost::State {
     void Repeat();
     void PointerEnter(wl_surface* surface, std::uint32_t serial, wl_fixed_t x, wl_fixed_t y);
     void CommitDecorations();
+    void RedrawDecorations(HostWindow& w);
     void PointerMotion(std::uint32_t time, wl_fixed_t x, wl_fixed_t y);
     void PointerButton(std::uint32_t serial, std::uint32_t time, std::uint32_t button, bool down);
 };
@@ -510,7 +513,15 @@ void OnDecorConfigure(libdecor_frame* frame, libdecor_configuration* configurati
     s->Configured(*w);
 }
 void OnDecorClose(libdecor_frame*, void* data) { OnToplevelClose(data, nullptr); }
-void OnDecorCommit(libdecor_frame*, void* data) { wl_surface_commit(static_cast<HostWindow*>(data)->surface); }
+void OnDecorCommit(libdecor_frame*, void* data) {
+    auto* w = static_cast<HostWindow*>(data);
+    auto* s = static_cast<State*>(wl_surface_get_user_data(w->surface));
+    if (!s->redrawingDecorations) {
+        w->decorationsRedrawn = true;
+        s->decorationsChanged = true;
+    }
+    wl_surface_commit(w->surface);
+}
 void OnDecorDismissPopup(libdecor_frame*, const char*, void*) {}
 libdecor_frame_interface kDecorFrameInterface{OnDecorConfigure, OnDecorClose, OnDecorCommit, OnDecorDismissPopup,
                                               nullptr,          nullptr,      nullptr,       nullptr,
@@ -828,8 +839,41 @@ void State::CommitFrame(HostWindow& w) {
 
 void State::CommitDecorations() {
     if (!std::exchange(decorationsChanged, false) || !decor) return;
-    for (auto& [handle, w] : windows)
-        if (w->frame && w->configured && !w->commitDue) wl_surface_commit(w->surface);
+    for (auto& [handle, w] : windows) {
+        if (!w->frame || !w->configured) continue;
+        if (std::exchange(w->decorationsRedrawn, false))
+            RedrawDecorations(*w);
+        else if (!w->commitDue)
+            wl_surface_commit(w->surface);
+    }
+}
+
+// libdecor 0.1.1's cairo plugin damages each of its surfaces after it
+// commits it, so each commit shows the damage of the drawing before.  When
+// it redraws at the scale of the output its surfaces entered, the buffer is
+// twice the size of the damage, and the compositor keeps the old shadow over
+// the window's edges: a drawing of the whole once more, at the same scale,
+// commits all of the one before.  A change of capabilities makes libdecor
+// draw everything (and commit the window); the fullscreen one shows nowhere.
+void State::RedrawDecorations(HostWindow& w) {
+    // A resizable window's limits are lost on the way (libdecor puts back
+    // those it kept when the window was last made fixed, none), the title
+    // bar's own minimum among them: they are given again.
+    Size least;
+    Size most;
+    libdecor_frame_get_min_content_size(w.frame, &least.width, &least.height);
+    libdecor_frame_get_max_content_size(w.frame, &most.width, &most.height);
+    redrawingDecorations = true;
+    libdecor_frame_set_capabilities(w.frame, LIBDECOR_ACTION_FULLSCREEN);
+    libdecor_frame_unset_capabilities(w.frame, LIBDECOR_ACTION_FULLSCREEN);
+    redrawingDecorations = false;
+    if (!w.resizable) return;
+    libdecor_frame_set_min_content_size(w.frame, least.width, least.height);
+    libdecor_frame_set_max_content_size(w.frame, most.width, most.height);
+    libdecor_state* state = libdecor_state_new(Units(w.client.width, w.scale), Units(w.client.height, w.scale));
+    libdecor_frame_commit(w.frame, state, nullptr);
+    libdecor_state_free(state);
+    wl_surface_commit(w.surface);
 }
 
 // A token for the latest input of the user's, which the compositor may take

@@ -94,7 +94,7 @@ struct HostWindow {
     Size committedSize;      // of the buffer last committed since the window was shown
     Size pendingSize;        // a resizable window's size as the compositor configured it, in units
     bool pendingActive = false;  // the compositor shows it as the active window
-    bool titleBarRedrawn = false;  // libdecor's drawing redone after the window's first frame
+    bool decorationsRedrawn = false;  // libdecor redrew its title bar of its own accord since it was drawn whole
 };
 
 // A request for the keyboard, kept until the compositor gives its token.
@@ -183,6 +183,7 @@ struct WaylandHost::State {
     // (the output's scale learnt, the pointer over a button): after those
     // the shown windows are committed again.
     bool decorationsChanged = false;
+    bool redrawingDecorations = false;  // the host itself has libdecor draw them
     bool inputStarted = false;
     std::unique_ptr<FontEngine> fonts;
     // The wake, the signals and the settings watch.
@@ -288,6 +289,7 @@ struct WaylandHost::State {
     void Repeat();
     void PointerEnter(wl_surface* surface, std::uint32_t serial, wl_fixed_t x, wl_fixed_t y);
     void CommitDecorations();
+    void RedrawDecorations(HostWindow& w);
     void PointerMotion(std::uint32_t time, wl_fixed_t x, wl_fixed_t y);
     void PointerButton(std::uint32_t serial, std::uint32_t time, std::uint32_t button, bool down);
 };
@@ -513,7 +515,15 @@ void OnDecorConfigure(libdecor_frame* frame, libdecor_configuration* configurati
     s->Configured(*w);
 }
 void OnDecorClose(libdecor_frame*, void* data) { OnToplevelClose(data, nullptr); }
-void OnDecorCommit(libdecor_frame*, void* data) { wl_surface_commit(static_cast<HostWindow*>(data)->surface); }
+void OnDecorCommit(libdecor_frame*, void* data) {
+    auto* w = static_cast<HostWindow*>(data);
+    auto* s = static_cast<State*>(wl_surface_get_user_data(w->surface));
+    if (!s->redrawingDecorations) {
+        w->decorationsRedrawn = true;
+        s->decorationsChanged = true;
+    }
+    wl_surface_commit(w->surface);
+}
 void OnDecorDismissPopup(libdecor_frame*, const char*, void*) {}
 libdecor_frame_interface kDecorFrameInterface{OnDecorConfigure, OnDecorClose, OnDecorCommit, OnDecorDismissPopup,
                                               nullptr,          nullptr,      nullptr,       nullptr,
@@ -533,28 +543,12 @@ void OnSurfaceEnter(void* data, wl_surface*, wl_output*) { static_cast<State*>(d
 void OnSurfaceLeave(void*, wl_surface*, wl_output*) {}
 const wl_surface_listener kSurfaceListener{OnSurfaceEnter, OnSurfaceLeave};
 
-// libdecor 0.1.1's cairo plugin gives each of its surfaces the damage of a
-// drawing after committing it, so a drawing's commit carries the damage of
-// the one before.  Its first drawing is at scale 1, before its surfaces are
-// on an output; the one at the output's scale then repaints only as much of
-// its larger buffers as the first damaged, and the compositor keeps the rest
-// of the old shadow over the window's outermost pixels.  Once the window's
-// first frame is shown (its surfaces are on the output) two drawings more
-// commit the damage of the whole.  The plugin draws again only when the
-// size, the state, the title or the actions change: an action the window
-// never offers is offered and taken back.
-void RedrawTitleBar(HostWindow& w) {
-    libdecor_frame_set_capabilities(w.frame, LIBDECOR_ACTION_FULLSCREEN);
-    libdecor_frame_unset_capabilities(w.frame, LIBDECOR_ACTION_FULLSCREEN);
-}
-
 void OnFrameDone(void* data, wl_callback* callback, std::uint32_t) {
     auto* w = static_cast<HostWindow*>(data);
     wl_callback_destroy(callback);
     if (w->frameCallback != callback) return;
     w->frameCallback = nullptr;
     auto* s = static_cast<State*>(wl_surface_get_user_data(w->surface));
-    if (w->frame && w->configured && !std::exchange(w->titleBarRedrawn, true)) RedrawTitleBar(*w);
     if (w->commitDue && w->configured) s->CommitFrame(*w);
 }
 const wl_callback_listener kFrameListener{OnFrameDone};
@@ -713,7 +707,6 @@ void State::SetFixedSize(HostWindow& w) {
 // is its owner's child while both are shown, which keeps it above it.
 void State::Map(HostWindow& w) {
     w.scale = Scale();
-    w.titleBarRedrawn = false;
     wl_surface_set_buffer_scale(w.surface, w.scale);
     const HostWindow* owner = Find(w.owner);
     if (owner && !owner->shown) owner = nullptr;
@@ -842,8 +835,41 @@ void State::CommitFrame(HostWindow& w) {
 
 void State::CommitDecorations() {
     if (!std::exchange(decorationsChanged, false) || !decor) return;
-    for (auto& [handle, w] : windows)
-        if (w->frame && w->configured && !w->commitDue) wl_surface_commit(w->surface);
+    for (auto& [handle, w] : windows) {
+        if (!w->frame || !w->configured) continue;
+        if (std::exchange(w->decorationsRedrawn, false))
+            RedrawDecorations(*w);
+        else if (!w->commitDue)
+            wl_surface_commit(w->surface);
+    }
+}
+
+// libdecor 0.1.1's cairo plugin damages each of its surfaces after it
+// commits it, so each commit shows the damage of the drawing before.  When
+// it redraws at the scale of the output its surfaces entered, the buffer is
+// twice the size of the damage, and the compositor keeps the old shadow over
+// the window's edges: a drawing of the whole once more, at the same scale,
+// commits all of the one before.  A change of capabilities makes libdecor
+// draw everything (and commit the window); the fullscreen one shows nowhere.
+void State::RedrawDecorations(HostWindow& w) {
+    // A resizable window's limits are lost on the way (libdecor puts back
+    // those it kept when the window was last made fixed, none), the title
+    // bar's own minimum among them: they are given again.
+    Size least;
+    Size most;
+    libdecor_frame_get_min_content_size(w.frame, &least.width, &least.height);
+    libdecor_frame_get_max_content_size(w.frame, &most.width, &most.height);
+    redrawingDecorations = true;
+    libdecor_frame_set_capabilities(w.frame, LIBDECOR_ACTION_FULLSCREEN);
+    libdecor_frame_unset_capabilities(w.frame, LIBDECOR_ACTION_FULLSCREEN);
+    redrawingDecorations = false;
+    if (!w.resizable) return;
+    libdecor_frame_set_min_content_size(w.frame, least.width, least.height);
+    libdecor_frame_set_max_content_size(w.frame, most.width, most.height);
+    libdecor_state* state = libdecor_state_new(Units(w.client.width, w.scale), Units(w.client.height, w.scale));
+    libdecor_frame_commit(w.frame, state, nullptr);
+    libdecor_state_free(state);
+    wl_surface_commit(w.surface);
 }
 
 // A token for the latest input of the user's, which the compositor may take

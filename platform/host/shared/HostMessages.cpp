@@ -2,6 +2,15 @@
 
 namespace platform {
 
+Message StampedMessage(WindowHandle target, std::uint32_t code, std::uint32_t time, Point cursor) {
+    Message m;
+    m.target = target;
+    m.code = code;
+    m.time = time;
+    m.cursor = cursor;
+    return m;
+}
+
 std::optional<Message> KeyMessage(const KeyStroke& key, const Message& stamp) {
     const bool system = key.alt || key.virtualKey == VK_MENU;
     Message m = stamp;

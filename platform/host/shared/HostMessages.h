@@ -13,6 +13,10 @@
 
 namespace platform {
 
+// A message to `target` with the window system's `time` of what caused it
+// and the pointer's place then: what every message a host makes begins as.
+Message StampedMessage(WindowHandle target, std::uint32_t code, std::uint32_t time, Point cursor);
+
 // A key as a host has read it: the program's terms, and the window system's
 // own names passed through for what watches the keyboard.
 struct KeyStroke {

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "platform/host/shared/HostMessages.h"
 #include "platform/posix/FileChangeWatcher.h"
 #include "platform/posix/LocaleConfPath.h"
 #include "platform/posix/SessionSignals.h"
@@ -50,12 +51,7 @@ void HostServices::WakeFromAnyThread() {
 int HostServices::TakeAnnouncements(MessageQueue& queue, const Message& stamp) {
     int posted = 0;
     const auto post = [&](std::uint32_t code) {
-        Message m;
-        m.target = kNoWindow;
-        m.code = code;
-        m.time = stamp.time;
-        m.cursor = stamp.cursor;
-        queue.Post(m);
+        queue.Post(StampedMessage(kNoWindow, code, stamp.time, stamp.cursor));
         ++posted;
     };
     if (settingsChanged_.exchange(false)) post(WM_SETTINGCHANGE);

@@ -238,12 +238,7 @@ struct WaylandHost::State {
         return nullptr;
     }
     Message MakeMessage(WindowHandle target, std::uint32_t code, std::uint32_t time) const {
-        Message m;
-        m.target = target;
-        m.code = code;
-        m.time = time;
-        m.cursor = cursor;
-        return m;
+        return StampedMessage(target, code, time, cursor);
     }
     void Post(const Message& m) { pending.push_back(m); }
     void Wake() const {

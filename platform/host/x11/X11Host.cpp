@@ -209,12 +209,7 @@ struct X11Host::State {
     x11::XWindow X(const HostWindow& w) const { return {display, w.xid}; }
 
     Message MakeMessage(WindowHandle target, std::uint32_t code, Time time) const {
-        Message m;
-        m.target = target;
-        m.code = code;
-        m.time = std::uint32_t(time);
-        m.cursor = cursor;
-        return m;
+        return StampedMessage(target, code, std::uint32_t(time), cursor);
     }
     void ReadScreen();
     void RefreshDesktop();

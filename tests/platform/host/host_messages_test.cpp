@@ -17,12 +17,7 @@ namespace {
 
 constexpr WindowHandle kTarget = 7;
 
-Message Stamp() {
-    Message m = MessageFor(kTarget, WM_NULL);
-    m.time = 1234;
-    m.cursor = {10, 20};
-    return m;
-}
+Message Stamp() { return StampedMessage(kTarget, WM_NULL, 1234, {10, 20}); }
 
 TEST(HostMessages, KeysBecomeKeyOrCharacterMessages) {
     struct Case {

@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "base/MappedFile.h"
-#include "platform/gfx/FontEngine.h"
 #include "platform/fonts/TtfLibrary.h"
+#include "platform/gfx/FontEngine.h"
 
 namespace platform {
 
@@ -43,6 +43,8 @@ public:
     int Ascent() const override;
     int TextWidth(std::string_view text) const override;
     void Prepare(std::string_view text) const override;
+    // The font file's pages read so far leave memory (see MappedFile).
+    void LetGoOfFile() const { file_.LetGoOfPages(); }
     void DrawText(PixelBuffer& target, Rect clip, Point origin, std::string_view text, Color color) const override;
     std::string ResolvedFamily() const override { return resolvedFamily_; }
 

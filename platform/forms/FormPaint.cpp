@@ -64,7 +64,12 @@ void Form::PaintPending() {
     }
     paintEmphasis_.reset();
     scrolling_->Paint(p);
-    App()->GetHost().Present(handle_, pixels_, area);
+    Application* app = App();
+    app->GetHost().Present(handle_, pixels_, area);
+    // The first frame made most of the glyphs the window shows, and the job
+    // its display asked for while painting, which runs first, makes the
+    // rest: what the font files gave for them need not stay in memory.
+    if (!std::exchange(presented_, true)) app->WhenIdle([app] { app->Fonts().LetGoOfFiles(); });
 }
 
 // --- messages --------------------------------------------------------------

@@ -192,6 +192,7 @@ protected:
 private:
     friend class Control;
     friend class FormBuilder;
+    bool CoveredByOpaqueControl(const Painter& view, Rect area) const;
     void ControlRetired(Control& c);
     void ControlLostAbility(Control& c);
     // A rectangle in the controls' coordinates, which scrolling shifts.

@@ -26,7 +26,7 @@ constexpr std::string_view kWindowClass = "calcform";
 // The desktop entry's name (packaging's CALCFORM_APP_ID), the app id by which
 // a Wayland shell finds the program's name and icon.
 constexpr std::string_view kDesktopEntry = "io.github.calcform.calcform";
-// The user's pick of a windowing host: x11 or sdl (unset: by the desktop).
+// The user's pick of a windowing host: x11 or wayland (unset: by the desktop).
 constexpr const char* kHostVariable = "CALCFORM_HOST";
 
 }  // namespace

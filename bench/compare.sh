@@ -2,7 +2,7 @@
 # calcform against its peers, in one virtual X session under openbox: xcalc
 # (Debian's x11-apps), a bare Xlib window that puts one image on its first
 # Expose, and a bare SDL window with one filled surface; calcform on its
-# default host and on the SDL host (CALCFORM_HOST=sdl).  Every program is
+# X11 host.  Every program is
 # started and watched from outside by frame_watch, the same way:
 #   first frame  fork -> the first Damage on the main window at or after
 #                its map, whoever draws it: for the bare Xlib window and for
@@ -46,8 +46,7 @@
 # Usage: sh bench/compare.sh [build-dir] [rounds] [runs]
 # Installs what it needs (scripts/setup-deps.sh --bench); build-dir must hold
 # calcform, bare_xlib_window, bare_sdl_window and frame_watch.
-# CALCFORM_PROGRAMS picks programs (default: all six; a build without the
-# host choice measures "calcform xcalc bare-xlib bare-sdl"), and
+# CALCFORM_PROGRAMS picks programs (default: all five), and
 # CALCFORM_ENVIRONMENTS environments (default: all four), for a quick look;
 # CALCFORM_CROWD_ENVIRONMENTS those calcform-200 runs in (cache-bus).
 set -eu
@@ -58,10 +57,10 @@ rounds="${2:-21}"
 runs="${3:-3}"
 bin="$build/bin"
 for p in calcform bare_xlib_window bare_sdl_window frame_watch; do
-    [ -x "$bin/$p" ] || { echo "build $p in $build first (cmake --build $build --target $p)" >&2; exit 2; }
+    [ -x "$bin/$p" ] || { echo "build $p in $build first (cmake -S . -B $build && cmake --build $build --target $p)" >&2; exit 2; }
 done
 command -v xcalc >/dev/null || { echo "xcalc is missing: sh scripts/setup-deps.sh --bench" >&2; exit 2; }
-programs="${CALCFORM_PROGRAMS:-calcform calcform-sdl xcalc bare-xlib bare-sdl calcform-200}"
+programs="${CALCFORM_PROGRAMS:-calcform xcalc bare-xlib bare-sdl calcform-200}"
 environments="${CALCFORM_ENVIRONMENTS:-cache-bus cache-nobus nocache-bus nocache-nobus}"
 # The 200-calculator case takes some seconds a round: it runs in these
 # environments only.
@@ -113,8 +112,6 @@ run() {
     case "$2" in
     calcform)
         in_env "$1" "$watch" --class calcform $calc_keys "$calc_press" -- "$bin/calcform" ;;
-    calcform-sdl)
-        in_env "$1" "$watch" --class calcform $calc_keys "$calc_press" -- env CALCFORM_HOST=sdl "$bin/calcform" ;;
     calcform-200)
         # The Demo calculator, eight more and 191 after them: 200.
         in_env "$1" "$watch" --class calcform $calc_keys "$calc_press" --crowd 191 -- "$bin/calcform" ;;
@@ -224,7 +221,7 @@ while [ "$r" -le "$runs" ]; do
                 ratio "key -> display, bare Xlib / xcalc" "$(m bare-xlib key)" "$(m xcalc key)" 0.8 ;;
             esac ;;
         esac
-        for p in calcform calcform-sdl; do
+        for p in calcform; do
             case " $programs " in *" $p "*) ;; *) continue ;; esac
             case " $programs " in *" xcalc "*) ;; *) continue ;; esac
             ratio "first frame, $p / xcalc" "$(m $p first-frame)" "$(m xcalc first-frame)" 0.5

@@ -39,10 +39,10 @@ list(APPEND host_may platform/host/shared)
 set(allowed_platform/host/headless ${host_may})
 set(allowed_platform/host/x11 ${host_may})
 set(allowed_platform/host/win32 ${host_may} platform/windows)
-# The SDL host draws on X11 with the X11 host's helpers.
-set(allowed_platform/host/sdl ${host_may} platform/host/x11)
+# The Wayland host names keys with the X11 host's key map (xkbcommon's keysyms are X's).
+set(allowed_platform/host/wayland ${host_may} platform/host/x11)
 # The choice of host.
-set(allowed_platform/host ${host_may} platform/host/headless platform/host/x11 platform/host/sdl platform/host/win32)
+set(allowed_platform/host ${host_may} platform/host/headless platform/host/x11 platform/host/wayland platform/host/win32)
 set(allowed_a11y platform/forms platform/hostapi platform/layout platform/gfx numbers)
 set(allowed_atspi a11y platform/hostapi platform/gfx)
 # The Windows bridge: the tree, and the host's contract for the window system's requests.
@@ -55,7 +55,7 @@ set(allowed_tools calcwindow calc numbers platform/forms platform/hostapi platfo
     platform/host/headless platform/posix)
 set(layers base numbers numbers/detail calc platform platform/gfx platform/layout platform/hostapi platform/fonts platform/posix
     platform/windows platform/forms platform/debug platform/host/shared platform/host/headless platform/host/x11
-    platform/host/sdl platform/host/win32 platform/host a11y atspi msaa calcwindow main app tools)
+    platform/host/wayland platform/host/win32 platform/host a11y atspi msaa calcwindow main app tools)
 foreach(layer ${layers})
   if(NOT layer STREQUAL "base")
     list(APPEND allowed_${layer} base)

@@ -17,15 +17,10 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # The faces the font table (platform/fonts/FontLocator.cpp) maps the layouts'
 # fonts to; without them the windows fall back to faces their text does not fit.
-# SDL is loaded when the program runs on it (Wayland, or CALCFORM_HOST=sdl),
-# not linked, so dpkg-shlibdeps cannot see it: named here, at the version
-# the program was built with.  libdecor's plugin draws the title bars on
-# Wayland (SDL loads libdecor, which loads the plugin, at run time: no
-# library dependency finds it).
-pkg_check_modules(PACKAGE_SDL2 REQUIRED sdl2)
-string(REGEX MATCH "^[0-9]+\\.[0-9]+" CALCFORM_SDL2_SERIES "${PACKAGE_SDL2_VERSION}")
+# libdecor's plugin draws the title bars where a Wayland compositor draws
+# none (libdecor loads it at run time: no library dependency finds it).
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
-    "libsdl2-2.0-0 (>= ${CALCFORM_SDL2_SERIES}), fonts-dseg, fonts-open-sans, fonts-dejavu-core, fonts-dejavu-extra, libdecor-0-plugin-1-cairo")
+    "fonts-dseg, fonts-open-sans, fonts-dejavu-core, fonts-dejavu-extra, libdecor-0-plugin-1-cairo")
 # The D-Bus library the accessibility bridge opens only when a screen reader
 # runs (atspi/DBusLibrary.cpp): the program works without it, so it is no
 # dependency, but a screen reader's user needs it, and apt installs what is

@@ -6,16 +6,19 @@ set -eu
 # The build configures the tests and the benchmarks too, so their libraries
 # are needed to build at all.  libdbus-1-dev: the accessibility bridge's
 # headers only; the library itself is loaded at run time when a screen reader
-# is found.  The program needs libdecor's plugin for its title bars on
-# Wayland, and the fonts.
+# is found.  The Wayland host's protocol code is made at build time from
+# wayland-protocols; it reads keys with libxkbcommon (and the key maps of
+# xkb-data) and needs libdecor's plugin for its title bars where the
+# compositor draws none; and the fonts.
 PACKAGES="cmake g++ pkg-config make
-libsdl2-dev libfreetype-dev libfontconfig-dev libtomlplusplus-dev libpng-dev libx11-dev libxcb1-dev libxtst-dev libwayland-dev
-libdecor-0-plugin-1-cairo
+libfreetype-dev libfontconfig-dev libtomlplusplus-dev libpng-dev libx11-dev libxcb1-dev libxtst-dev libwayland-dev
+wayland-protocols libxkbcommon-dev libdecor-0-dev libdecor-0-plugin-1-cairo xkb-data
 libgtest-dev googletest libbenchmark-dev libmpfr-dev libdbus-1-dev
 fonts-dseg fonts-open-sans fonts-dejavu-core fonts-dejavu-extra"
 
 # The end-to-end tests: a virtual X server, two window managers of different
-# kinds, a Wayland compositor nested in the X server, a clipboard client for
+# kinds, a Wayland compositor nested in the X server and a headless one
+# (sway, with wtype for keys and grim for pictures), a clipboard client for
 # each (xclip, wl-clipboard), a settings manager and
 # xrdb for the desktop's scale; the session bus, the accessibility bus and
 # the client library a screen reader reads with; the screen reader itself
@@ -23,7 +26,7 @@ fonts-dseg fonts-open-sans fonts-dejavu-core fonts-dejavu-extra"
 # card is needed).
 if [ "${1:-}" = "--test" ]; then
   PACKAGES="$PACKAGES clang libclang-rt-14-dev
-xvfb xdotool openbox metacity icewm x11-utils x11-xkb-utils x11-xserver-utils xsettingsd weston imagemagick xclip wl-clipboard ibus
+xvfb xdotool openbox metacity icewm x11-utils x11-xkb-utils x11-xserver-utils xsettingsd weston sway wtype grim imagemagick xclip wl-clipboard ibus
 locales
 dbus at-spi2-core python3-pyatspi python3-gi gir1.2-atspi-2.0 libdbus-1-3
 orca speech-dispatcher speech-dispatcher-audio-plugins libasound2 python3-speechd procps"
@@ -43,10 +46,12 @@ fi
 if [ "${1:-}" = "--test" ] || [ "${1:-}" = "--windows" ]; then
   PACKAGES="$PACKAGES nsis zip"
 fi
-# bench/compare.sh: the peer it measures against, and the outside watcher's
-# libraries, on top of the virtual X session the end-to-end tests use.
+# bench/compare.sh: the peers it measures against (xcalc, a bare SDL
+# window), and the outside watcher's libraries, on top of the virtual X session the end-to-end tests use;
+# bench/wayland_compare.sh: the peer on weston, and the keys typed through
+# the X server it is nested in.
 if [ "${1:-}" = "--bench" ]; then
-  PACKAGES="$PACKAGES xvfb openbox x11-utils x11-apps libxdamage-dev libxtst-dev libxext-dev"
+  PACKAGES="$PACKAGES xvfb openbox x11-utils x11-apps libsdl2-dev libxdamage-dev libxtst-dev libxext-dev weston xdotool galculator"
 fi
 
 missing=""

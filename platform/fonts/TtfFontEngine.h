@@ -1,6 +1,6 @@
 #pragma once
 // Faces through fontconfig, glyphs through FreeType, drawn straight into a
-// PixelBuffer.  Works without SDL_Init and without a display.
+// PixelBuffer.  Works without a display.
 
 #include <memory>
 

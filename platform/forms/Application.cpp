@@ -1,8 +1,13 @@
 #include "platform/forms/Application.h"
 
+#include <cstdio>
+#include <string>
+
+#include "base/ProgramName.h"
 #include "platform/forms/Control.h"
 #include "platform/forms/ErrorReport.h"
 #include "platform/forms/Form.h"
+#include "platform/forms/RegionalSettings.h"
 #include "platform/hostapi/Host.h"
 
 namespace platform {
@@ -22,7 +27,14 @@ Application::Application(Host& host)
       forms_(kApplicationWindow + 1),
       clipboard_(host),
       errors_(*this, forms_, loop_),
-      loop_(host, forms_, errors_, clipboard_, handle_) {}
+      loop_(host, forms_, errors_, clipboard_, handle_) {
+    // A settings file caught half-written or mistyped must not stop the
+    // program: the mark stays, and the user is told why.
+    loop_.SetSettingsChanged([] {
+        for (const std::string& line : ReadRegionalSettings().Lines())
+            std::fprintf(stderr, "%s: %s\n", base::ProgramName().c_str(), line.c_str());
+    });
+}
 
 Application::~Application() { Shutdown(); }
 

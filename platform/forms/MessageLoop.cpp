@@ -1,11 +1,9 @@
 #include "platform/forms/MessageLoop.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <optional>
 #include <utility>
 
-#include "base/ProgramName.h"
 #include "numbers/DecimalMark.h"
 #include "platform/forms/Clipboard.h"
 #include "platform/forms/Control.h"
@@ -17,7 +15,6 @@
 #include "platform/forms/FormRegistry.h"
 #include "platform/hostapi/Host.h"
 #include "platform/forms/KeyTranslation.h"
-#include "platform/forms/RegionalSettings.h"
 
 namespace platform {
 
@@ -153,10 +150,7 @@ Form* MessageLoop::RouteTarget(const Message& m) const {
 void MessageLoop::Deliver(const Message& m, const std::optional<FormMessage>& typed) {
     switch (m.code) {
         case WM_SETTINGCHANGE:
-            // A settings file caught half-written or mistyped must not stop
-            // the program: the mark stays, and the user is told why.
-            for (const std::string& line : ReadRegionalSettings().Lines())
-                std::fprintf(stderr, "%s: %s\n", base::ProgramName().c_str(), line.c_str());
+            if (settingsChanged_) errors_->Guarded([&] { settingsChanged_(); });
             return;
         case WM_SELECTIONTEXT: DeliverSelectionText(m); return;
         case WM_ENDSESSION:

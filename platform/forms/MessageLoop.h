@@ -95,6 +95,9 @@ public:
     bool Perform(const std::function<void()>& fn);
     // Runs at the end of every idle turn, after the painting.
     void SetIdleWork(std::function<void()> work) { idleWork_ = std::move(work); }
+    // Runs when the host announces that the desktop's settings changed
+    // (WM_SETTINGCHANGE): what to read again is the application's business.
+    void SetSettingsChanged(std::function<void()> reread) { settingsChanged_ = std::move(reread); }
     // Runs `job` once, on an idle turn after what was painted has gone to the
     // host and nothing waits: work wanted soon, but not at the cost of a
     // frame or an input.  One job a turn, in the order given.
@@ -131,6 +134,7 @@ private:
     Control* capture_ = nullptr;
     int messageDepth_ = 0;
     std::function<void()> idleWork_;
+    std::function<void()> settingsChanged_;
     std::deque<std::function<void()>> idleJobs_;
     std::vector<WindowHandle> paintWanted_;
     std::vector<WindowHandle> modalForms_;  // innermost last

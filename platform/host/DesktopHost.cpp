@@ -8,7 +8,7 @@
 #include "base/CaseBlind.h"
 #include "base/EchoedText.h"
 #include "base/Environment.h"
-#include "platform/host/sdl/SdlHost.h"
+#include "platform/host/wayland/WaylandHost.h"
 #include "platform/host/x11/X11Host.h"
 #endif
 
@@ -25,24 +25,23 @@ std::unique_ptr<Host> CreateDesktopHost(std::string_view appName, std::string_vi
                                         const char* hostVariable, std::string& error) {
     const char* picked = hostVariable ? std::getenv(hostVariable) : nullptr;
     const std::string choice = picked ? picked : "";
-    // Typed by people: X11 and SDL are how the names are usually written.
-    if (base::SameNameNoCase(choice, "sdl")) return SdlHost::Create(appName, error, desktopEntry);
-    bool anotherHostMay = false;
-    if (base::SameNameNoCase(choice, "x11")) return X11Host::Create(appName, error, anotherHostMay);
+    // Typed by people: X11 is how the name is usually written.
+    if (base::SameNameNoCase(choice, "x11")) return X11Host::Create(appName, error);
+    if (base::SameNameNoCase(choice, "wayland")) return WaylandHost::Create(appName, desktopEntry, error);
     if (!choice.empty()) {
         error = std::string(hostVariable) + "=\"" + base::Echoed(choice) +
-                "\" names no host: set it to x11 or sdl, or leave it unset";
+                "\" names no host: set it to x11 or wayland, or leave it unset";
         return nullptr;
     }
-    if (!base::IsSet("DISPLAY")) return SdlHost::Create(appName, error, desktopEntry);
-    if (auto host = X11Host::Create(appName, error, anotherHostMay)) return host;
-    // The X server answered but cannot be drawn on this way, or a Wayland
-    // compositor may still be there.
-    if (!anotherHostMay && !base::IsSet("WAYLAND_DISPLAY")) return nullptr;
-    std::string sdlError;
-    if (auto host = SdlHost::Create(appName, sdlError, desktopEntry)) return host;
-    if (anotherHostMay) error = sdlError;
-    return nullptr;
+    // A Wayland session, which may have an X server beside it for older
+    // programs: the compositor's own protocol.
+    if (base::IsSet("WAYLAND_DISPLAY")) {
+        if (auto host = WaylandHost::Create(appName, desktopEntry, error)) return host;
+        if (!base::IsSet("DISPLAY")) return nullptr;
+    }
+    // Its refusal of a screen it cannot draw on is the last word: no other
+    // host draws there.
+    return X11Host::Create(appName, error);
 }
 
 #endif

@@ -1,8 +1,8 @@
 #pragma once
 // The host for a program with real windows, as the desktop it runs on
-// calls for: the X11 host wherever an X display is named, the SDL host
-// elsewhere (Wayland) and where the X11 host cannot draw.  The user may
-// pick one by an environment variable the program names.
+// calls for: the Wayland host on a Wayland session (WAYLAND_DISPLAY set),
+// else the X11 host.  The user may pick one by an environment variable the
+// program names.
 
 #include <memory>
 #include <string>
@@ -13,7 +13,7 @@
 namespace platform {
 
 // `hostVariable` names the variable whose value picks the host ("x11" or
-// "sdl"; unset or empty: the desktop decides).  `appName` is the windows'
+// "wayland", in any case; unset or empty: the desktop decides).  `appName` is the windows'
 // class name, `desktopEntry` the desktop entry's name, which a Wayland shell
 // knows the program by (empty: `appName`).  Null with `error` set to what
 // went wrong and what to do about it when no host opens, or when the

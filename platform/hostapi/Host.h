@@ -1,7 +1,7 @@
 #pragma once
 // What the application needs of a windowing system: the contract every host
 // keeps, stated here once.  The hosts are in platform/host/: headless/ (tests
-// and tools), x11/ and sdl/ (real windows), and DesktopHost picks the
+// and tools), x11/ and wayland/ (real windows), win32/, and DesktopHost picks the
 // windowing host for the desktop.
 //
 // Hosts never call into the application: they only post messages (the

@@ -21,7 +21,7 @@ echo 'LC_NUMERIC=../../etc' >"$dir/config/locale.conf"
 mkfifo "$dir/pipe"
 exec 3<>"$dir/pipe" 4>"$dir/pipe" 3<&-
 status=0
-env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER XDG_CONFIG_HOME="$dir/config" XDG_CACHE_HOME="$dir/cache" \
+env -u DISPLAY -u WAYLAND_DISPLAY XDG_CONFIG_HOME="$dir/config" XDG_CACHE_HOME="$dir/cache" \
     timeout 20 "$CALCFORM" 2>&4 >&4 || status=$?
 exec 4>&-
 [ "$status" -eq 1 ] || fail "exit status $status, not 1 (141 is a death by SIGPIPE)"

@@ -2,12 +2,10 @@
 # A window system that makes no window (as one going away during start-up:
 # no_windows.c, preloaded): neither the main window nor the start-up error
 # box can be made, and the program ends with exit code 1 and the error on a
-# line of standard error, not by an escaped exception (134).  The X11 host
-# only: the SDL host reaches the X library past a preloaded one.
+# line of standard error, not by an escaped exception (134).
 # Usage: calcform_no_window_test.sh <calcform> <e2e-calcform-render> <no-windows library>
 set -eu
 . "$(dirname "$0")/calcform.sh"
-[ "${CALCFORM_HOST:-x11}" = x11 ] || exit 77
 NO_WINDOWS="$3"
 
 start_x_session

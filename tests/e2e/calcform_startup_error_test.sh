@@ -38,9 +38,12 @@ printf '<?xml version="1.0"?>\n<fontconfig><cachedir>%s/fc-cache</cachedir></fon
 FONTCONFIG_FILE="$XS_DIR/no-fonts.conf" XDG_CACHE_HOME="$XS_DIR/cache" launch_calcform
 expect_start_up_error "No font to draw the windows' text with: no font is installed\."
 
-CALCFORM_HOST=wayland2 launch_calcform
-ends_within 50 "$CALC_PID"
-[ "$XS_STATUS" -eq 1 ] || fail "exit code $XS_STATUS for a host that does not exist, not 1"
-grep -qx 'calcform: CALCFORM_HOST="wayland2" names no host: set it to x11 or sdl, or leave it unset' \
-    "$XS_DIR/calcform.log" || fail "no word on the host that does not exist: $(cat "$XS_DIR/calcform.log")"
+# SDL, which the program once drew through, is no host any more.
+for name in wayland2 sdl; do
+    CALCFORM_HOST=$name launch_calcform
+    ends_within 50 "$CALC_PID"
+    [ "$XS_STATUS" -eq 1 ] || fail "exit code $XS_STATUS for the host $name that does not exist, not 1"
+    grep -qx "calcform: CALCFORM_HOST=\"$name\" names no host: set it to x11 or wayland, or leave it unset" \
+        "$XS_DIR/calcform.log" || fail "no word on the host $name that does not exist: $(cat "$XS_DIR/calcform.log")"
+done
 echo "calcform start-up error: all checks passed"

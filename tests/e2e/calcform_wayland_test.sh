@@ -73,7 +73,7 @@ ends_within 50 "$CALC_PID"
 ( ( trap '' XFSZ
     ulimit -f 0
     exec env -u DISPLAY XDG_RUNTIME_DIR="$WAYLAND_RUNTIME" WAYLAND_DISPLAY="$WAYLAND_SOCKET" \
-        SDL_VIDEO_WAYLAND_ALLOW_LIBDECOR=0 timeout 20 "$CALCFORM" ) 2>&1 && echo "exit code 0" || echo "exit code $?"
+        timeout 20 "$CALCFORM" ) 2>&1 && echo "exit code 0" || echo "exit code $?"
 ) | cat >"$XS_DIR/nodraw.log"
 grep -q '^exit code 1$' "$XS_DIR/nodraw.log" || fail "not exit code 1 with windows that cannot be drawn: $(cat "$XS_DIR/nodraw.log")"
 grep -q '^calcform: cannot draw the window "Form1": no shared memory' "$XS_DIR/nodraw.log" ||

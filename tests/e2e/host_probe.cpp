@@ -7,6 +7,7 @@
 //   ready                              after the main window's first present
 //                                      (the main window's task-list name: "probe application")
 //   keydown|keyup|syskeydown|syskeyup vk=<hex> char=<n> mods=<n> repeat=<0|1>
+//   keycode <n> sym=<hex> state=<n>    after each of them: the system's own names of the key
 //   char|syschar <n>                   a character with no key of its own
 //   lbuttondown|lbuttonup <x> <y> flags=<n>
 //   activate <window> <0|1>, close <window>, endsession
@@ -47,6 +48,7 @@ bool Handle(Host& host, const Message& m, bool& ownedShown, const PixelBuffer& f
     if (const char* name = KeyName(m.code)) {
         std::printf("%s vk=0x%02x char=%d mods=%d repeat=%d\n", name, unsigned(m.wParam), m.character, m.modifiers,
                     m.repeat ? 1 : 0);
+        std::printf("keycode %u sym=0x%x state=%u\n", unsigned(m.keyCode), unsigned(m.keySymbol), unsigned(m.keyState));
         if (m.code == WM_KEYDOWN && m.wParam == VK_F1 + 1) {
             ownedShown = !ownedShown;
             if (ownedShown) {

@@ -1,5 +1,5 @@
 #!/bin/sh
-# SdlHost on a bare X server, no window manager: activating a window still
+# The desktop's host on a bare X server, no window manager: activating a window still
 # gives it the keyboard, and a window has no frame, shown or not, so its
 # position is its client area's.
 # Usage: host_probe_nowm_test.sh <e2e-host-probe binary>

@@ -1,8 +1,9 @@
 #!/bin/sh
-# SdlHost on a real X server and window manager: real key presses arrive as
-# the virtual keys and characters the message loop expects, clicks at client
-# coordinates, the frame and the task-list state are what the window manager
-# shows, and the close box and the end of the session reach the program.
+# The desktop's host on a real X server and window manager: real key
+# presses arrive as the virtual keys and characters the message loop
+# expects, clicks at client coordinates, the frame and the task-list state
+# are what the window manager shows, and the close box and the end of the
+# session reach the program.
 # Usage: host_probe_test.sh <e2e-host-probe binary>
 set -eu
 probe="$1"
@@ -177,8 +178,8 @@ status=0
 wait "$probe_pid" || status=$?
 [ "$status" -eq 0 ] || fail "the probe exited with $status after closing: $(tail -n 5 "$log")"
 
-# Another keyboard layout, set before the probe starts so that SDL reads it
-# at once: a key is named after the letter it types (AZERTY's Q sits where
+# Another keyboard layout, set before the probe starts so that the host
+# reads it at once: a key is named after the letter it types (AZERTY's Q sits where
 # QWERTY has A), a key without a letter after its place, and the character
 # comes as Latin-1.
 setxkbmap fr || fail "cannot switch to the French layout"
@@ -196,7 +197,7 @@ eacute|^keydown vk=0x32 char=233 mods=0
 EOF
 setxkbmap us
 
-# The end of the session: SDL's quit event arrives as WM_ENDSESSION.
+# The end of the session: SIGTERM arrives as WM_ENDSESSION.
 kill -TERM "$probe_pid"
 expect_line "$log" "^endsession$" "SIGTERM as the end of the session:"
 wait "$probe_pid" || fail "the probe exited with $? at the end of the session"

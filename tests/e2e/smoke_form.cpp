@@ -134,13 +134,13 @@ int main(int argc, char** argv) {
     }
 
     std::string error;
-    auto sdl = CreateDesktopHost("e2e-smoke-form", "", "CALCFORM_HOST", error);
-    if (!sdl) {
+    auto desktop = CreateDesktopHost("e2e-smoke-form", "", "CALCFORM_HOST", error);
+    if (!desktop) {
         std::fprintf(stderr, "smoke_form: %s\n", error.c_str());
         return 1;
     }
     Application* running = nullptr;
-    FirstFrameWatch host(*sdl, [&] {
+    FirstFrameWatch host(*desktop, [&] {
         std::printf("first-frame %lld\n", WallClockNanoseconds());
         std::fflush(stdout);
         if (exitAfterFirstFrame && running) running->Terminate(0);

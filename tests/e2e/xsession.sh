@@ -101,7 +101,8 @@ start_window_manager() {
 # the running X server, its output a window there at the top left (WIDTH x
 # HEIGHT of its units, SCALE pixels a unit, 1 unless given), keys and the
 # mouse on the X server reaching its windows.  Its socket in WAYLAND_SOCKET,
-# its runtime folder (mode 0700, as a session's is) in WAYLAND_RUNTIME: a
+# its runtime folder (mode 0700, as a session's is) in WAYLAND_RUNTIME, its
+# pid in WESTON_PID: a
 # client needs both, and nothing of the X server.  No panel, no screen lock.
 # The X screen must be larger: weston takes the pointer (and with it, as
 # there is no window manager, the keyboard) only when it enters its window,
@@ -116,7 +117,8 @@ start_weston() {
     printf '[core]\nidle-time=0\n[shell]\npanel-position=none\nlocking=false\n' >"$XS_DIR/weston.ini"
     XDG_RUNTIME_DIR="$WAYLAND_RUNTIME" weston --backend=x11-backend.so --use-pixman --socket="$WAYLAND_SOCKET" \
         --width="$1" --height="$2" --scale="$3" --config="$XS_DIR/weston.ini" >"$XS_DIR/weston.log" 2>&1 &
-    track_pid $!
+    WESTON_PID=$!
+    track_pid $WESTON_PID
     wait_until 100 '[ -S "$WAYLAND_RUNTIME/$WAYLAND_SOCKET" ] && xdotool search --onlyvisible --class weston >/dev/null 2>&1' ||
         fail "weston did not start: $(cat "$XS_DIR/weston.log")"
     xdotool mousemove $(($1 * $3 + 8)) $(($2 * $3 + 8)) sleep 0.1 mousemove $WAYLAND_CORNER

@@ -43,13 +43,17 @@ Version|$version
 Architecture|$arch
 Section|utils
 TABLE
-# The libraries dpkg-shlibdeps found, the faces the program maps its fonts
-# to, and the plugin that draws its title bars on Wayland.
+# The libraries dpkg-shlibdeps found (the Wayland host's among them), the
+# faces the program maps its fonts to, and the plugin that draws its title
+# bars on Wayland; no SDL and no GL.
 depends=$(dpkg-deb -f "$deb" Depends | tr ',' '\n' | sed 's/^ *//; s/ .*//')
-for want in libc6 libsdl2-2.0-0 libfreetype6 libfontconfig1 \
+for want in libc6 libfreetype6 libfontconfig1 libx11-6 libwayland-client0 libxkbcommon0 libdecor-0-0 \
             fonts-dseg fonts-open-sans fonts-dejavu-core fonts-dejavu-extra libdecor-0-plugin-1-cairo; do
     echo "$depends" | grep -qx -- "$want" || fail "the package does not depend on $want: $(dpkg-deb -f "$deb" Depends)"
 done
+if echo "$depends" | grep -Eq '^lib(sdl|gl|egl|vulkan)'; then
+    fail "the package depends on $(echo "$depends" | grep -E '^lib(sdl|gl|egl|vulkan)' | tr '\n' ' ')"
+fi
 # The D-Bus library, opened only when a screen reader runs: recommended, and
 # never linked (which would make it a dependency and load it at every start).
 recommends=$(dpkg-deb -f "$deb" Recommends | tr ',' '\n' | sed 's/^ *//; s/ .*//')
@@ -66,11 +70,6 @@ grep -v "running with root privileges" "$XS_DIR/lintian.log" || true
 
 root="$XS_DIR/root"
 dpkg-deb -x "$deb" "$root"
-# SDL is a dependency of the package but not of the program's start: it is
-# loaded only when the program runs on the SDL host.
-if readelf -d "$root/usr/bin/calcform" | grep NEEDED | grep -qi sdl; then
-    fail "the program links SDL: $(readelf -d "$root/usr/bin/calcform" | grep NEEDED)"
-fi
 zcat "$root/usr/share/man/man1/calcform.1.gz" | grep -q "calcform $version" ||
     fail "the package's manual page does not name version $version"
 check_program_runs "$root/usr/bin/calcform" "$root/usr/share/applications/$app_id.desktop"

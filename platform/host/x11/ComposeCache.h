@@ -3,7 +3,7 @@
 // in XOpenIM on every start, unless it finds the parsed copy it keeps in
 // $XCOMPOSECACHE, else in ~/.compose-cache, a folder libX11 uses only when it
 // already exists, never makes, and a new account does not have.  Called
-// before the first XOpenIM (SDL's included), this names a folder of the
+// before the first XOpenIM, this names a folder of the
 // program's own for it, so that every user has the parsed table from the
 // second start on.
 

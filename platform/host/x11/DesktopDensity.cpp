@@ -44,9 +44,4 @@ DensityReading DesktopDensityOf(std::span<const unsigned char> xsettings, std::s
     return {};
 }
 
-DensityReading ReadDesktopDensity(Display* display, int screen) {
-    return DesktopDensityOf(ReadXSettings(display, XSettingsOwner(display, screen)), ReadResourceManager(display),
-                            ServerPixelsPerInch(display, screen));
-}
-
 }  // namespace platform::x11

@@ -19,12 +19,10 @@ struct DensityReading {
 };
 
 // In order: Xft/DPI of the settings manager (XSETTINGS), else Xft.dpi of the
-// X resources, else the server's resolution, else 96.  A value outside
-// kMinPixelsPerInch..kMaxPixelsPerInch counts as not given.
-DensityReading ReadDesktopDensity(Display* display, int screen);
-
-// The same rule over what was read: the settings blob (empty: no manager),
-// the resources' text and the server's resolution.
+// X resources, else the server's resolution, else 96, from what was read:
+// the settings blob (empty: no manager), the resources' text and the
+// server's resolution.  A value outside kMinPixelsPerInch..kMaxPixelsPerInch
+// counts as not given.
 DensityReading DesktopDensityOf(std::span<const unsigned char> xsettings, std::string_view resources,
                                 std::optional<int> serverPixelsPerInch);
 

@@ -613,8 +613,7 @@ int X11Host::State::TranslateClientMessage(const XClientMessageEvent& c, Message
     return 1;
 }
 
-std::unique_ptr<X11Host> X11Host::Create(std::string_view appName, std::string& error, bool& anotherHostMay) {
-    anotherHostMay = false;
+std::unique_ptr<X11Host> X11Host::Create(std::string_view appName, std::string& error) {
     const auto noDisplay = [&error](const std::string& why) {
         error = CannotOpenDisplay(why);
         return nullptr;
@@ -648,7 +647,6 @@ std::unique_ptr<X11Host> X11Host::Create(std::string_view appName, std::string& 
     if (!state->images.visual) {
         error = "cannot draw on the X server's screen: " + state->images.why +
                 "; the program needs a true-colour screen of 15, 16, 24 or 30 bits";
-        anotherHostMay = true;
         return nullptr;
     }
     state->gc = XCreateGC(display, state->root, 0, nullptr);

@@ -36,8 +36,8 @@
 //    read again, the part it names, when it announces a change, at most
 //    every 250 ms (DesktopRefresh.h)
 // Not implemented:
-//  - a 16-bit or otherwise unusual default visual (Create fails and says
-//    so; the SDL host draws there)
+//  - a default visual that is not true colour of 15, 16, 24 or 30 bits (a
+//    colour map: Create fails and says what is needed)
 //  - the input method's pre-edit drawn in the window (the method draws it)
 //  - the middle and right mouse buttons, the wheel, touch
 
@@ -52,11 +52,11 @@ namespace platform {
 class X11Host final : public Host {
 public:
     // Opens the display DISPLAY names.  On failure returns null and sets
-    // `error` to what went wrong and what to do about it; `anotherHostMay`
-    // says whether a host of another kind may still work there (the display
-    // answered, but this host cannot draw on it).  `appName` is the windows'
-    // class name (WM_CLASS), under which the desktop groups the program.
-    static std::unique_ptr<X11Host> Create(std::string_view appName, std::string& error, bool& anotherHostMay);
+    // `error` to what went wrong and what to do about it (a display that
+    // answers but whose screen this host cannot draw on included).  `appName`
+    // is the windows' class name (WM_CLASS), under which the desktop groups
+    // the program.
+    static std::unique_ptr<X11Host> Create(std::string_view appName, std::string& error);
     ~X11Host() override;
     X11Host(const X11Host&) = delete;
     X11Host& operator=(const X11Host&) = delete;

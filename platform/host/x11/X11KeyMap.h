@@ -1,6 +1,6 @@
 #pragma once
 // Which classic virtual key an X key event is, from the keysyms XKB gives
-// for it.  The same rules as the SDL host's key map: a key is named after
+// for it.  The same rules as the Wayland host's key map: a key is named after
 // what it types on the layout's first level (the key where QWERTY has A
 // types q on AZERTY, so it is VK_Q there), a key whose symbol has no code
 // of its own (an accented letter, another script) after its place on a US

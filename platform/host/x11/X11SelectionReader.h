@@ -1,10 +1,7 @@
 #pragma once
 // Reads the text of an X11 selection (CLIPBOARD or PRIMARY) on a thread and
 // a display connection of its own, so that the GUI thread never waits for
-// the selection's owner, another program that may be slow or hung.  (SDL
-// 2.26 reads on the calling thread, pumping events for up to a second, and
-// when the owner stays silent it takes the clipboard over with an empty
-// text, which loses what the other program offered.)
+// the selection's owner, another program that may be slow or hung.
 //
 // The connection and the thread are made at the first request.  Requests are
 // answered one after the other, each within kSelectionAnswerLimit, however

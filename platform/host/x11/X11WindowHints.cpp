@@ -169,19 +169,6 @@ void SetAllowedActions(XWindow x, bool resizable, bool systemMenu, bool minimize
     XFlush(x.display);
 }
 
-bool PlaceUnmapped(XWindow x, Point outerTopLeft) {
-    if (!x) return false;
-    XMoveWindow(x.display, x.window, outerTopLeft.x, outerTopLeft.y);
-    XFlush(x.display);
-    return true;
-}
-
-unsigned long UserTime(XWindow x) {
-    long time = 0;
-    if (!x || !ReadLongs(x.display, x.window, Intern(x.display, "_NET_WM_USER_TIME"), XA_CARDINAL, &time, 1)) return 0;
-    return static_cast<unsigned long>(time) & 0xffffffffUL;
-}
-
 namespace {
 
 // A request about the window to the window manager, which listens on the

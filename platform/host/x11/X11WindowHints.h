@@ -1,9 +1,7 @@
 #pragma once
-// Window-manager hints and questions on X11 windows, for both hosts that
-// make them: the X11 host on its own windows, SdlHost on SDL's (through
-// their X11 handles, for what SDL2 offers no call for).  Every call is a
-// no-op on a window without a display (SDL on Wayland).  Xlib's types stay
-// out of this header, so that a host's other files do not see its macros.
+// Window-manager hints and questions on the X11 host's windows.  Every call
+// is a no-op on a window without a display.  Xlib's types stay out of this
+// header, so that the host's other files do not see its macros.
 
 #include <optional>
 #include <string_view>
@@ -22,13 +20,11 @@ struct XWindow {
 };
 
 // Xlib ends the process on any protocol error, and windows vanish under a
-// program: a window manager destroys its frame while we still ask about it,
-// SDL's wake-up messages can reach a window destroyed at exit.  From this
-// call on, errors about windows that no longer exist (and about the focus
-// given to a window the window manager has not shown yet) are ignored and
-// other errors are reported on standard error; none ends the program.  SdlHost
-// calls it before SDL_Init, so that SDL chains its own handler to this one
-// and puts it back when it closes the display.
+// program: a window manager destroys its frame while we still ask about it.
+// From this call on, errors about windows that no longer exist (and about
+// the focus given to a window the window manager has not shown yet) are
+// ignored and other errors are reported on standard error; none ends the
+// program.
 void SurviveVanishedWindows();
 
 // Whether a window manager runs on the display's default screen (EWMH check window).
@@ -66,16 +62,6 @@ void MarkDialog(XWindow w);
 // away too).  Some window managers (openbox) draw all their buttons whatever
 // the decorations say, and go by the functions only.
 void SetAllowedActions(XWindow w, bool resizable, bool systemMenu, bool minimize, bool maximize);
-
-// Puts an unmapped window where its frame is to go: the window manager takes
-// the window's own position as its frame's.  (SDL, once it knows the frame,
-// moves the window by it, as if the position were the client area's, also
-// when it only resizes a fixed-size window.)  False without a window.
-bool PlaceUnmapped(XWindow w, Point outerTopLeft);
-
-// The X server time of the user's last key press or click in the window
-// (_NET_WM_USER_TIME, which SDL keeps); 0 when unknown.
-unsigned long UserTime(XWindow w);
 
 // Asks the window manager to activate the window, as the application's
 // request made at the server time `userTime` (_NET_ACTIVE_WINDOW).  A window

@@ -81,6 +81,14 @@ MappedFile& MappedFile::operator=(MappedFile&& other) noexcept {
 
 MappedFile::~MappedFile() { Unmap(); }
 
+void MappedFile::LetGoOfPages() const {
+#ifndef _WIN32
+    // A private mapping that is never written holds only the file's pages:
+    // nothing is lost, and they come back as they are touched.
+    if (data_) madvise(const_cast<std::uint8_t*>(data_), size_, MADV_DONTNEED);
+#endif
+}
+
 void MappedFile::Unmap() {
 #ifdef _WIN32
     if (data_) UnmapViewOfFile(data_);

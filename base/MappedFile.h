@@ -29,6 +29,11 @@ public:
     const std::uint8_t* Data() const { return data_; }
     std::size_t Size() const { return size_; }
     const std::string& Error() const { return error_; }
+    // Takes the pages read so far out of the process's memory; the mapping
+    // stays, and a page touched again is read again from the file (from the
+    // system's cache of it, as a rule).  For a reader done with most of what
+    // it read.
+    void LetGoOfPages() const;
 
 private:
     void Unmap();

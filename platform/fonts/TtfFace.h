@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "base/MappedFile.h"
-#include "platform/gfx/FontEngine.h"
 #include "platform/fonts/TtfLibrary.h"
+#include "platform/gfx/FontEngine.h"
 
 namespace platform {
 
@@ -43,12 +43,21 @@ public:
     int Ascent() const override;
     int TextWidth(std::string_view text) const override;
     void Prepare(std::string_view text) const override;
+    // The font file's pages read so far leave memory (see MappedFile).
+    void LetGoOfFile() const { file_.LetGoOfPages(); }
     void DrawText(PixelBuffer& target, Rect clip, Point origin, std::string_view text, Color color) const override;
     std::string ResolvedFamily() const override { return resolvedFamily_; }
 
 private:
     TtfFace(std::shared_ptr<TtfLibrary> library, FT_Face face, int pixelHeight, std::string resolvedFamily);
 
+    // Pixels of one mask row that are all fully covered, or all partly.
+    struct Run {
+        int row = 0;
+        int start = 0;  // mask column
+        int length = 0;
+        bool solid = false;  // filled; else each pixel is blended by its coverage
+    };
     struct Glyph {
         bool loaded = false;
         int advance = 0;
@@ -56,8 +65,10 @@ private:
         int width = 0;
         int height = 0;
         std::vector<std::uint8_t> coverage;  // width * height, top row first
+        std::vector<Run> runs;               // the covered pixels, top row first
     };
     const Glyph& GlyphFor(unsigned char c) const;
+    static std::vector<Run> RunsOf(const std::vector<std::uint8_t>& coverage, int width, int height);
 
     std::shared_ptr<TtfLibrary> library_;  // declared first: outlives face_
     base::MappedFile file_;                // what face_ reads; outlives it

@@ -59,6 +59,10 @@ public:
     }
 
 private:
+    void LetGoOfFiles() override {
+        for (const auto& [request, face] : cache_) face->LetGoOfFile();
+    }
+
     std::shared_ptr<TtfFace> OpenTtf(const FontRequest& request) {
         const auto cached = std::find_if(cache_.begin(), cache_.end(),
                                          [&request](const auto& entry) { return entry.first == request; });

@@ -61,6 +61,9 @@ public:
     bool Focused() const;
     // Drawn on the form's surface behind every windowed control (labels, pictures).
     virtual bool IsGraphic() const { return false; }
+    // Its paint sets every pixel of its bounds whatever lay there: what is
+    // behind it need not be painted first.
+    virtual bool Opaque() const { return false; }
 
     void Invalidate();
 

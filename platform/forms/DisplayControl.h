@@ -38,6 +38,7 @@ public:
     void SetShownCharacters(std::string characters) { shownCharacters_ = std::move(characters); }
 
     void Paint(Painter& p) override;
+    bool Opaque() const override { return true; }
 
     // Inside the border, the text keeps this far from the edges.
     static constexpr int kMargin = 1;

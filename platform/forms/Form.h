@@ -29,10 +29,10 @@
 #include "platform/forms/Control.h"
 #include "platform/forms/EditCommands.h"
 #include "platform/forms/FormMessage.h"
-#include "platform/hostapi/Message.h"
 #include "platform/forms/ModalResult.h"
 #include "platform/gfx/Font.h"
 #include "platform/gfx/PixelBuffer.h"
+#include "platform/hostapi/Message.h"
 
 namespace platform {
 
@@ -192,6 +192,7 @@ protected:
 private:
     friend class Control;
     friend class FormBuilder;
+    bool CoveredByOpaqueControl(const Painter& view, Rect area) const;
     void ControlRetired(Control& c);
     void ControlLostAbility(Control& c);
     // A rectangle in the controls' coordinates, which scrolling shifts.
@@ -258,8 +259,9 @@ private:
 
     PixelBuffer pixels_;
     Rect dirty_;
-    bool relayout_ = true;  // the controls' extent or the client area may have changed
+    bool relayout_ = true;      // the controls' extent or the client area may have changed
     bool paintWanted_ = false;  // the loop was told, and has not asked yet
+    bool presented_ = false;    // a first frame went out
     // Tells the loop that PaintPending has something to do, once.
     void WantPaint();
     // Set while PaintPending runs: the button EmphasisButton names then.

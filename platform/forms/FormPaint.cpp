@@ -39,6 +39,16 @@ void Form::InvalidateControlArea(Rect r) {
     InvalidateRect(scrolling_->ToClient(r));
 }
 
+// Whether the part of `area` the controls show (`view`'s clip) is all of it,
+// and all inside one opaque control.
+bool Form::CoveredByOpaqueControl(const Painter& view, Rect area) const {
+    for (const Control* c : controls_) {
+        if (!c->Visible() || !c->Opaque()) continue;
+        if (view.Sub(scrolling_->ToClient(c->Bounds())).Clip() == area) return true;
+    }
+    return false;
+}
+
 // A hidden form keeps what it has to paint, and asks again when it shows.
 void Form::PaintPending() {
     paintWanted_ = false;
@@ -48,9 +58,11 @@ void Form::PaintPending() {
     dirty_ = {};
     if (area.Empty()) return;
     Painter p(pixels_, area);
-    p.FillRect(pixels_.Bounds(), color_);
-    PaintClient(p);
     const Painter view = p.Sub(scrolling_->View());
+    // A key repaints the display alone, which covers what it repaints: the
+    // form's colour under it would be painted over at once.
+    if (!CoveredByOpaqueControl(view, area)) p.FillRect(pixels_.Bounds(), color_);
+    PaintClient(p);
     // Every button asks which one carries the emphasis, and nothing changes
     // it while painting: it is found once, not once per button.
     paintEmphasis_ = EmphasisButton();
@@ -64,7 +76,12 @@ void Form::PaintPending() {
     }
     paintEmphasis_.reset();
     scrolling_->Paint(p);
-    App()->GetHost().Present(handle_, pixels_, area);
+    Application* app = App();
+    app->GetHost().Present(handle_, pixels_, area);
+    // The first frame made most of the glyphs the window shows, and the job
+    // its display asked for while painting, which runs first, makes the
+    // rest: what the font files gave for them need not stay in memory.
+    if (!std::exchange(presented_, true)) app->WhenIdle([app] { app->Fonts().LetGoOfFiles(); });
 }
 
 // --- messages --------------------------------------------------------------

@@ -45,6 +45,9 @@ public:
     // is installed, or none that opens); empty when it draws.  A program with
     // no face has nothing to show, and says so.
     virtual std::string WhyNoFace(const FontRequest&) { return {}; }
+    // Lets go of what was read from font files to make the glyphs made so
+    // far; a glyph made later reads what it needs again.
+    virtual void LetGoOfFiles() {}
 };
 
 }  // namespace platform

@@ -243,5 +243,20 @@ TEST_F(BoundedFileTest, AMappedFileShowsItsBytesAndClosesItsDescriptor) {
     EXPECT_EQ(zeros.Error(), std::string(device) + ": not a regular file");
 }
 
+// Letting go of a mapping's pages loses none of the file: what is read
+// after it comes from the file again.
+TEST_F(BoundedFileTest, AMappedFileReadsTheSameAfterLettingGoOfItsPages) {
+    std::string text(3 * 4096 + 100, '\0');
+    for (std::size_t i = 0; i < text.size(); ++i) text[i] = char('a' + i % 26);
+    Write(dir_ / "font", text);
+    const MappedFile mapped = MappedFile::Map(OpenedFile::Open(dir_ / "font", 1 << 20), "font");
+    ASSERT_NE(mapped.Data(), nullptr);
+    const auto shown = [&] { return std::string(reinterpret_cast<const char*>(mapped.Data()), mapped.Size()); };
+    ASSERT_EQ(shown(), text);
+    mapped.LetGoOfPages();
+    EXPECT_EQ(shown(), text);
+    MappedFile().LetGoOfPages();  // nothing mapped: nothing to let go of
+}
+
 }  // namespace
 }  // namespace base

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <span>
 #include <type_traits>
 
@@ -124,6 +125,42 @@ TEST(FormPixels, PaintedInTheMemoryTheHostProvidesBeforeAndAfterAResize) {
         form.ScaleBy(800, 640);
     }
     EXPECT_FALSE(plain.Pixels().InProvidedMemory());
+}
+
+// A display covers what it repaints, so the form's colour is not painted
+// under it; where a change reaches beyond a display (one that moved, or
+// hid), the form is painted there as ever: the pixels are those of a form
+// that was shown with the display where it ends.
+TEST(FormPixels, WhereADisplayNoLongerCoversTheFormIsPaintedAnew) {
+    struct Case {
+        const char* name;
+        std::function<void(Control&)> change;
+    };
+    const Case cases[] = {
+        {.name = "moved",
+         .change =
+             [](Control& c) {
+                 c.SetBounds({20, 50, 170, 25});
+             }},
+        {.name = "hidden", .change = [](Control& c) { c.Hide(); }},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        testsupport::AppRig changed;
+        testsupport::AppRig fresh;
+        testsupport::LoggingForm& shown = changed.MakeForm(testsupport::FourButtonLayout());
+        testsupport::LoggingForm& expected = fresh.MakeForm(testsupport::FourButtonLayout());
+        Control* display = shown.FindControl("Display");
+        ASSERT_NE(display, nullptr);
+        shown.Show();
+        ASSERT_TRUE(changed.Run());
+        test.change(*display);
+        ASSERT_TRUE(changed.Run());
+        test.change(*expected.FindControl("Display"));
+        expected.Show();
+        ASSERT_TRUE(fresh.Run());
+        EXPECT_EQ(shown.Pixels(), expected.Pixels());
+    }
 }
 
 TEST(FormScaling, NarrowerScreenShrinksByTheSameRules) {

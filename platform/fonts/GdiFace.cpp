@@ -6,10 +6,6 @@ namespace platform {
 
 namespace {
 
-std::uint8_t Blend(std::uint8_t fg, std::uint32_t bg, std::uint32_t alpha) {
-    return std::uint8_t((fg * alpha + bg * (255 - alpha) + 127) / 255);
-}
-
 // A big-endian number from the font's own tables.
 bool ReadTable(HDC dc, const char (&tag)[5], DWORD offset, std::uint8_t* into, DWORD size) {
     const DWORD name = DWORD(std::uint8_t(tag[0])) | DWORD(std::uint8_t(tag[1])) << 8 |
@@ -100,44 +96,14 @@ const GdiFace::Glyph& GdiFace::GlyphFor(unsigned char c) const {
                 glyph.coverage[std::size_t(y) * std::size_t(width) + std::size_t(x)] =
                     std::uint8_t((level * 255 + 32) / 64);
             }
+        glyph.FindRuns();
     }
     SelectObject(dc_, old);
     return glyph;
 }
 
 void GdiFace::DrawText(PixelBuffer& target, Rect clip, Point origin, std::string_view text, Color color) const {
-    const int clipLeft = std::max(clip.left, 0);
-    const int clipTop = std::max(clip.top, 0);
-    const int clipRight = std::min(clip.Right(), target.Width());
-    const int clipBottom = std::min(clip.Bottom(), target.Height());
-    if (clipLeft >= clipRight || clipTop >= clipBottom) return;
-    const std::uint32_t solid = color.Xrgb();
-    int pen = origin.x;
-    for (char ch : text) {
-        const Glyph& glyph = GlyphFor(static_cast<unsigned char>(ch));
-        const int left = pen + glyph.left;
-        const int top = origin.y + glyph.top;
-        pen += glyph.advance;
-        const int x0 = std::max(left, clipLeft);
-        const int x1 = std::min(left + glyph.width, clipRight);
-        const int y0 = std::max(top, clipTop);
-        const int y1 = std::min(top + glyph.height, clipBottom);
-        for (int y = y0; y < y1; ++y) {
-            const std::uint8_t* mask = glyph.coverage.data() + std::size_t(y - top) * std::size_t(glyph.width);
-            for (int x = x0; x < x1; ++x) {
-                const std::uint32_t alpha = mask[x - left];
-                if (alpha == 0) continue;
-                if (alpha == 255) {
-                    target.Set(x, y, solid);
-                    continue;
-                }
-                const std::uint32_t dst = target.At(x, y);
-                const Color out{Blend(color.r, (dst >> 16) & 0xFF, alpha), Blend(color.g, (dst >> 8) & 0xFF, alpha),
-                                Blend(color.b, dst & 0xFF, alpha)};
-                target.Set(x, y, out.Xrgb());
-            }
-        }
-    }
+    DrawCoverageText(target, clip, origin, text, color, [this](unsigned char c) -> const Glyph& { return GlyphFor(c); });
 }
 
 }  // namespace platform

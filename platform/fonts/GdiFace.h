@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/fonts/CoverageGlyph.h"
 #include "platform/gfx/FontEngine.h"
 
 // After the project's headers: windows.h would rename their DrawText.
@@ -33,15 +34,7 @@ public:
     std::string ResolvedFamily() const override { return family_; }
 
 private:
-    struct Glyph {
-        bool loaded = false;
-        int advance = 0;
-        int left = 0;  // of the coverage, from the pen
-        int top = 0;   // of the coverage, from the cell's top
-        int width = 0;
-        int height = 0;
-        std::vector<std::uint8_t> coverage;  // 0..255, width x height
-    };
+    using Glyph = CoverageGlyph;
     const Glyph& GlyphFor(unsigned char c) const;
 
     HDC dc_;

@@ -56,13 +56,6 @@ FT_Error OpenFace(FT_Library library, const base::MappedFile& mapped, int index,
     return FT_New_Memory_Face(library, mapped.Data(), FT_Long(mapped.Size()), index, face);
 }
 
-// No blend gives it: an XRGB pixel's top byte is zero.
-constexpr std::uint32_t kNotBlended = 0xFFFFFFFFu;
-
-std::uint8_t Blend(std::uint32_t src, std::uint32_t dst, std::uint32_t alpha) {
-    return std::uint8_t((src * alpha + dst * (255 - alpha) + 127) / 255);
-}
-
 }  // namespace
 
 std::shared_ptr<TtfFace> TtfFace::Open(std::shared_ptr<TtfLibrary> library, const std::string& file, int index,
@@ -135,25 +128,6 @@ int TtfFace::TextWidth(std::string_view text) const {
 
 // A mask's covered pixels as runs: drawing skips the empty ones and fills
 // the solid ones without looking at each.
-std::vector<TtfFace::Run> TtfFace::RunsOf(const std::vector<std::uint8_t>& coverage, int width, int height) {
-    std::vector<Run> runs;
-    for (int y = 0; y < height; ++y) {
-        const std::uint8_t* row = coverage.data() + std::size_t(y) * std::size_t(width);
-        for (int x = 0; x < width;) {
-            if (row[x] == 0) {
-                ++x;
-                continue;
-            }
-            const bool solid = row[x] == 255;
-            int end = x + 1;
-            while (end < width && row[end] != 0 && (row[end] == 255) == solid) ++end;
-            runs.push_back({y, x, end - x, solid});
-            x = end;
-        }
-    }
-    return runs;
-}
-
 const TtfFace::Glyph& TtfFace::GlyphFor(unsigned char c) const {
     Glyph& glyph = glyphs_[c];
     if (glyph.loaded) return glyph;
@@ -215,61 +189,12 @@ const TtfFace::Glyph& TtfFace::GlyphFor(unsigned char c) const {
             out[x0 + x] = value;
         }
     }
-    glyph.runs = RunsOf(glyph.coverage, glyph.width, glyph.height);
+    glyph.FindRuns();
     return glyph;
 }
 
 void TtfFace::DrawText(PixelBuffer& target, Rect clip, Point origin, std::string_view text, Color color) const {
-    const int clipLeft = std::max(clip.left, 0);
-    const int clipTop = std::max(clip.top, 0);
-    const int clipRight = std::min(clip.Right(), target.Width());
-    const int clipBottom = std::min(clip.Bottom(), target.Height());
-    if (clipLeft >= clipRight || clipTop >= clipBottom) return;
-    const std::uint32_t solid = color.Xrgb();
-    // Nearly every blended pixel lies on the same background: its blends
-    // are worked out once for each coverage and kept for the call.
-    std::array<std::uint32_t, 256> onBackground;
-    onBackground.fill(kNotBlended);
-    std::optional<std::uint32_t> background;
-    int pen = origin.x;
-    for (char ch : text) {
-        const Glyph& glyph = GlyphFor(static_cast<unsigned char>(ch));
-        const int left = pen + glyph.left;
-        pen += glyph.advance;
-        const int x0 = std::max(left, clipLeft);
-        const int x1 = std::min(left + glyph.width, clipRight);
-        const int y0 = std::max(origin.y, clipTop);
-        const int y1 = std::min(origin.y + glyph.height, clipBottom);
-        if (x0 >= x1 || y0 >= y1) continue;
-        for (const Run& run : glyph.runs) {
-            const int y = origin.y + run.row;
-            if (y < y0) continue;
-            if (y >= y1) break;
-            const int from = std::max(left + run.start, x0);
-            const int to = std::min(left + run.start + run.length, x1);
-            if (from >= to) continue;
-            std::uint32_t* row = target.Data() + std::size_t(y) * std::size_t(target.Width());
-            if (run.solid) {
-                std::fill(row + from, row + to, solid);
-                continue;
-            }
-            const std::uint8_t* mask = glyph.coverage.data() + std::size_t(run.row) * std::size_t(glyph.width);
-            for (int x = from; x < to; ++x) {
-                const std::uint32_t alpha = mask[x - left];
-                const std::uint32_t dst = row[x];
-                if (!background) background = dst;
-                const bool kept = dst == *background;
-                if (kept && onBackground[alpha] != kNotBlended) {
-                    row[x] = onBackground[alpha];
-                    continue;
-                }
-                const Color out{Blend(color.r, (dst >> 16) & 0xFF, alpha), Blend(color.g, (dst >> 8) & 0xFF, alpha),
-                                Blend(color.b, dst & 0xFF, alpha)};
-                row[x] = out.Xrgb();
-                if (kept) onBackground[alpha] = row[x];
-            }
-        }
-    }
+    DrawCoverageText(target, clip, origin, text, color, [this](unsigned char c) -> const Glyph& { return GlyphFor(c); });
 }
 
 }  // namespace platform

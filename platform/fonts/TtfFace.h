@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "base/MappedFile.h"
+#include "platform/fonts/CoverageGlyph.h"
 #include "platform/fonts/TtfLibrary.h"
 #include "platform/gfx/FontEngine.h"
 
@@ -51,24 +52,8 @@ public:
 private:
     TtfFace(std::shared_ptr<TtfLibrary> library, FT_Face face, int pixelHeight, std::string resolvedFamily);
 
-    // Pixels of one mask row that are all fully covered, or all partly.
-    struct Run {
-        int row = 0;
-        int start = 0;  // mask column
-        int length = 0;
-        bool solid = false;  // filled; else each pixel is blended by its coverage
-    };
-    struct Glyph {
-        bool loaded = false;
-        int advance = 0;
-        int left = 0;  // mask column 0 relative to the pen
-        int width = 0;
-        int height = 0;
-        std::vector<std::uint8_t> coverage;  // width * height, top row first
-        std::vector<Run> runs;               // the covered pixels, top row first
-    };
+    using Glyph = CoverageGlyph;
     const Glyph& GlyphFor(unsigned char c) const;
-    static std::vector<Run> RunsOf(const std::vector<std::uint8_t>& coverage, int width, int height);
 
     std::shared_ptr<TtfLibrary> library_;  // declared first: outlives face_
     base::MappedFile file_;                // what face_ reads; outlives it

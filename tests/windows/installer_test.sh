@@ -40,11 +40,14 @@ printf "%s\n" "$entry" | grep -q 'QuietUninstallString *REG_SZ *"C:\\Program Fil
 (cd "$folder" && wine ./calcform.exe >"$XS_DIR/calcform.log" 2>&1) &
 program=$!
 track_pid $program
-main=$(window_of Form1)
-[ -n "$main" ] || fail "the installed program showed no window: $(cat "$XS_DIR/calcform.log")"
+# A new prefix's first program start does Wine's own first-run work: on a
+# loaded machine that takes longer than a window usually does.
+wait_until 300 'xdotool search --onlyvisible --name "^Form1\$" >/dev/null 2>&1' ||
+    fail "the installed program showed no window in 30 s: $(cat "$XS_DIR/calcform.log")"
+main=$(xdotool search --onlyvisible --name '^Form1$' | head -n 1)
 xdotool windowactivate --sync "$main" >/dev/null 2>&1 || true
 xdotool key --clearmodifiers alt+F4
-ends_within 100 $program
+ends_within 300 $program
 [ "$XS_STATUS" -eq 0 ] || fail "the installed program ended with $XS_STATUS"
 
 wine "$folder/uninstall.exe" /S || fail "the silent uninstall failed with $?"

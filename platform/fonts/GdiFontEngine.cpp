@@ -47,17 +47,17 @@ std::string FaceName(HDC dc, HFONT font) {
 }
 
 HFONT MakeFont(std::string_view face, int pixelHeight, int weight, int width) {
-    LOGFONTW spec{};
+    LOGFONTW request{};
     // Negative: the character height (em), as the layouts give it, not the cell's.
-    spec.lfHeight = -pixelHeight;
-    spec.lfWidth = width;
-    spec.lfWeight = weight;
-    spec.lfCharSet = DEFAULT_CHARSET;
-    spec.lfOutPrecision = OUT_TT_ONLY_PRECIS;
-    spec.lfQuality = ANTIALIASED_QUALITY;
+    request.lfHeight = -pixelHeight;
+    request.lfWidth = width;
+    request.lfWeight = weight;
+    request.lfCharSet = DEFAULT_CHARSET;
+    request.lfOutPrecision = OUT_TT_ONLY_PRECIS;
+    request.lfQuality = ANTIALIASED_QUALITY;
     const std::wstring name = windows::WideOfUtf8(face).substr(0, LF_FACESIZE - 1);
-    std::copy(name.begin(), name.end(), spec.lfFaceName);
-    return CreateFontIndirectW(&spec);
+    std::copy(name.begin(), name.end(), request.lfFaceName);
+    return CreateFontIndirectW(&request);
 }
 
 // A missing face is worth one line per process, not one per window or size.

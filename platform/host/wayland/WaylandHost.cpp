@@ -949,9 +949,9 @@ void State::Key(std::uint32_t keycode, bool down, std::uint32_t time, bool repea
         repeatKey = keycode;
         repeatTime = time + std::uint32_t(repeatDelay);
         const long interval = 1000000000L / repeatRate;
-        const itimerspec spec{{interval / 1000000000L, interval % 1000000000L},
+        const itimerspec repeatTimes{{interval / 1000000000L, interval % 1000000000L},
                               {repeatDelay / 1000, long(repeatDelay % 1000) * 1000000L}};
-        timerfd_settime(repeatTimer, 0, &spec, nullptr);
+        timerfd_settime(repeatTimer, 0, &repeatTimes, nullptr);
     }
     if (target == kNoWindow) return;
     std::uint8_t modifiers = ModifiersOf(*xkb);

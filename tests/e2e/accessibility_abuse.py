@@ -12,6 +12,8 @@ import time
 
 from gi.repository import Gio, GLib
 
+from bus_names import owner_of
+
 ROOT = "/org/a11y/atspi/accessible/root"
 
 
@@ -29,20 +31,7 @@ pid = int(sys.argv[1])
 
 
 def owner():
-    names = bus.call_sync("org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", "ListNames", None,
-                          None, Gio.DBusCallFlags.NONE, 2000, None).unpack()[0]
-    for name in names:
-        if not name.startswith(":"):
-            continue
-        try:
-            p = bus.call_sync("org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
-                              "GetConnectionUnixProcessID", GLib.Variant("(s)", (name,)), None,
-                              Gio.DBusCallFlags.NONE, 2000, None).unpack()[0]
-        except GLib.Error:
-            continue
-        if p == pid:
-            return name
-    return None
+    return owner_of(bus, pid)
 
 
 end = time.monotonic() + 10

@@ -13,6 +13,8 @@ import time
 
 from gi.repository import Gio, GLib
 
+from bus_names import owner_of
+
 ROOT = "/org/a11y/atspi/accessible/root"
 pid = int(sys.argv[1])
 sizes = [int(s) for s in sys.argv[2:]] or [32, 64, 128]
@@ -40,20 +42,7 @@ bus = connect(address)
 
 def owner(connection):
     """The program's unique name on that bus, or None."""
-    names = connection.call_sync("org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
-                                 "ListNames", None, None, Gio.DBusCallFlags.NONE, 2000, None).unpack()[0]
-    for name in names:
-        if not name.startswith(":"):
-            continue
-        try:
-            p = connection.call_sync("org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
-                                     "GetConnectionUnixProcessID", GLib.Variant("(s)", (name,)), None,
-                                     Gio.DBusCallFlags.NONE, 2000, None).unpack()[0]
-        except GLib.Error:
-            continue
-        if p == pid:
-            return name
-    return None
+    return owner_of(connection, pid)
 
 
 def wait_for_owner(connection, seconds):

@@ -72,29 +72,8 @@ walk(json.load(sys.stdin), False)
 sys.exit(1)' "$1"
 }
 
-# sway_located PICTURE WHAT: waits until sway's output shows the picture
-# somewhere; its top-left in XS_AT.
-sway_located() {
-    XS_SOUGHT="$1"
-    wait_until 50 'sway_grab && XS_AT=$("$LOCATE" "$XS_DIR/screen.ppm" "$XS_SOUGHT")' ||
-        { keep_pictures "$XS_SOUGHT"
-          fail "sway shows no $2 as the headless host paints it (pictures and the program's output in $WAYLAND_KEEP)"; }
-}
-
-# sway_shown_at PICTURE "X Y" AREA WHAT: as shown_at, on sway's output.
-sway_shown_at() {
-    XS_SOUGHT="$1"
-    set -- "$1" $2 "$3" "$4"
-    XS_CROP=$(echo "$4" | awk -F'[x+]' -v x="$2" -v y="$3" '{ print $1 "x" $2 "+" x + $3 "+" y + $4 }')
-    wait_until 30 'sway_grab &&
-        convert "$XS_DIR/screen.ppm" -crop "$XS_CROP" +repage "$XS_DIR/crop.ppm" &&
-        [ "$(compare -metric AE "$XS_SOUGHT" "$XS_DIR/crop.ppm" null: 2>&1)" = "0" ]' ||
-        { keep_pictures "$XS_SOUGHT" "$XS_DIR/crop.ppm"
-          fail "$5 (pictures and the program's output in $WAYLAND_KEEP)"; }
-}
-
-# sway_shows main|calculator "X Y" TEXT: that window's display shows TEXT.
-sway_shows() {
-    display_picture "$1" "$3"
-    sway_shown_at "$XS_SHOWN.ppm" "$2" "$XS_AREA" "the $1 display does not show \"$3\""
-}
+# sway_located, sway_shown_at, sway_shows: located, shown_at and shows on
+# sway's output.
+sway_located() { XS_GRAB=sway_grab; located "$@"; XS_GRAB=grab; }
+sway_shown_at() { XS_GRAB=sway_grab; shown_at "$@"; XS_GRAB=grab; }
+sway_shows() { XS_GRAB=sway_grab; shows "$@"; XS_GRAB=grab; }

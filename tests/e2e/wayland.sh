@@ -50,11 +50,15 @@ keep_pictures() {
     [ -z "${2:-}" ] || cp "$2" "$WAYLAND_KEEP/grab.ppm"
     cp "$XS_DIR/calcform.log" "$WAYLAND_KEEP/calcform.log" 2>/dev/null || true
 }
+# The compositor's output, grabbed into $XS_DIR/screen.ppm: grab (weston's
+# window on the X server) unless a test of another compositor names its own.
+XS_GRAB=grab
+
 # located PICTURE WHAT: waits until the compositor's output shows the
 # picture somewhere; its top-left in XS_AT.
 located() {
     XS_SOUGHT="$1"
-    wait_until 50 'grab && XS_AT=$("$LOCATE" "$XS_DIR/screen.ppm" "$XS_SOUGHT")' ||
+    wait_until 50 '"$XS_GRAB" && XS_AT=$("$LOCATE" "$XS_DIR/screen.ppm" "$XS_SOUGHT")' ||
         { keep_pictures "$XS_SOUGHT"
           fail "the compositor shows no $2 as the headless host paints it (pictures and the program's output in $WAYLAND_KEEP)"; }
 }
@@ -64,7 +68,7 @@ shown_at() {
     XS_SOUGHT="$1"
     set -- "$1" $2 "$3" "$4"
     XS_CROP=$(echo "$4" | awk -F'[x+]' -v x="$2" -v y="$3" '{ print $1 "x" $2 "+" x + $3 "+" y + $4 }')
-    wait_until 30 'grab &&
+    wait_until 30 '"$XS_GRAB" &&
         convert "$XS_DIR/screen.ppm" -crop "$XS_CROP" +repage "$XS_DIR/crop.ppm" &&
         [ "$(compare -metric AE "$XS_SOUGHT" "$XS_DIR/crop.ppm" null: 2>&1)" = "0" ]' ||
         { keep_pictures "$XS_SOUGHT" "$XS_DIR/crop.ppm"

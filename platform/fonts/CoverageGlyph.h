@@ -31,9 +31,18 @@ struct CoverageGlyph {
     std::vector<std::uint8_t> coverage;  // width * height, top row first
     std::vector<Run> runs;               // the covered pixels, top row first
 
-    // Sets `runs` from `coverage`, once the mask is made.
+    // Sets `runs` from `coverage`, once the mask is made: drawing skips
+    // the empty pixels and fills the solid ones without looking at each.
     void FindRuns();
 };
+
+// How far the pen moves over `text`, each character's glyph given by `glyphFor`.
+template <class GlyphFor>
+int CoverageTextWidth(std::string_view text, GlyphFor&& glyphFor) {
+    int width = 0;
+    for (char c : text) width += glyphFor(static_cast<unsigned char>(c)).advance;
+    return width;
+}
 
 // Draws `text` with its top-left at `origin`, clipped to `clip` and the
 // target, each character's glyph given by `glyphFor`.

@@ -57,9 +57,7 @@ GdiFace::GdiFace(HDC dc, HFONT font, std::string resolvedFamily, int pixelHeight
 GdiFace::~GdiFace() { DeleteObject(font_); }
 
 int GdiFace::TextWidth(std::string_view text) const {
-    int width = 0;
-    for (char c : text) width += GlyphFor(static_cast<unsigned char>(c)).advance;
-    return width;
+    return CoverageTextWidth(text, [this](unsigned char c) -> const Glyph& { return GlyphFor(c); });
 }
 
 const GdiFace::Glyph& GdiFace::GlyphFor(unsigned char c) const {

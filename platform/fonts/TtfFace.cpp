@@ -121,13 +121,9 @@ void TtfFace::Prepare(std::string_view text) const {
 }
 
 int TtfFace::TextWidth(std::string_view text) const {
-    int width = 0;
-    for (char c : text) width += GlyphFor(static_cast<unsigned char>(c)).advance;
-    return width;
+    return CoverageTextWidth(text, [this](unsigned char c) -> const Glyph& { return GlyphFor(c); });
 }
 
-// A mask's covered pixels as runs: drawing skips the empty ones and fills
-// the solid ones without looking at each.
 const TtfFace::Glyph& TtfFace::GlyphFor(unsigned char c) const {
     Glyph& glyph = glyphs_[c];
     if (glyph.loaded) return glyph;

@@ -14,6 +14,11 @@ chmod 755 "$home"
 chown nobody "$home"
 trap 'rm -rf "$home"; stop_x_session' EXIT
 folder="$home/cache/calcform/compose"
+# A copy nobody may run wherever the build is (a checkout under a folder
+# only root may enter, as a fresh clone in a temporary folder is).
+cp "$CALCFORM" "$home/calcform"
+chmod 755 "$home/calcform"
+CALCFORM="$home/calcform"
 
 # as_nobody PROGRAM [ARG...]: the program as nobody, its pid in CALC_PID.
 as_nobody() {
